@@ -1,0 +1,28 @@
+# Set-up and everyday commands. `make play` and `make test` install what is missing first.
+JOBS ?= $(shell nproc)
+FRAMES ?=
+
+.PHONY: deps play test bench format build-debug build-release
+
+deps:
+	@bash scripts/install-deps.sh
+
+build-debug: deps
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS)
+
+build-release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+play: build-release
+	@bash scripts/play.sh $(if $(FRAMES),--frames $(FRAMES),)
+
+test: build-debug
+	@ctest --preset debug
+
+bench: build-release
+	@for b in build/release/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+
+format:
+	@find src tests bench tools \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format -i
