@@ -1,0 +1,278 @@
+#include "ui/PersianMap.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "ui/PersianUtf8.h"
+
+namespace forest {
+
+namespace {
+
+constexpr char32_t kBlock = 0x0600;
+constexpr uint8_t kLetterSet = 1;  // persianChars
+constexpr uint8_t kHasForms = 2;   // a key of the form table
+constexpr uint8_t kAfterStick = 4;
+constexpr uint8_t kTashkil = 8;
+constexpr uint8_t kSign = 16;
+
+struct Entry {
+    uint8_t flags = 0;
+    PersianMap::Forms forms{};
+};
+
+struct Tables {
+    std::array<Entry, 256> block{};    // U+0600..U+06FF
+    PersianMap::Forms ligatures[4]{};  // lam + U+0622, U+0623, U+0625, U+0627
+};
+
+// Presentation-form blocks list a letter's glyphs as isolated, final, initial, medial.
+constexpr void Dual(Tables& t, char32_t letter, char32_t first) {
+    Entry& e = t.block[letter - kBlock];
+    e.flags |= kLetterSet | kHasForms | kAfterStick;
+    e.forms = {first, first + 2, first + 3, first + 1};
+}
+
+// Right-joining letters have no initial or medial glyph.
+constexpr void Right(Tables& t, char32_t letter, char32_t first) {
+    Entry& e = t.block[letter - kBlock];
+    e.flags |= kLetterSet | kHasForms;
+    e.forms = {first, first, first + 1, first + 1};
+}
+
+constexpr Tables MakeTables() {
+    Tables t{};
+    constexpr std::pair<char32_t, char32_t> dual[] = {
+        {0x0626, 0xFE89}, {0x0628, 0xFE8F}, {0x062A, 0xFE95}, {0x062B, 0xFE99}, {0x062C, 0xFE9D},
+        {0x062D, 0xFEA1}, {0x062E, 0xFEA5}, {0x0633, 0xFEB1}, {0x0634, 0xFEB5}, {0x0635, 0xFEB9},
+        {0x0636, 0xFEBD}, {0x0637, 0xFEC1}, {0x0638, 0xFEC5}, {0x0639, 0xFEC9}, {0x063A, 0xFECD},
+        {0x0641, 0xFED1}, {0x0642, 0xFED5}, {0x0643, 0xFED9}, {0x0644, 0xFEDD}, {0x0645, 0xFEE1},
+        {0x0646, 0xFEE5}, {0x0647, 0xFEE9}, {0x064A, 0xFEF1}, {0x067E, 0xFB56}, {0x0686, 0xFB7A},
+        {0x06A9, 0xFB8E}, {0x06AF, 0xFB92}, {0x06CC, 0xFBFC},
+    };
+    for (auto [letter, first] : dual) Dual(t, letter, first);
+    constexpr std::pair<char32_t, char32_t> right[] = {
+        {0x0622, 0xFE81}, {0x0623, 0xFE83}, {0x0624, 0xFE85}, {0x0625, 0xFE87},
+        {0x0627, 0xFE8D}, {0x0629, 0xFE93}, {0x062F, 0xFEA9}, {0x0630, 0xFEAB},
+        {0x0631, 0xFEAD}, {0x0632, 0xFEAF}, {0x0648, 0xFEED}, {0x0698, 0xFB8A},
+    };
+    for (auto [letter, first] : right) Right(t, letter, first);
+    Entry& tatweel = t.block[0x0640 - kBlock];
+    tatweel.flags |= kLetterSet | kHasForms | kAfterStick;
+    tatweel.forms = {0x0640, 0x0640, 0x0640, 0x0640};
+    t.block[0x0621 - kBlock].flags |= kLetterSet;
+    for (char32_t d : {0x064E, 0x0650, 0x064F, 0x0651, 0x0670, 0x0652, 0x064B, 0x064D, 0x064C})
+        t.block[d - kBlock].flags |= kLetterSet | kTashkil;
+    t.block[0x060C - kBlock].flags |= kSign;
+    // Isolated and final ligature glyphs: slots 0-1 and 2-3.
+    t.ligatures[0] = {0xFEF5, 0xFEF5, 0xFEF6, 0xFEF6};
+    t.ligatures[1] = {0xFEF7, 0xFEF7, 0xFEF8, 0xFEF8};
+    t.ligatures[2] = {0xFEF9, 0xFEF9, 0xFEFA, 0xFEFA};
+    t.ligatures[3] = {0xFEFB, 0xFEFB, 0xFEFC, 0xFEFC};
+    return t;
+}
+
+constexpr Tables kTables = MakeTables();
+
+inline uint8_t Flags(char32_t c) {
+    if (c - kBlock < 256) return kTables.block[c - kBlock].flags;
+    return (c == U':' || c == U',') ? kSign : 0;
+}
+
+inline bool IsFa(char32_t c) {
+    return (Flags(c) & (kLetterSet | kSign)) != 0;
+}
+
+class Writer {
+  public:
+    Writer(std::u32string& out, std::vector<size_t>* sources) : out_(out), sources_(sources) {}
+
+    void Put(char32_t c, size_t source) {
+        out_.push_back(c);
+        if (sources_) sources_->push_back(source);
+    }
+    void Copy(std::u32string_view s, size_t begin, size_t end) {
+        out_.append(s.substr(begin, end - begin));
+        if (sources_)
+            for (size_t i = begin; i < end; ++i) sources_->push_back(i);
+    }
+    size_t Mark() const { return out_.size(); }
+    void ReverseFrom(size_t mark) {
+        std::reverse(out_.begin() + static_cast<std::ptrdiff_t>(mark), out_.end());
+        if (sources_)
+            std::reverse(sources_->begin() + static_cast<std::ptrdiff_t>(mark), sources_->end());
+    }
+
+  private:
+    std::u32string& out_;
+    std::vector<size_t>* sources_;
+};
+
+// Form of a letter from its nearest non-diacritic neighbours (0 when missing).
+inline int GlyphType(char32_t letter, char32_t prev, char32_t next) {
+    const bool backward = prev != 0 && (Flags(prev) & kAfterStick);
+    const bool forward = (Flags(letter) & kAfterStick) && next != 0 && (Flags(next) & kHasForms);
+    if (backward && forward) return 2;
+    if (forward) return 1;
+    if (backward) return 3;
+    return 0;
+}
+
+void ConvertWord(std::u32string_view s, size_t begin, size_t end, bool keepLength, Writer& w) {
+    const size_t mark = w.Mark();
+    size_t k = begin;
+    while (k < end) {
+        const char32_t c = s[k];
+        const uint8_t flags = Flags(c);
+        if (!(flags & kHasForms)) {
+            w.Put(c, k);
+            ++k;
+            continue;
+        }
+        char32_t prev = 0;
+        for (size_t j = k; j > begin; --j) {
+            if (!(Flags(s[j - 1]) & kTashkil)) {
+                prev = s[j - 1];
+                break;
+            }
+        }
+        char32_t next = 0;
+        size_t nextAt = end;
+        for (size_t j = k + 1; j < end; ++j) {
+            if (!(Flags(s[j]) & kTashkil)) {
+                next = s[j];
+                nextAt = j;
+                break;
+            }
+        }
+        const int form = GlyphType(c, prev, next);
+        if (!keepLength && next != 0) {
+            if (const auto* lig = PersianMap::LigatureOf(c, next)) {
+                // The ligature stands for the lam, the alef and any diacritics between them.
+                w.Put((*lig)[form], k);
+                k = nextAt + 1;
+                continue;
+            }
+        }
+        w.Put(kTables.block[c - kBlock].forms[form], k);
+        ++k;
+    }
+    w.ReverseFrom(mark);
+}
+
+// Each piece "leading space, token, trailing space" is written "trailing, token, leading",
+// each stretch of white space reduced to its last character.
+void SwapSpaces(std::u32string_view s, size_t begin, size_t end, Writer& w) {
+    size_t p = begin;
+    while (p < end) {
+        const size_t lead = p;
+        while (p < end && PersianMap::IsWhiteSpace(s[p])) ++p;
+        const size_t token = p;
+        while (p < end && !PersianMap::IsWhiteSpace(s[p])) ++p;
+        const size_t trail = p;
+        while (p < end && PersianMap::IsWhiteSpace(s[p])) ++p;
+        if (p > trail) w.Put(s[p - 1], p - 1);
+        w.Copy(s, token, trail);
+        if (token > lead) w.Put(s[token - 1], token - 1);
+    }
+}
+
+struct Segment {
+    size_t faBegin, faEnd, nfaEnd;
+};
+
+void ConvertLine(std::u32string_view s, size_t begin, size_t end, bool keepLength, Writer& w,
+                 std::vector<Segment>& segments) {
+    bool persian = false;
+    for (size_t k = begin; k < end && !persian; ++k) persian = (Flags(s[k]) & kLetterSet) != 0;
+    if (!persian) {
+        w.Copy(s, begin, end);
+        return;
+    }
+    segments.clear();
+    size_t p = begin;
+    while (p < end) {
+        const size_t fa = p;
+        while (p < end && IsFa(s[p])) ++p;
+        const size_t nfa = p;
+        while (p < end && !IsFa(s[p])) ++p;
+        segments.push_back({fa, nfa, p});
+    }
+    for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
+        SwapSpaces(s, it->faEnd, it->nfaEnd, w);
+        ConvertWord(s, it->faBegin, it->faEnd, keepLength, w);
+    }
+}
+
+}  // namespace
+
+bool PersianMap::IsPersianChar(char32_t c) {
+    return (Flags(c) & kLetterSet) != 0;
+}
+bool PersianMap::IsTashkil(char32_t c) {
+    return (Flags(c) & kTashkil) != 0;
+}
+bool PersianMap::IsAfterStick(char32_t c) {
+    return (Flags(c) & kAfterStick) != 0;
+}
+bool PersianMap::IsNumSign(char32_t c) {
+    return (Flags(c) & kSign) != 0;
+}
+
+const PersianMap::Forms* PersianMap::FormsOf(char32_t c) {
+    return (Flags(c) & kHasForms) ? &kTables.block[c - kBlock].forms : nullptr;
+}
+
+const PersianMap::Forms* PersianMap::LigatureOf(char32_t lam, char32_t alef) {
+    if (lam != 0x0644) return nullptr;
+    switch (alef) {
+        case 0x0622:
+            return &kTables.ligatures[0];
+        case 0x0623:
+            return &kTables.ligatures[1];
+        case 0x0625:
+            return &kTables.ligatures[2];
+        case 0x0627:
+            return &kTables.ligatures[3];
+        default:
+            return nullptr;
+    }
+}
+
+bool PersianMap::IsWhiteSpace(char32_t c) {
+    if (c <= 0x20) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+    if (c < 0x85) return false;
+    return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+           c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+std::u32string PersianMap::ConvertPersian(std::u32string_view str, bool keepLength,
+                                          std::vector<size_t>* sources) {
+    std::u32string out;
+    out.reserve(str.size());
+    if (sources) {
+        sources->clear();
+        sources->reserve(str.size());
+    }
+    Writer w(out, sources);
+    std::vector<Segment> segments;
+    size_t line = 0;
+    for (size_t k = 0; k < str.size(); ++k) {
+        if (str[k] != U'\n') continue;
+        ConvertLine(str, line, k, keepLength, w, segments);
+        w.Put(U'\n', k);
+        line = k + 1;
+    }
+    ConvertLine(str, line, str.size(), keepLength, w, segments);
+    return out;
+}
+
+std::string PersianMap::ConvertPersian(std::string_view str, bool keepLength) {
+    return persian_utf8::Encode(ConvertPersian(persian_utf8::Decode(str), keepLength));
+}
+
+std::string PersianMap::FixPersian(std::string_view str, bool keepLength) {
+    return ConvertPersian(str, keepLength);
+}
+
+}  // namespace forest

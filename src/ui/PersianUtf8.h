@@ -1,0 +1,16 @@
+#pragma once
+// UTF-8 <-> code points for the Persian text helpers. Chat lines and names come from other
+// players, so malformed input must never throw: every byte that does not start a well-formed
+// sequence decodes to U+FFFD on its own and decoding goes on with the next byte.
+#include <string>
+#include <string_view>
+
+namespace forest::persian_utf8 {
+
+inline constexpr char32_t kReplacement = 0xFFFD;
+
+std::u32string Decode(std::string_view utf8);
+void Append(std::string& out, char32_t cp);
+std::string Encode(std::u32string_view text);
+
+}  // namespace forest::persian_utf8
