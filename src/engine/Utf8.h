@@ -1,0 +1,13 @@
+#pragma once
+// UTF-8 <-> code points. Malformed bytes decode to U+FFFD one byte at a time, so indices stay
+// stable for any input a player or the server sends.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+std::u32string Utf8ToCodePoints(std::string_view utf8);
+std::string CodePointsToUtf8(std::u32string_view text);
+void AppendUtf8(std::string& out, char32_t cp);
+
+}  // namespace engine
