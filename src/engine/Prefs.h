@@ -1,0 +1,47 @@
+#pragma once
+// Stored settings: a typed key-value store that survives restarts.
+//
+// Values live in a SQLite file (mode 0600) in the data folder; every write is its own atomic
+// transaction, so a crash leaves each key with its old or its new value, never a torn one. Reads
+// come from a cache filled when the store opens. A key holds one kind of value; reading it as
+// another kind gives the default. Tests use the in-memory store (UseMemory). Thread-safe.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Prefs {
+  public:
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetFloat(std::string_view key, float value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static void SetString(std::string_view key, std::string_view value);
+    static std::vector<int> GetIntArray(std::string_view key, std::vector<int> defaultValue = {});
+    static void SetIntArray(std::string_view key, const std::vector<int>& values);
+    static std::vector<std::string> GetStringArray(std::string_view key,
+                                                   std::vector<std::string> defaultValue = {});
+    static void SetStringArray(std::string_view key, const std::vector<std::string>& values);
+
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Writes are committed as they happen; Save also folds the write-ahead log into the file.
+    static void Save();
+
+    // Switches to an empty in-memory store (the file store, if open, is closed untouched).
+    static void UseMemory();
+    // Opens (creating if needed) the store file at path. On failure logs the reason, switches to
+    // an empty in-memory store and returns false; the file is left as it was.
+    static bool UseFile(const std::string& path);
+    // The file in use, or "" for the in-memory store.
+    static std::string CurrentPath();
+    // The default file: kFileName in the data folder of the current settings. The first use of
+    // any call above opens it when neither UseMemory nor UseFile has been called.
+    static std::string DefaultPath();
+    static constexpr const char* kFileName = "prefs.sqlite";
+};
+
+}  // namespace engine
