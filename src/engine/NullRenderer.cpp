@@ -1,0 +1,27 @@
+#include "engine/NullRenderer.h"
+
+namespace engine {
+
+void NullRenderer::BeginFrame(int, int, Color) {
+    ClearRecords();
+}
+
+void NullRenderer::DrawTriangles(const Sprite* sprite, const std::vector<Vertex>& vertices) {
+    DrawRecord r;
+    r.kind = DrawRecord::Kind::Triangles;
+    if (sprite != nullptr) r.sprite = sprite->address;
+    if (recording) r.bounds = BoundsOf(vertices);
+    if (!vertices.empty()) r.color = vertices.front().color;
+    Record(std::move(r));
+}
+
+void NullRenderer::DrawGlyph(const GlyphDraw& g) {
+    DrawRecord r;
+    r.kind = DrawRecord::Kind::Glyph;
+    r.cp = g.cp;
+    r.bounds = Rect(g.origin.x, g.origin.y, 0, 0);
+    r.color = g.corners[0];
+    Record(std::move(r));
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// The headless driver: draws nothing, records what a frame would draw when recording is on.
+#include "engine/Renderer.h"
+
+namespace engine {
+
+class NullRenderer : public Renderer {
+  public:
+    bool isHeadless() const override { return true; }
+    void BeginFrame(int width, int height, Color clear) override;
+    void DrawTriangles(const Sprite* sprite, const std::vector<Vertex>& vertices) override;
+    void DrawGlyph(const GlyphDraw& glyph) override;
+    void PushClip(const Rect&) override {}
+    void PopClip() override {}
+    void EndFrame() override {}
+};
+
+}  // namespace engine

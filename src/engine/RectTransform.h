@@ -1,0 +1,70 @@
+#pragma once
+// RectTransform: the rectangle of a UI element, relative to its parent's rectangle, through
+// anchors (fractions of the parent's rectangle), a pivot, an anchored position and a size delta.
+// It sits beside the object's Transform, whose localPosition stays the source of truth:
+// anchoredPosition is read from it, and a parent resize moves it so anchoredPosition holds.
+// Main thread only.
+#include "engine/Component.h"
+#include "engine/Rect.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+
+class Camera;
+
+class RectTransform : public Component {
+  public:
+    enum class Axis { Horizontal, Vertical };
+
+    Vector2 anchorMin() const { return anchorMin_; }
+    Vector2 anchorMax() const { return anchorMax_; }
+    Vector2 pivot() const { return pivot_; }
+    Vector2 sizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(Vector2 v);
+    void SetAnchorMax(Vector2 v);
+    void SetAnchors(Vector2 min, Vector2 max);
+    void SetPivot(Vector2 v);
+    void SetSizeDelta(Vector2 v);
+
+    Vector2 anchoredPosition() const;
+    void SetAnchoredPosition(Vector2 v);
+    Vector3 anchoredPosition3D() const;
+    void SetAnchoredPosition3D(Vector3 v);
+
+    // The rectangle in the element's own space (the pivot at the origin).
+    Rect rect() const;
+    Vector2 size() const;
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Anchors on the parent's corners, no margins.
+    void StretchToParent();
+
+    // World corners in the order bottom-left, top-left, top-right, bottom-right.
+    void GetWorldCorners(Vector3 corners[4]) const;
+    void GetLocalCorners(Vector3 corners[4]) const;
+
+    RectTransform* parentRect() const;
+
+    // Brings the local position in line with a parent resize and raises the size hook when the
+    // rectangle changed. The layout pass calls it top-down.
+    void Sync();
+
+    // Screen point (pixels, origin bottom-left) to the element's local plane; false when the
+    // plane is edge-on.
+    bool ScreenPointToLocal(Vector2 screen, Vector2& local) const;
+    bool ContainsScreenPoint(Vector2 screen) const;
+
+  private:
+    Vector2 AnchorReference() const;
+    void NotifyIfResized();
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 sizeDelta_{100.0f, 100.0f};
+    Vector2 cachedReference_{};
+    bool referenceKnown_ = false;
+    Vector2 lastSize_{-1.0f, -1.0f};
+};
+
+}  // namespace engine

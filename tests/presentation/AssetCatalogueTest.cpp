@@ -1,0 +1,152 @@
+#include "engine/AssetCatalogue.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/MainThread.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A root folder with one real PNG inside and a "secret" PNG beside it, outside the root.
+class AssetCatalogueTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        base_ = fs::temp_directory_path() /
+                ("forest_catalogue_" +
+                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(base_);
+        fs::create_directories(base_ / "root" / "textures");
+        fs::create_directories(base_ / "root" / "catalogue" / "sprites");
+        WritePng(base_ / "root" / "textures" / "tree.png", 8, 4);
+        WritePng(base_ / "secret.png", 2, 2);
+        std::ofstream(base_ / "root" / "catalogue" / "sprites" / "dice.json")
+            << R"({"shape": "rounded", "fill": "#FFFFFF", "label": "Dice", "size": [64, 64]})";
+        AssetCatalogue::Reset();
+        ASSERT_TRUE(AssetCatalogue::LoadIndexFromString(R"({
+          "sprites": {
+            "board/tree": {"file": "textures/tree.png", "ppu": 8},
+            "ui/panel": {"shape": "rect", "fill": "#204030", "label": "Panel", "size": [300, 200]},
+            "ui/dice": {"descriptor": "sprites/dice.json"},
+            "bad/escape": {"file": "../secret.png"},
+            "bad/absolute": {"file": "/etc/hostname"},
+            "bad/descriptor": {"descriptor": "../../x.json"}
+          },
+          "textures": {"dice/main": "textures/tree.png"},
+          "templates": {"board/pawn": "PawnTemplate"}
+        })",
+                                                        Root()));
+    }
+    void TearDown() override {
+        AssetCatalogue::Reset();
+        MainThread::Clear();
+        fs::remove_all(base_);
+    }
+    std::string Root() const { return (base_ / "root").string(); }
+    static void WritePng(const fs::path& path, int w, int h) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(IMG_SavePNG(s, path.string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    fs::path base_;
+};
+
+TEST_F(AssetCatalogueTest, ResolvesListedAddresses) {
+    auto tree = AssetCatalogue::LoadSprite("board/tree");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_FALSE(tree->IsShape());
+    EXPECT_FLOAT_EQ(tree->width, 8);
+    EXPECT_FLOAT_EQ(tree->height, 4);
+    EXPECT_FLOAT_EQ(tree->worldWidth(), 1.0f);
+
+    auto panel = AssetCatalogue::LoadSprite("ui/panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsShape());
+    EXPECT_EQ(panel->shape, SpriteShape::Rectangle);
+    EXPECT_EQ(panel->label, "Panel");
+    EXPECT_FLOAT_EQ(panel->fill.g, 64.0f / 255.0f);
+
+    auto dice = AssetCatalogue::LoadSprite("ui/dice");
+    ASSERT_NE(dice, nullptr);
+    EXPECT_EQ(dice->label, "Dice");
+    EXPECT_FLOAT_EQ(dice->width, 64);
+
+    EXPECT_NE(AssetCatalogue::LoadTexture("dice/main"), nullptr);
+    EXPECT_EQ(AssetCatalogue::TemplateName("board/pawn"), "PawnTemplate");
+    // Kinds do not mix: a texture address is not a sprite.
+    EXPECT_EQ(AssetCatalogue::LoadSprite("dice/main"), nullptr);
+}
+
+TEST_F(AssetCatalogueTest, AddressesNeverBecomeFilePaths) {
+    const std::string addresses[] = {
+        "textures/tree.png",
+        "../secret.png",
+        "/etc/hostname",
+        "..\\secret.png",
+        "board\\tree",
+        "board/tree/..",
+        "",
+        "bad/escape",
+        "bad/absolute",
+        "bad/descriptor",
+    };
+    for (const auto& a : addresses) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(AssetCatalogue::LoadSprite(a), nullptr);
+        EXPECT_EQ(AssetCatalogue::LoadTexture(a), nullptr);
+        EXPECT_FALSE(AssetCatalogue::TemplateName(a).has_value());
+    }
+}
+
+TEST(AssetCataloguePaths, SafeRelativePathRule) {
+    for (const char* ok : {"a.png", "textures/a.png", "a/b/c.json"})
+        EXPECT_TRUE(AssetCatalogue::IsSafeRelativePath(ok)) << ok;
+    for (const char* bad :
+         {"", "/a.png", "../a.png", "a/../b", "a\\b", "C:/a", "a//b", "./a", "a/", "a/."})
+        EXPECT_FALSE(AssetCatalogue::IsSafeRelativePath(bad)) << bad;
+}
+
+TEST_F(AssetCatalogueTest, AsyncLoadsCompleteOnTheMainThreadQueue) {
+    auto known = AssetCatalogue::LoadSpriteAsync("ui/panel");
+    auto unknown = AssetCatalogue::LoadSpriteAsync("../secret.png");
+    auto templ = AssetCatalogue::LoadTemplateAsync("board/pawn");
+    EXPECT_FALSE(known.IsCompleted());
+    MainThread::Drain();
+    ASSERT_TRUE(known.IsCompleted());
+    EXPECT_EQ(known.Result()->label, "Panel");
+    ASSERT_TRUE(unknown.IsCompleted());
+    EXPECT_EQ(unknown.Result(), nullptr);
+    EXPECT_EQ(templ.Result(), "PawnTemplate");
+}
+
+TEST(AssetCatalogueInit, OneTimeInitialisationOfTheShippedIndex) {
+    AssetCatalogue::Reset();
+    auto first = AssetCatalogue::InitializeAsync();
+    auto second = AssetCatalogue::InitializeAsync();
+    MainThread::Drain();
+    EXPECT_TRUE(first.IsCompleted());
+    EXPECT_TRUE(second.IsCompleted());
+    EXPECT_TRUE(AssetCatalogue::IsInitialized());
+    // Every sprite the index lists resolves (a broken entry would be dropped and logged).
+    EXPECT_TRUE(AssetCatalogue::Contains("ui/panel"));
+    AssetCatalogue::Reset();
+}
+
+TEST(AssetCatalogueInit, MalformedIndexLeavesAnEmptyCatalogue) {
+    AssetCatalogue::Reset();
+    EXPECT_FALSE(AssetCatalogue::LoadIndexFromString("{not json", "/tmp"));
+    EXPECT_TRUE(AssetCatalogue::IsInitialized());
+    EXPECT_EQ(AssetCatalogue::LoadSprite("ui/panel"), nullptr);
+    AssetCatalogue::Reset();
+}
+
+}  // namespace
+}  // namespace engine
