@@ -83,29 +83,34 @@ inline bool IsFa(char32_t c) {
     return (Flags(c) & (kLetterSet | kSign)) != 0;
 }
 
+// Output never outgrows the input (ligatures and collapsed spaces only shrink it), so the
+// writer fills buffers sized once up front.
 class Writer {
   public:
-    Writer(std::u32string& out, std::vector<size_t>* sources) : out_(out), sources_(sources) {}
+    Writer(char32_t* out, size_t* sources) : out_(out), sources_(sources) {}
 
     void Put(char32_t c, size_t source) {
-        out_.push_back(c);
-        if (sources_) sources_->push_back(source);
+        out_[n_] = c;
+        if (sources_) sources_[n_] = source;
+        ++n_;
     }
     void Copy(std::u32string_view s, size_t begin, size_t end) {
-        out_.append(s.substr(begin, end - begin));
+        std::copy(s.begin() + static_cast<std::ptrdiff_t>(begin),
+                  s.begin() + static_cast<std::ptrdiff_t>(end), out_ + n_);
         if (sources_)
-            for (size_t i = begin; i < end; ++i) sources_->push_back(i);
+            for (size_t i = begin; i < end; ++i) sources_[n_ + i - begin] = i;
+        n_ += end - begin;
     }
-    size_t Mark() const { return out_.size(); }
+    size_t Mark() const { return n_; }
     void ReverseFrom(size_t mark) {
-        std::reverse(out_.begin() + static_cast<std::ptrdiff_t>(mark), out_.end());
-        if (sources_)
-            std::reverse(sources_->begin() + static_cast<std::ptrdiff_t>(mark), sources_->end());
+        std::reverse(out_ + mark, out_ + n_);
+        if (sources_) std::reverse(sources_ + mark, sources_ + n_);
     }
 
   private:
-    std::u32string& out_;
-    std::vector<size_t>* sources_;
+    char32_t* out_;
+    size_t* sources_;
+    size_t n_ = 0;
 };
 
 // Form of a letter from its nearest non-diacritic neighbours (0 when missing).
@@ -160,7 +165,7 @@ void ConvertWord(std::u32string_view s, size_t begin, size_t end, bool keepLengt
     w.ReverseFrom(mark);
 }
 
-// Each piece "leading space, token, trailing space" is written "trailing, token, leading",
+// Each chunk "leading space, token, trailing space" is written "trailing, token, leading",
 // each stretch of white space reduced to its last character.
 void SwapSpaces(std::u32string_view s, size_t begin, size_t end, Writer& w) {
     size_t p = begin;
@@ -248,13 +253,9 @@ bool PersianMap::IsWhiteSpace(char32_t c) {
 
 std::u32string PersianMap::ConvertPersian(std::u32string_view str, bool keepLength,
                                           std::vector<size_t>* sources) {
-    std::u32string out;
-    out.reserve(str.size());
-    if (sources) {
-        sources->clear();
-        sources->reserve(str.size());
-    }
-    Writer w(out, sources);
+    std::u32string out(str.size(), U'\0');
+    if (sources) sources->assign(str.size(), 0);
+    Writer w(out.data(), sources ? sources->data() : nullptr);
     std::vector<Segment> segments;
     size_t line = 0;
     for (size_t k = 0; k < str.size(); ++k) {
@@ -264,11 +265,48 @@ std::u32string PersianMap::ConvertPersian(std::u32string_view str, bool keepLeng
         line = k + 1;
     }
     ConvertLine(str, line, str.size(), keepLength, w, segments);
+    out.resize(w.Mark());
+    if (sources) sources->resize(w.Mark());
     return out;
 }
 
 std::string PersianMap::ConvertPersian(std::string_view str, bool keepLength) {
-    return persian_utf8::Encode(ConvertPersian(persian_utf8::Decode(str), keepLength));
+    // Line by line through reused buffers: long chat histories would otherwise pay for three
+    // full-size temporaries. LF never occurs inside a multi-byte sequence, so splitting the
+    // bytes is safe. Presentation forms take 3 bytes where the letters took 2.
+    thread_local std::u32string decoded, converted;
+    thread_local std::vector<Segment> segments;
+    std::string out;
+    out.reserve(str.size() + str.size() / 2 + 16);
+    size_t begin = 0;
+    while (true) {
+        const size_t lf = str.find('\n', begin);
+        const std::string_view line =
+            str.substr(begin, lf == std::string_view::npos ? lf : lf - begin);
+        bool ascii = true, arabicBlock = false;
+        for (char ch : line) {
+            const auto b = static_cast<unsigned char>(ch);
+            ascii &= b < 0x80;
+            arabicBlock |= b >= 0xD8 && b <= 0xDB;  // lead bytes of U+0600..U+06FF
+        }
+        if (ascii) {
+            out.append(line);
+        } else {
+            persian_utf8::DecodeInto(line, decoded);
+            if (arabicBlock) {
+                converted.resize(decoded.size());
+                Writer w(converted.data(), nullptr);
+                ConvertLine(decoded, 0, decoded.size(), keepLength, w, segments);
+                persian_utf8::AppendAll(out, std::u32string_view(converted).substr(0, w.Mark()));
+            } else {
+                persian_utf8::AppendAll(out, decoded);
+            }
+        }
+        if (lf == std::string_view::npos) break;
+        out.push_back('\n');
+        begin = lf + 1;
+    }
+    return out;
 }
 
 std::string PersianMap::FixPersian(std::string_view str, bool keepLength) {

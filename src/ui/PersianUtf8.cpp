@@ -12,14 +12,21 @@ inline bool IsContinuation(unsigned char b) {
 
 std::u32string Decode(std::string_view utf8) {
     std::u32string out;
-    out.reserve(utf8.size());
+    DecodeInto(utf8, out);
+    return out;
+}
+
+void DecodeInto(std::string_view utf8, std::u32string& out) {
+    // Never more code points than bytes.
+    out.resize(utf8.size());
+    char32_t* o = out.data();
     const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
     const size_t n = utf8.size();
     size_t i = 0;
     while (i < n) {
         const unsigned char b0 = s[i];
         if (b0 < 0x80) {
-            out.push_back(b0);
+            *o++ = b0;
             ++i;
             continue;
         }
@@ -45,15 +52,15 @@ std::u32string Decode(std::string_view utf8) {
         bool ok = len != 0 && i + len <= n && s[i + 1] >= lo && s[i + 1] <= hi;
         for (size_t k = 2; ok && k < len; ++k) ok = IsContinuation(s[i + k]);
         if (!ok) {
-            out.push_back(kReplacement);
+            *o++ = kReplacement;
             ++i;
             continue;
         }
         for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
-        out.push_back(cp);
+        *o++ = cp;
         i += len;
     }
-    return out;
+    out.resize(static_cast<size_t>(o - out.data()));
 }
 
 void Append(std::string& out, char32_t cp) {
@@ -79,9 +86,34 @@ void Append(std::string& out, char32_t cp) {
 
 std::string Encode(std::u32string_view text) {
     std::string out;
-    out.reserve(text.size() + text.size() / 2);
-    for (char32_t cp : text) Append(out, cp);
+    AppendAll(out, text);
     return out;
+}
+
+void AppendAll(std::string& out, std::u32string_view text) {
+    const size_t start = out.size();
+    out.resize(start + text.size() * 4);
+    auto* const base = reinterpret_cast<unsigned char*>(out.data());
+    auto* o = base + start;
+    for (char32_t cp : text) {
+        if (cp < 0x80) {
+            *o++ = static_cast<unsigned char>(cp);
+            continue;
+        }
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = kReplacement;
+        if (cp < 0x800) {
+            *o++ = static_cast<unsigned char>(0xC0 | (cp >> 6));
+        } else if (cp < 0x10000) {
+            *o++ = static_cast<unsigned char>(0xE0 | (cp >> 12));
+            *o++ = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+        } else {
+            *o++ = static_cast<unsigned char>(0xF0 | (cp >> 18));
+            *o++ = static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F));
+            *o++ = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+        }
+        *o++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+    }
+    out.resize(static_cast<size_t>(o - base));
 }
 
 }  // namespace forest::persian_utf8

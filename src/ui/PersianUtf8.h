@@ -10,7 +10,11 @@ namespace forest::persian_utf8 {
 inline constexpr char32_t kReplacement = 0xFFFD;
 
 std::u32string Decode(std::string_view utf8);
+// Decodes into `out`, replacing its contents (reuses its storage).
+void DecodeInto(std::string_view utf8, std::u32string& out);
 void Append(std::string& out, char32_t cp);
+// Appends the UTF-8 form of every code point.
+void AppendAll(std::string& out, std::u32string_view text);
 std::string Encode(std::u32string_view text);
 
 }  // namespace forest::persian_utf8
