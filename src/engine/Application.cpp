@@ -155,8 +155,8 @@ void Application::SetHeadless(bool headless) {
     Runtime::Get().headless = headless;
 }
 
-void Application::Reset() {
-    Runtime::Get().Reset();
+void Application::Reset(bool runHooks) {
+    Runtime::Get().Reset(runHooks);
 }
 
 }  // namespace engine

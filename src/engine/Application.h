@@ -55,9 +55,11 @@ class Application {
     static bool isHeadless();
     static void SetHeadless(bool headless);
 
-    // Destroys every scene and object, stops routines and timers, clears the queue, the stages
-    // and the templates, and resets the frame clocks: a clean slate for the next test.
-    static void Reset();
+    // Destroys every scene and object, stops routines and timers, clears the queue, the stages,
+    // the scene registry and the templates, and resets the frame clocks: a clean slate for the
+    // next test. Without runHooks no OnDisable/OnDestroy runs (test teardown, where the state
+    // the hooks would touch may already be gone).
+    static void Reset(bool runHooks = true);
 };
 
 }  // namespace engine

@@ -357,7 +357,7 @@ void Runtime::UnloadScene(Scene* scene) {
     if (activeScene == scene) activeScene = nullptr;
     std::erase_if(scenes, [scene](auto& s) { return s.get() == scene; });
     if (!activeScene && !scenes.empty()) activeScene = scenes.front().get();
-    SceneManager::sceneUnloaded().Raise(name);
+    if (!silent_) SceneManager::sceneUnloaded().Raise(name);
 }
 
 void Runtime::ProcessSceneRequests() {
@@ -460,8 +460,21 @@ void Runtime::Step(double unscaledDelta) {
     inFrame = false;
 }
 
-void Runtime::Reset() {
+void Runtime::Reset(bool runHooks) {
+    if (!runHooks) {
+        for (auto& scene : scenes) {
+            for (auto& go : scene->objects_) {
+                for (auto& c : go->components_) {
+                    c->awoken_ = false;
+                    c->enabledState_ = false;
+                    c->lastHierarchyActive_ = false;
+                }
+            }
+        }
+    }
+    silent_ = !runHooks;
     while (!scenes.empty()) UnloadScene(scenes.back().get());
+    silent_ = false;
     ProcessDestruction();
     for (auto& r : routines) r->Stop();
     routines.clear();

@@ -106,7 +106,7 @@ class Runtime {
     void RunRoutines();
     void ResumeFixedWaiters();
     void ProcessDestruction();
-    void Reset();
+    void Reset(bool runHooks);
 
     // Routines.
     std::shared_ptr<detail::RoutineState> StartRoutine(
@@ -149,6 +149,7 @@ class Runtime {
 
   private:
     std::uint64_t nextId_ = 1;
+    bool silent_ = false;
     void FinalizeComponent(Component* c);
 };
 

@@ -11,7 +11,7 @@
 namespace testkit {
 
 Harness::Harness(double frameSeconds) : frameSeconds_(frameSeconds) {
-    engine::Application::Reset();
+    engine::Application::Reset(false);
     engine::MainThread::SetCurrentAsMain();
     engine::Time::UseVirtualClock();
     scene_ = engine::SceneManager::CreateScene("test");

@@ -1,6 +1,7 @@
 #pragma once
 // testkit::Harness: a clean engine runtime on the virtual clock for one test. Construct it at
-// the start of a test; it resets the engine when it goes out of scope.
+// the start of a test; it resets the engine (without running OnDisable/OnDestroy) when it goes
+// out of scope.
 #include <functional>
 
 #include "engine/Scene.h"
