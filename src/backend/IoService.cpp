@@ -1,0 +1,47 @@
+#include "backend/IoService.h"
+
+#include <mutex>
+
+#include "engine/Log.h"
+
+namespace backend::detail {
+
+std::shared_ptr<IoService> IoService::Shared() {
+    static std::mutex mutex;
+    static std::weak_ptr<IoService> current;
+    std::lock_guard lock(mutex);
+    auto service = current.lock();
+    if (!service) {
+        service = std::make_shared<IoService>();
+        current = service;
+    }
+    return service;
+}
+
+IoService::IoService() : core_(std::make_shared<Core>()) {
+    core_->tls.set_default_verify_paths();
+    core_->tls.set_verify_mode(boost::asio::ssl::verify_peer);
+    thread_ = std::thread([core = core_] {
+        for (;;) {
+            try {
+                core->context.run();
+                return;
+            } catch (const std::exception& e) {
+                engine::log().error("backend IO thread: unhandled error: {}", e.what());
+            }
+        }
+    });
+}
+
+IoService::~IoService() {
+    core_->work.reset();
+    core_->context.stop();
+    // The thread keeps the core alive; from the IO thread itself it can only be let go.
+    if (InIoThread()) {
+        thread_.detach();
+    } else if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+}  // namespace backend::detail

@@ -1,0 +1,39 @@
+#pragma once
+// The one network thread of the backend layer: an Asio io_context run on its own thread, with a
+// TLS context for https/wss. Shared by every Client and Socket; it stops when the last holder
+// lets go. Thread-safe. Holders may be released on any thread, the IO thread included.
+#include <memory>
+#include <thread>
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ssl/context.hpp>
+
+namespace backend::detail {
+
+class IoService {
+  public:
+    // The running service, started on first use.
+    static std::shared_ptr<IoService> Shared();
+
+    IoService();
+    ~IoService();
+    IoService(const IoService&) = delete;
+    IoService& operator=(const IoService&) = delete;
+
+    boost::asio::io_context& Context() { return core_->context; }
+    boost::asio::ssl::context& Tls() { return core_->tls; }
+    bool InIoThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+  private:
+    struct Core {
+        boost::asio::io_context context{1};
+        boost::asio::ssl::context tls{boost::asio::ssl::context::tls_client};
+        boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work =
+            boost::asio::make_work_guard(context);
+    };
+    std::shared_ptr<Core> core_;
+    std::thread thread_;
+};
+
+}  // namespace backend::detail
