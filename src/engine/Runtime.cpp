@@ -531,8 +531,12 @@ void Runtime::Resume(const std::shared_ptr<detail::RoutineState>& state) {
     if (state->frame.done()) {
         state->done = true;
         state->DestroyFrame();
-        if (state->error && state->parent.expired()) {
-            LogFailure("routine", state->host, state->error);
+        auto parent = state->parent.lock();
+        if (state->error && !parent) LogFailure("routine", state->host, state->error);
+        // The awaiting routine goes on in the same frame, as if the child's steps were its own.
+        if (parent && parent->child == state && parent->wait == detail::RoutineState::Wait::Child &&
+            !parent->running) {
+            Resume(parent);
         }
     } else if (state->stopped) {
         state->DestroyFrame();
