@@ -18,7 +18,14 @@ void ResumeOnMainThread(std::function<void()> resume) {
 }
 
 void LogForgottenTaskFailure(std::exception_ptr error) {
-    Runtime::LogFailure("fire-and-forget task", nullptr, error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const OwnerDestroyed&) {
+        // Expected when a scene change removes the object a request was made for.
+        log().debug("fire-and-forget task ended: its owner was destroyed");
+    } catch (...) {
+        Runtime::LogFailure("fire-and-forget task", nullptr, std::current_exception());
+    }
 }
 
 std::atomic<int>& PendingTaskCount() {

@@ -1,10 +1,13 @@
 #pragma once
 // The main-thread queue: any thread posts work, the frame loop drains it once per frame in order.
 #include <chrono>
+#include <coroutine>
 #include <cstddef>
 #include <functional>
+#include <type_traits>
 
 #include "engine/Ref.h"
+#include "engine/Task.h"
 
 namespace engine {
 
@@ -40,5 +43,64 @@ class MainThread {
     static void PostGuarded(std::shared_ptr<const detail::ObjectHandle> owner,
                             std::function<void()> action);
 };
+
+// Thrown into the awaiters of a task coroutine that was cancelled because the object it worked
+// for was destroyed while it waited (see WhileAlive).
+class OwnerDestroyed : public MissingReference {
+  public:
+    OwnerDestroyed() : MissingReference("the owner of this task was destroyed") {}
+};
+
+namespace detail {
+template <class T>
+struct WhileAliveAwaiter {
+    std::shared_ptr<const ObjectHandle> owner;
+    Task<T> task;
+
+    static bool Alive(const std::shared_ptr<const ObjectHandle>& h) {
+        return h && !h->destroyed.load(std::memory_order_acquire);
+    }
+    template <class P>
+    static void Cancel(std::coroutine_handle<P> h) {
+        if constexpr (requires { h.promise().state->Fail(std::exception_ptr{}); }) {
+            auto state = h.promise().state;
+            h.destroy();
+            state->Fail(std::make_exception_ptr(OwnerDestroyed()));
+        } else {
+            h.destroy();
+        }
+    }
+
+    bool await_ready() const { return task.IsCompleted() && Alive(owner); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        // The awaiter lives in the frame, which may be gone once OnComplete returns.
+        Task<T> t = task;
+        auto o = owner;
+        t.OnComplete([h, o] {
+            ResumeOnMainThread([h, o] {
+                if (Alive(o)) {
+                    h.resume();
+                } else {
+                    Cancel(h);
+                }
+            });
+        });
+    }
+    T await_resume() const { return task.await_resume(); }
+};
+}  // namespace detail
+
+// co_await WhileAlive(this, task): like co_await task, but if `owner` has been destroyed by the
+// time the task completes the awaiting coroutine is not resumed: it is destroyed, and (when it
+// is itself a Task) its awaiters get OwnerDestroyed.
+template <class T>
+detail::WhileAliveAwaiter<T> WhileAlive(const Object* owner, Task<T> task) {
+    return {owner ? detail::HandleOf(owner) : nullptr, std::move(task)};
+}
+template <class U, class T>
+detail::WhileAliveAwaiter<T> WhileAlive(const Ref<U>& owner, Task<T> task) {
+    return {owner.Handle(), std::move(task)};
+}
 
 }  // namespace engine
