@@ -1,4 +1,4 @@
-#include "ui/PersianWrap.h"
+#include "ui/PersianText.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,12 @@
 #include <string>
 
 #include "engine/Font.h"
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
 #include "engine/TextLayout.h"
+#include "testkit/Harness.h"
+#include "ui/PersianMap.h"
+#include "ui/PersianWrap.h"
 
 namespace forest {
 namespace {
@@ -90,6 +95,102 @@ TEST(PersianLineLimitTest, KeepsFourLines) {
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(persian_wrap::FirstFourLines(c.lined), c.expected);
+}
+
+// A label 25 px wide at size 10 on the fixed-advance font: five characters, so every
+// four-letter word gets a line of its own.
+class PersianTextLabelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::FontLibrary::UseFixedFont();
+        label = engine::GameObject::Create("label")->AddComponent<PersianText>();
+        label->SetFontSize(10);
+        label->rectTransform()->SetSizeDelta({25, 200});
+    }
+
+    static std::string Words(int n) {
+        const std::string words[] = {kSalam, kDoost, kBazi};
+        std::string out;
+        for (int i = 0; i < n; ++i) out += (i ? " " : "") + words[i % 3];
+        return out;
+    }
+    static std::string Lines(int n) {
+        const std::string words[] = {kSalam, kDoost, kBazi};
+        std::string out;
+        for (int i = 0; i < n; ++i) out += (i ? "\n" : "") + words[i % 3];
+        return out;
+    }
+    static std::string Shown(const std::string& logical) {
+        return PersianMap::FixPersian(logical, false);
+    }
+
+    testkit::Harness harness;
+    PersianText* label = nullptr;
+};
+
+TEST_F(PersianTextLabelTest, ShowsWrappedShapedTextAndKeepsTheRawText) {
+    label->SetText(Words(2));
+    EXPECT_EQ(label->RawText(), Words(2));
+    EXPECT_EQ(label->text(), Shown(Lines(2)));
+    EXPECT_EQ(label->text(), "\uFEE1\uFEFC\uFEB3\n\uFE96\uFEB3\uFEED\uFEA9");
+}
+
+TEST_F(PersianTextLabelTest, LineLimitCutsToFourLines) {
+    struct {
+        int lineLimit;
+        int words;
+        std::string expected;
+    } const cases[] = {
+        {1, 6, Lines(4) + "\n..."}, {4, 6, Lines(4) + "\n..."}, {100, 6, Lines(4) + "\n..."},
+        {1, 4, Lines(4)},           {0, 6, Lines(6)},           {-1, 6, Lines(6)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lineLimit);
+        label->LineLimit = c.lineLimit;
+        label->SetText(Words(c.words));
+        EXPECT_EQ(label->text(), Shown(c.expected));
+    }
+}
+
+TEST_F(PersianTextLabelTest, LatinTextIsLeftToTheLabelButStillCut) {
+    const std::string latin = "one two\nthree\nfour\nfive\nsix";
+    label->SetText(latin);
+    EXPECT_EQ(label->text(), latin);
+    label->LineLimit = 1;
+    label->SetText(latin);
+    EXPECT_EQ(label->text(), "one two\nthree\nfour\nfive\n...");
+}
+
+TEST_F(PersianTextLabelTest, GeneratorErrorShowsTheTextUnwrapped) {
+    label->SetGenerator(
+        [](std::u32string_view, const engine::TextSettings&, float,
+           float) -> engine::TextLayoutResult { throw std::out_of_range("no box"); });
+    label->SetText(Words(3));
+    EXPECT_EQ(label->text(), Shown(Words(3)));
+}
+
+TEST_F(PersianTextLabelTest, ResizeAndLayoutPassLayTheTextOutAgain) {
+    label->rectTransform()->SetSizeDelta({200, 200});
+    label->SetText(Words(3));
+    EXPECT_EQ(label->text(), Shown(Words(3)));
+
+    label->rectTransform()->SetSizeDelta({25, 200});
+    EXPECT_EQ(label->text(), Shown(Lines(3)));
+
+    label->rectTransform()->SetSizeDelta({50, 200});
+    label->SetFontSize(20);  // the same ten-character box now holds five
+    EXPECT_EQ(label->text(), Shown(Words(2) + "\n" + kBazi));
+    label->CalculateLayoutInputVertical();
+    EXPECT_EQ(label->text(), Shown(Lines(3)));
+}
+
+TEST_F(PersianTextLabelTest, EmptyTextClearsTheLabelAndHooksLeaveItAlone) {
+    label->SetText(Words(2));
+    label->SetText("");
+    EXPECT_EQ(label->text(), "");
+    label->rectTransform()->SetSizeDelta({200, 200});
+    label->CalculateLayoutInputVertical();
+    EXPECT_EQ(label->text(), "");
 }
 
 }  // namespace
