@@ -1,127 +1,1048 @@
 #include "testkit/server/StandInServer.h"
 
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+
+#include "engine/Log.h"
+#include "testkit/server/StandInServerImpl.h"
+
 namespace testkit {
 
-struct StandInServer::Impl {
-    Options options;
+using namespace standin;
+
+namespace {
+
+constexpr std::size_t kMaxHttpBody = 262144;
+
+// One HTTP connection; hands a socket upgrade over to a WsSession.
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+  public:
+    HttpSession(StandInServer::Impl& server, tcp::socket socket)
+        : server_(server), stream_(std::move(socket)), delayTimer_(stream_.get_executor()) {}
+
+    void Start() { Read(); }
+
+  private:
+    void Read() {
+        parser_.emplace();
+        parser_->body_limit(kMaxHttpBody);
+        http::async_read(
+            stream_, buffer_, *parser_,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+    }
+
+    void OnRead(beast::error_code ec) {
+        if (ec) {
+            if (ec == http::error::body_limit) {
+                Reply(HttpResponse{413, "application/json",
+                                   R"({"code":3,"message":"Request body too large"})"},
+                      false);
+                return;
+            }
+            beast::error_code ignored;
+            stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+            return;
+        }
+        auto req = parser_->release();
+        HttpRequest r;
+        r.method = std::string(req.method_string());
+        const std::string target(req.target());
+        const auto q = target.find('?');
+        const std::string rawPath = target.substr(0, q);
+        r.path = PercentDecode(rawPath, false);
+        if (q != std::string::npos) r.query = ParseQuery(std::string_view(target).substr(q + 1));
+        {
+            std::string_view rest(rawPath);
+            while (!rest.empty()) {
+                if (rest.front() == '/') {
+                    rest.remove_prefix(1);
+                    continue;
+                }
+                const auto slash = rest.find('/');
+                r.segments.push_back(PercentDecode(rest.substr(0, slash), false));
+                rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash);
+            }
+        }
+        r.authorization = std::string(req[http::field::authorization]);
+        r.contentType = std::string(req[http::field::content_type]);
+        r.body = req.body();
+
+        if (websocket::is_upgrade(req)) {
+            std::string userId, lang;
+            bool online = false;
+            HttpResponse check = server_.CheckUpgrade(r, userId, online, lang);
+            if (check.status != 101) {
+                Reply(std::move(check), false);
+                return;
+            }
+            auto ws = std::make_shared<WsSession>(server_, stream_.release_socket());
+            {
+                std::lock_guard lock(server_.mu);
+                const Account* a = server_.FindAccount(userId);
+                ws->presence = StandInPresence{userId, NewUuid(), a ? a->username : ""};
+                ws->appearOnline = online;
+                ws->lang = lang;
+            }
+            ws->Start(std::move(req));
+            return;
+        }
+        const bool keepAlive = req.keep_alive();
+        Reply(server_.HandleHttp(r), keepAlive);
+    }
+
+    void Reply(HttpResponse res, bool keepAlive) {
+        auto msg = std::make_shared<http::response<http::string_body>>();
+        msg->version(11);
+        msg->result(static_cast<http::status>(res.status));
+        msg->set(http::field::content_type, res.contentType);
+        msg->body() = std::move(res.body);
+        msg->keep_alive(keepAlive);
+        msg->prepare_payload();
+        std::chrono::milliseconds delay;
+        {
+            std::lock_guard lock(server_.mu);
+            delay = server_.replyDelay;
+        }
+        auto write = [self = shared_from_this(), msg, keepAlive] {
+            http::async_write(
+                self->stream_, *msg, [self, msg, keepAlive](beast::error_code ec, std::size_t) {
+                    if (ec || !keepAlive) {
+                        beast::error_code ignored;
+                        self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+                        return;
+                    }
+                    self->Read();
+                });
+        };
+        if (delay.count() > 0) {
+            delayTimer_.expires_after(delay);
+            delayTimer_.async_wait([write](beast::error_code) { write(); });
+        } else {
+            write();
+        }
+    }
+
+    StandInServer::Impl& server_;
+    beast::tcp_stream stream_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    asio::steady_timer delayTimer_;
 };
 
-StandInServer::StandInServer() : StandInServer(Options{}) {}
-StandInServer::StandInServer(Options options) : impl_(std::make_unique<Impl>()) {
-    impl_->options = std::move(options);
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
-StandInServer::~StandInServer() = default;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// WsSession
+
+namespace standin {
+
+WsSession::WsSession(StandInServer::Impl& server, tcp::socket socket)
+    : server_(server),
+      ws_(std::move(socket)),
+      keepAliveTimer_(ws_.get_executor()),
+      closeTimer_(ws_.get_executor()) {}
+
+void WsSession::Start(http::request<http::string_body> upgrade) {
+    beast::get_lowest_layer(ws_).expires_never();
+    websocket::stream_base::timeout t{};
+    t.handshake_timeout = std::chrono::seconds(2);
+    t.idle_timeout = websocket::stream_base::none();
+    t.keep_alive_pings = false;
+    ws_.set_option(t);
+    ws_.read_message_max(server_.opts.maxMessageSize);
+    ws_.auto_fragment(false);
+    ws_.control_callback([this](websocket::frame_type kind, beast::string_view) {
+        if (kind == websocket::frame_type::pong) OnLife();
+    });
+    auto req = std::make_shared<http::request<http::string_body>>(std::move(upgrade));
+    ws_.async_accept(*req, [self = shared_from_this(), req](beast::error_code ec) {
+        if (ec) {
+            self->TearDown();
+            return;
+        }
+        self->server_.OnSocketOpen(self);
+        self->OnLife();
+        self->ReadNext();
+    });
+}
+
+void WsSession::Send(std::string text) {
+    std::chrono::milliseconds delay;
+    {
+        std::lock_guard lock(server_.mu);
+        delay = server_.replyDelay;
+    }
+    auto self = shared_from_this();
+    if (delay.count() > 0) {
+        auto timer = std::make_shared<asio::steady_timer>(ws_.get_executor(), delay);
+        timer->async_wait([self, timer, t = std::move(text)](beast::error_code) mutable {
+            self->Enqueue(Out{Out::Text, std::move(t)});
+        });
+        return;
+    }
+    asio::post(ws_.get_executor(), [self, t = std::move(text)]() mutable {
+        self->Enqueue(Out{Out::Text, std::move(t)});
+    });
+}
+
+void WsSession::Close(websocket::close_code code) {
+    asio::post(ws_.get_executor(), [self = shared_from_this(), code] {
+        self->Enqueue(Out{Out::CloseFrame, {}, code});
+    });
+}
+
+void WsSession::Drop() {
+    asio::post(ws_.get_executor(), [self = shared_from_this()] { self->TearDown(); });
+}
+
+void WsSession::SendPingNow() {
+    asio::post(ws_.get_executor(), [self = shared_from_this()] {
+        self->Enqueue(Out{Out::Ping, {}});
+    });
+}
+
+void WsSession::Enqueue(Out out) {
+    if (torn_ || closing_) return;
+    if (out.kind == Out::DropNow) {
+        TearDown();
+        return;
+    }
+    queue_.push_back(std::move(out));
+    if (!writing_) WriteNext();
+}
+
+void WsSession::WriteNext() {
+    if (torn_ || queue_.empty()) {
+        writing_ = false;
+        return;
+    }
+    writing_ = true;
+    auto out = std::make_shared<Out>(std::move(queue_.front()));
+    queue_.pop_front();
+    auto self = shared_from_this();
+    switch (out->kind) {
+        case Out::Text:
+            ws_.text(true);
+            ws_.async_write(asio::buffer(out->text),
+                            [self, out](beast::error_code ec, std::size_t) {
+                                if (ec) {
+                                    self->TearDown();
+                                    return;
+                                }
+                                self->WriteNext();
+                            });
+            break;
+        case Out::Ping:
+            ws_.async_ping({}, [self](beast::error_code ec) {
+                if (ec) {
+                    self->TearDown();
+                    return;
+                }
+                self->WriteNext();
+            });
+            break;
+        case Out::CloseFrame:
+            closing_ = true;
+            queue_.clear();
+            closeTimer_.expires_after(std::chrono::seconds(1));
+            closeTimer_.async_wait([self](beast::error_code ec) {
+                if (!ec) self->TearDown();
+            });
+            ws_.async_close(websocket::close_reason(out->code),
+                            [self](beast::error_code) { self->TearDown(); });
+            break;
+        case Out::DropNow:
+            TearDown();
+            break;
+    }
+}
+
+void WsSession::ReadNext() {
+    if (torn_ || closing_) return;
+    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+        self->OnRead(ec);
+    });
+}
+
+void WsSession::OnRead(beast::error_code ec) {
+    if (ec) {
+        // An over-limit message has already been answered with close 1009 by the stream.
+        TearDown();
+        return;
+    }
+    if (closing_ || torn_) return;
+    if (++messagesSinceLife_ >= 20) OnLife();
+    if (ws_.got_binary()) {
+        buffer_.consume(buffer_.size());
+        Enqueue(Out{Out::CloseFrame, {}, websocket::close_code::none});
+        return;
+    }
+    std::string text = beast::buffers_to_string(buffer_.data());
+    buffer_.consume(buffer_.size());
+    if (!server_.OnSocketText(shared_from_this(), text)) {
+        Enqueue(Out{Out::CloseFrame, {}, websocket::close_code::none});
+        return;
+    }
+    ReadNext();
+}
+
+void WsSession::OnLife() {
+    lastLife_ = std::chrono::steady_clock::now();
+    pinged_ = false;
+    messagesSinceLife_ = 0;
+    ArmKeepAlive(lastLife_ + server_.opts.pingPeriod);
+}
+
+void WsSession::ArmKeepAlive(std::chrono::steady_clock::time_point at) {
+    const std::uint64_t gen = ++keepAliveGen_;
+    keepAliveTimer_.expires_at(at);
+    keepAliveTimer_.async_wait([self = shared_from_this(), gen](beast::error_code ec) {
+        if (ec || gen != self->keepAliveGen_ || self->torn_) return;
+        self->OnKeepAlive();
+    });
+}
+
+void WsSession::OnKeepAlive() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!server_.keepAlive) {
+        OnLife();
+        return;
+    }
+    if (now >= lastLife_ + server_.opts.pongWait) {
+        Enqueue(Out{Out::CloseFrame, {}, websocket::close_code::none});
+        return;
+    }
+    if (!pinged_) {
+        pinged_ = true;
+        Enqueue(Out{Out::Ping, {}});
+    }
+    ArmKeepAlive(lastLife_ + server_.opts.pongWait);
+}
+
+void WsSession::TearDown() {
+    if (torn_) return;
+    torn_ = true;
+    finished = true;
+    queue_.clear();
+    ++keepAliveGen_;
+    beast::error_code ignored;
+    keepAliveTimer_.cancel();
+    closeTimer_.cancel();
+    auto& sock = beast::get_lowest_layer(ws_).socket();
+    sock.shutdown(tcp::socket::shutdown_both, ignored);
+    sock.close(ignored);
+    server_.OnSocketClosed(shared_from_this());
+}
+
+}  // namespace standin
+
+// ---------------------------------------------------------------------------------------------
+// Impl: network and shared helpers
+
+StandInServer::Impl::Impl(Options o) : opts(std::move(o)) {
+    tokenKey = RandomBytes(32);
+    refreshKey = RandomBytes(32);
+    work.emplace(asio::make_work_guard(ioc));
+    port = opts.port;
+    Listen();
+    ioThread = std::thread([this] {
+        for (;;) {
+            try {
+                ioc.run();
+                break;
+            } catch (const std::exception& e) {
+                engine::log().error("stand-in server: {}", e.what());
+            }
+        }
+    });
+}
+
+StandInServer::Impl::~Impl() {
+    StopAll();
+}
+
+void StandInServer::Impl::Listen() {
+    auto acc = std::make_unique<tcp::acceptor>(ioc);
+    const tcp::endpoint ep(asio::ip::make_address(opts.host), port);
+    acc->open(ep.protocol());
+    acc->set_option(asio::socket_base::reuse_address(true));
+    acc->bind(ep);
+    acc->listen(asio::socket_base::max_listen_connections);
+    port = acc->local_endpoint().port();
+    acceptor = std::move(acc);
+    Accept();
+}
+
+void StandInServer::Impl::Accept() {
+    tcp::acceptor* acc = acceptor.get();
+    acc->async_accept(asio::make_strand(ioc), [this, acc](beast::error_code ec, tcp::socket s) {
+        if (ec) return;  // closed listener
+        std::make_shared<HttpSession>(*this, std::move(s))->Start();
+        if (acceptor.get() == acc) Accept();
+    });
+}
+
+void StandInServer::Impl::CloseListener() {
+    if (!acceptor) return;
+    beast::error_code ignored;
+    acceptor->close(ignored);
+    // The pending accept completes with an error and finds no listener to continue on.
+    auto closed = std::shared_ptr<tcp::acceptor>(std::move(acceptor));
+    asio::post(ioc, [closed] {});
+}
+
+void StandInServer::Impl::StopAll() {
+    {
+        std::lock_guard lock(mu);
+        if (stopped) return;
+        stopped = true;
+    }
+    std::promise<void> done;
+    asio::post(ioc, [this, &done] {
+        if (acceptor) {
+            beast::error_code ignored;
+            acceptor->close(ignored);
+        }
+        std::vector<WsSessionPtr> all;
+        {
+            std::lock_guard lock(mu);
+            for (auto& [id, s] : sockets) all.push_back(s);
+        }
+        for (auto& s : all) s->Drop();
+        done.set_value();
+    });
+    done.get_future().wait_for(std::chrono::seconds(2));
+    work.reset();
+    ioc.stop();
+    if (ioThread.joinable()) ioThread.join();
+    std::lock_guard lock(mu);
+    sockets.clear();
+    acceptor.reset();
+}
+
+std::int64_t StandInServer::Impl::Now() const {
+    const auto now = std::chrono::system_clock::now();
+    return std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count() +
+           clockOffset;
+}
+
+std::string StandInServer::Impl::IssueSession(const Account& a, const json& vars, bool refresh) {
+    json claims = {{"uid", a.id}, {"usn", a.username}};
+    if (vars.is_object() && !vars.empty()) claims["vrs"] = vars;
+    const auto lifetime = refresh ? opts.refreshTokenLifetime : opts.tokenLifetime;
+    claims["exp"] = Now() + lifetime.count();
+    return SignToken(claims, refresh ? refreshKey : tokenKey);
+}
+
+std::optional<json> StandInServer::Impl::CheckSessionToken(const std::string& token) {
+    if (token.empty() || revoked.count(token)) return std::nullopt;
+    auto claims = VerifyToken(token, tokenKey);
+    if (!claims) return std::nullopt;
+    const auto& exp = (*claims)["exp"];
+    if (!exp.is_number_integer() || exp.get<std::int64_t>() <= Now()) return std::nullopt;
+    const auto& uid = (*claims)["uid"];
+    if (!uid.is_string() || !FindAccount(uid.get<std::string>())) return std::nullopt;
+    return claims;
+}
+
+Account* StandInServer::Impl::FindAccount(const std::string& id) {
+    const auto it = accounts.find(id);
+    return it == accounts.end() ? nullptr : &it->second;
+}
+
+Account* StandInServer::Impl::FindAccountByUsername(const std::string& name) {
+    const auto it = usernameOwners.find(ToLower(name));
+    return it == usernameOwners.end() ? nullptr : FindAccount(it->second);
+}
+
+bool StandInServer::Impl::Online(const std::string& userId) const {
+    for (const auto& [id, s] : sockets) {
+        if (s->presence.userId == userId && s->appearOnline) return true;
+    }
+    return false;
+}
+
+json StandInServer::Impl::UserJson(const Account& a) {
+    json u = json::object();
+    u["id"] = a.id;
+    u["username"] = a.username;
+    if (!a.displayName.empty()) u["display_name"] = a.displayName;
+    if (!a.avatarUrl.empty()) u["avatar_url"] = a.avatarUrl;
+    if (!a.langTag.empty()) u["lang_tag"] = a.langTag;
+    if (!a.location.empty()) u["location"] = a.location;
+    if (!a.timezone.empty()) u["timezone"] = a.timezone;
+    u["metadata"] = a.metadata;
+    if (Online(a.id)) u["online"] = true;
+    int edges = 0;
+    if (const auto it = friends.find(a.id); it != friends.end()) {
+        for (const auto& [other, e] : it->second) {
+            if (e.state != 3) ++edges;
+        }
+    }
+    if (edges > 0) u["edge_count"] = edges;
+    u["create_time"] = Rfc3339(a.createTime);
+    u["update_time"] = Rfc3339(a.updateTime);
+    return u;
+}
+
+json StandInServer::Impl::PresenceJson(const StandInPresence& p) const {
+    return json{{"user_id", p.userId}, {"session_id", p.sessionId}, {"username", p.username}};
+}
+
+void StandInServer::Impl::Push(const WsSessionPtr& s, const json& msg) {
+    if (s) s->Send(msg.dump());
+}
+
+void StandInServer::Impl::PushToUser(const std::string& userId, const json& msg) {
+    const std::string text = msg.dump();
+    for (auto& s : SessionsOf(userId)) s->Send(text);
+}
+
+std::vector<StandInServer::Impl::WsSessionPtr> StandInServer::Impl::SessionsOf(
+    const std::string& userId) const {
+    std::vector<WsSessionPtr> out;
+    for (const auto& [id, s] : sockets) {
+        if (userId.empty() || s->presence.userId == userId) out.push_back(s);
+    }
+    return out;
+}
+
+StandInServer::Impl::WsSessionPtr StandInServer::Impl::SessionById(
+    const std::string& sessionId) const {
+    const auto it = sockets.find(sessionId);
+    return it == sockets.end() ? nullptr : it->second;
+}
+
+std::string StandInServer::Impl::AddNotification(const std::string& userId, int code,
+                                                 const std::string& subject,
+                                                 const std::string& content, bool persistent,
+                                                 const std::string& senderId) {
+    Notification n;
+    n.id = NewUuid();
+    n.userId = userId;
+    n.subject = subject;
+    n.content = content;
+    n.code = code;
+    n.senderId = senderId;
+    n.createTime = Now();
+    n.persistent = persistent;
+    n.seq = ++notificationSeq;
+    if (persistent) notifications.push_back(n);
+    json j = {{"id", n.id}, {"subject", n.subject}, {"content", n.content}, {"code", n.code}};
+    if (!n.senderId.empty()) j["sender_id"] = n.senderId;
+    j["create_time"] = Rfc3339(n.createTime);
+    if (n.persistent) j["persistent"] = true;
+    PushToUser(userId, json{{"notifications", {{"notifications", json::array({j})}}}});
+    return n.id;
+}
+
+void StandInServer::Impl::NotifyMatchPresence(const MatchPresenceChange& change) {
+    std::function<void(const MatchPresenceChange&)> cb;
+    {
+        std::lock_guard lock(mu);
+        cb = onMatchPresence;
+    }
+    if (cb) {
+        try {
+            cb(change);
+        } catch (const std::exception& e) {
+            engine::log().error("stand-in server: match presence hook threw: {}", e.what());
+        }
+    }
+}
+
+void StandInServer::Impl::NotifyMatchState(const MatchStateIn& state) {
+    std::function<void(const MatchStateIn&)> cb;
+    {
+        std::lock_guard lock(mu);
+        cb = onMatchState;
+    }
+    if (cb) {
+        try {
+            cb(state);
+        } catch (const std::exception& e) {
+            engine::log().error("stand-in server: match state hook threw: {}", e.what());
+        }
+    }
+}
+
+void StandInServer::Impl::LeaveMatch(Match& m, const StandInPresence& p, bool notifyHandler) {
+    const auto it = std::find_if(m.members.begin(), m.members.end(),
+                                 [&](const auto& x) { return x.sessionId == p.sessionId; });
+    if (it == m.members.end()) return;
+    m.members.erase(it);
+    const json ev = {
+        {"match_presence_event", {{"match_id", m.id}, {"leaves", json::array({PresenceJson(p)})}}}};
+    for (const auto& other : m.members) Push(SessionById(other.sessionId), ev);
+    changed.notify_all();
+    if (notifyHandler && m.authoritative) {
+        const MatchPresenceChange change{m.id, p, false};
+        asio::post(ioc, [this, change] { NotifyMatchPresence(change); });
+    }
+}
+
+void StandInServer::Impl::PushMatchState(const std::string& matchId, const StandInPresence* sender,
+                                         std::int64_t opCode, const std::string& data,
+                                         const std::vector<std::string>& targetUserIds) {
+    const auto it = matches.find(matchId);
+    if (it == matches.end() || it->second.ended) return;
+    json md = {{"match_id", matchId}};
+    if (sender) md["presence"] = PresenceJson(*sender);
+    if (opCode != 0) md["op_code"] = std::to_string(opCode);
+    if (!data.empty()) md["data"] = Base64Encode(data);
+    md["reliable"] = true;
+    const std::string text = json{{"match_data", md}}.dump();
+    for (const auto& m : it->second.members) {
+        if (!targetUserIds.empty() && std::find(targetUserIds.begin(), targetUserIds.end(),
+                                                m.userId) == targetUserIds.end()) {
+            continue;
+        }
+        if (auto s = SessionById(m.sessionId)) s->Send(text);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Public API
+
+StandInServer::StandInServer() : StandInServer(Options{}) {}
+
+StandInServer::StandInServer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {
+    if (!impl_->opts.dataDir.empty()) LoadDataSet(impl_->opts.dataDir);
+}
+
+StandInServer::~StandInServer() {
+    impl_->StopAll();
+}
 
 std::uint16_t StandInServer::Port() const {
-    return impl_->options.port;
+    return impl_->port;
 }
 const std::string& StandInServer::Host() const {
-    return impl_->options.host;
+    return impl_->opts.host;
 }
 const StandInServer::Options& StandInServer::options() const {
-    return impl_->options;
+    return impl_->opts;
 }
-void StandInServer::Stop() {}
-void StandInServer::SetTokenLifetime(std::chrono::seconds) {}
-void StandInServer::SetRefreshTokenLifetime(std::chrono::seconds) {}
-void StandInServer::AdvanceClock(std::chrono::seconds) {}
+void StandInServer::Stop() {
+    impl_->StopAll();
+}
+
+void StandInServer::SetTokenLifetime(std::chrono::seconds lifetime) {
+    std::lock_guard lock(impl_->mu);
+    impl_->opts.tokenLifetime = lifetime;
+}
+
+void StandInServer::SetRefreshTokenLifetime(std::chrono::seconds lifetime) {
+    std::lock_guard lock(impl_->mu);
+    impl_->opts.refreshTokenLifetime = lifetime;
+}
+
+void StandInServer::AdvanceClock(std::chrono::seconds by) {
+    std::lock_guard lock(impl_->mu);
+    impl_->clockOffset += by.count();
+}
+
 std::int64_t StandInServer::NowUnix() const {
-    return 0;
+    std::lock_guard lock(impl_->mu);
+    return impl_->Now();
 }
-void StandInServer::SimulateRestart() {}
-std::string StandInServer::CreateDeviceAccount(const std::string&, const std::string&) {
-    return {};
+
+void StandInServer::SimulateRestart() {
+    std::lock_guard lock(impl_->mu);
+    impl_->tokenKey = RandomBytes(32);
+    impl_->refreshKey = RandomBytes(32);
+    impl_->revoked.clear();
+    for (auto& [id, s] : impl_->sockets) s->Drop();
+    for (auto& [id, m] : impl_->matches) m.ended = true;
 }
-std::string StandInServer::IssueToken(const std::string&) {
-    return {};
+
+std::string StandInServer::CreateDeviceAccount(const std::string& deviceId,
+                                               const std::string& username) {
+    std::lock_guard lock(impl_->mu);
+    if (const auto it = impl_->deviceOwners.find(deviceId); it != impl_->deviceOwners.end()) {
+        return it->second;
+    }
+    Account a;
+    a.id = NewUuid();
+    a.username = username.empty() ? "user_" + HexOf(RandomBytes(5)) : username;
+    a.devices.push_back(deviceId);
+    a.createTime = a.updateTime = impl_->Now();
+    impl_->deviceOwners[deviceId] = a.id;
+    impl_->usernameOwners[ToLower(a.username)] = a.id;
+    const std::string id = a.id;
+    impl_->accounts[id] = std::move(a);
+    return id;
 }
-std::string StandInServer::UserIdByUsername(const std::string&) const {
-    return {};
+
+std::string StandInServer::IssueToken(const std::string& userId) {
+    std::lock_guard lock(impl_->mu);
+    const Account* a = impl_->FindAccount(userId);
+    return a ? impl_->IssueSession(*a, json::object(), false) : std::string{};
 }
-std::string StandInServer::UsernameOf(const std::string&) const {
-    return {};
+
+std::string StandInServer::UserIdByUsername(const std::string& username) const {
+    std::lock_guard lock(impl_->mu);
+    const Account* a = impl_->FindAccountByUsername(username);
+    return a ? a->id : std::string{};
 }
-bool StandInServer::IsOnline(const std::string&) const {
-    return false;
+
+std::string StandInServer::UsernameOf(const std::string& userId) const {
+    std::lock_guard lock(impl_->mu);
+    const Account* a = impl_->FindAccount(userId);
+    return a ? a->username : std::string{};
 }
-void StandInServer::SetWallet(const std::string&, const std::string&) {}
-void StandInServer::SetMetadata(const std::string&, const std::string&) {}
+
+bool StandInServer::IsOnline(const std::string& userId) const {
+    std::lock_guard lock(impl_->mu);
+    return impl_->Online(userId);
+}
+
+void StandInServer::SetWallet(const std::string& userId, const std::string& walletJson) {
+    std::lock_guard lock(impl_->mu);
+    if (Account* a = impl_->FindAccount(userId)) a->wallet = walletJson;
+}
+
+void StandInServer::SetMetadata(const std::string& userId, const std::string& metadataJson) {
+    std::lock_guard lock(impl_->mu);
+    if (Account* a = impl_->FindAccount(userId)) a->metadata = metadataJson;
+}
+
 std::size_t StandInServer::AccountCount() const {
-    return 0;
+    std::lock_guard lock(impl_->mu);
+    return impl_->accounts.size();
 }
-void StandInServer::RegisterRpc(const std::string&, RpcHandler) {}
-void StandInServer::UnregisterRpc(const std::string&) {}
-std::size_t StandInServer::LoadDataSet(const std::string&) {
-    return 0;
+
+void StandInServer::RegisterRpc(const std::string& id, RpcHandler handler) {
+    std::lock_guard lock(impl_->mu);
+    impl_->rpcs[ToLower(id)] = std::move(handler);
 }
-void StandInServer::WriteStorageObject(const std::string&, const std::string&, const std::string&,
-                                       const std::string&, int, int) {}
-std::optional<std::string> StandInServer::ReadStorageObject(const std::string&, const std::string&,
-                                                            const std::string&) const {
-    return std::nullopt;
+
+void StandInServer::UnregisterRpc(const std::string& id) {
+    std::lock_guard lock(impl_->mu);
+    impl_->rpcs.erase(ToLower(id));
 }
-std::string StandInServer::SendNotification(const std::string&, int, const std::string&,
-                                            const std::string&, bool, const std::string&) {
-    return {};
+
+std::size_t StandInServer::LoadDataSet(const std::string& dir) {
+    namespace fs = std::filesystem;
+    const fs::path rpcDir = fs::path(dir) / "rpc";
+    std::error_code ec;
+    if (!fs::is_directory(rpcDir, ec)) {
+        engine::log().warn("stand-in server: no RPC data in {}", rpcDir.string());
+        return 0;
+    }
+    std::size_t loaded = 0;
+    for (const auto& entry : fs::directory_iterator(rpcDir, ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        const auto parsed = json::parse(ReadFile(entry.path()), nullptr, false);
+        if (parsed.is_discarded()) {
+            engine::log().warn("stand-in server: {} is not JSON, skipped",
+                               entry.path().filename().string());
+            continue;
+        }
+        const std::string payload = parsed.dump();
+        std::lock_guard lock(impl_->mu);
+        const std::string id = ToLower(entry.path().stem().string());
+        if (impl_->rpcs.count(id)) continue;  // a handler registered by a test wins
+        impl_->rpcs[id] = [payload](const std::string&, const std::string&) {
+            return RpcReply::Ok(payload);
+        };
+        ++loaded;
+    }
+    return loaded;
 }
-void StandInServer::CreateLeaderboard(const std::string&, int, int) {}
-void StandInServer::WriteLeaderboardRecord(const std::string&, const std::string&, std::int64_t,
-                                           std::int64_t, const std::string&) {}
-void StandInServer::CreateTournament(const TournamentSpec&) {}
-std::string StandInServer::CreateGroup(const std::string&, const std::string&, bool, int) {
-    return {};
+
+void StandInServer::WriteStorageObject(const std::string& userId, const std::string& collection,
+                                       const std::string& key, const std::string& valueJson,
+                                       int permissionRead, int permissionWrite) {
+    std::lock_guard lock(impl_->mu);
+    auto& o = impl_->storage[userId + "\n" + collection + "\n" + key];
+    const auto now = impl_->Now();
+    if (o.createTime == 0) o.createTime = now;
+    o.collection = collection;
+    o.key = key;
+    o.userId = userId;
+    o.value = valueJson;
+    o.version = HexOf(HmacSha256("version", valueJson)).substr(0, 32);
+    o.permissionRead = permissionRead;
+    o.permissionWrite = permissionWrite;
+    o.updateTime = now;
 }
-std::string StandInServer::CreateAuthoritativeMatch(const std::string&) {
-    return {};
+
+std::optional<std::string> StandInServer::ReadStorageObject(const std::string& userId,
+                                                            const std::string& collection,
+                                                            const std::string& key) const {
+    std::lock_guard lock(impl_->mu);
+    const auto it = impl_->storage.find(userId + "\n" + collection + "\n" + key);
+    if (it == impl_->storage.end()) return std::nullopt;
+    return it->second.value;
 }
-void StandInServer::SetMatchJoinHandler(const std::string&, MatchJoinHandler) {}
-void StandInServer::OnMatchState(std::function<void(const MatchStateIn&)>) {}
-void StandInServer::OnMatchPresence(std::function<void(const MatchPresenceChange&)>) {}
-std::vector<MatchStateIn> StandInServer::MatchStates(const std::string&) const {
-    return {};
+
+std::string StandInServer::SendNotification(const std::string& userId, int code,
+                                            const std::string& subject,
+                                            const std::string& contentJson, bool persistent,
+                                            const std::string& senderId) {
+    std::lock_guard lock(impl_->mu);
+    return impl_->AddNotification(userId, code, subject, contentJson, persistent, senderId);
 }
-bool StandInServer::WaitForMatchStates(const std::string&, std::size_t,
-                                       std::chrono::milliseconds) const {
-    return false;
+
+void StandInServer::CreateLeaderboard(const std::string& id, int sortOrder, int op) {
+    std::lock_guard lock(impl_->mu);
+    auto& b = impl_->boards[id];
+    b.id = id;
+    b.sortOrder = sortOrder;
+    b.op = op;
+    b.createTime = impl_->Now();
 }
-std::vector<StandInPresence> StandInServer::MatchMembers(const std::string&) const {
-    return {};
+
+void StandInServer::WriteLeaderboardRecord(const std::string& boardId, const std::string& ownerId,
+                                           std::int64_t score, std::int64_t subscore,
+                                           const std::string& metadataJson) {
+    std::lock_guard lock(impl_->mu);
+    const auto it = impl_->boards.find(boardId);
+    if (it == impl_->boards.end()) return;
+    auto& r = it->second.records[ownerId];
+    const auto now = impl_->Now();
+    if (r.createTime == 0) r.createTime = now;
+    r.ownerId = ownerId;
+    const Account* a = impl_->FindAccount(ownerId);
+    r.username = a ? a->username : "";
+    r.score = score;
+    r.subscore = subscore;
+    r.numScore += 1;
+    r.metadata = metadataJson;
+    r.updateTime = now;
 }
-bool StandInServer::WaitForMatchMembers(const std::string&, std::size_t,
-                                        std::chrono::milliseconds) const {
-    return false;
+
+void StandInServer::CreateTournament(const TournamentSpec& spec) {
+    std::lock_guard lock(impl_->mu);
+    auto& b = impl_->boards[spec.id];
+    b.id = spec.id;
+    b.sortOrder = spec.sortOrder;
+    b.op = 1;
+    b.tournament = true;
+    b.spec = spec;
+    b.createTime = impl_->Now();
 }
-void StandInServer::SendMatchState(const std::string&, std::int64_t, const std::string&,
-                                   const std::vector<std::string>&) {}
-void StandInServer::SendMatchStateAs(const std::string&, const std::string&, std::int64_t,
-                                     const std::string&, const std::vector<std::string>&) {}
-void StandInServer::EndMatch(const std::string&) {}
-void StandInServer::FailMatch(const std::string&) {}
-void StandInServer::DropConnections() {}
-void StandInServer::DropConnections(const std::string&) {}
+
+std::string StandInServer::CreateGroup(const std::string& creatorId, const std::string& name,
+                                       bool open, int maxCount) {
+    std::lock_guard lock(impl_->mu);
+    Group g;
+    g.id = NewUuid();
+    g.creatorId = creatorId;
+    g.name = name;
+    g.open = open;
+    g.maxCount = maxCount;
+    g.createTime = g.updateTime = impl_->Now();
+    g.members.push_back(GroupMember{creatorId, 0});
+    const std::string id = g.id;
+    impl_->groups[id] = std::move(g);
+    return id;
+}
+
+std::string StandInServer::CreateAuthoritativeMatch(const std::string& label) {
+    std::lock_guard lock(impl_->mu);
+    Match m;
+    m.id = NewUuid() + "." + impl_->opts.nodeName;
+    m.authoritative = true;
+    m.label = label;
+    const std::string id = m.id;
+    impl_->matches[id] = std::move(m);
+    return id;
+}
+
+void StandInServer::SetMatchJoinHandler(const std::string& matchId, MatchJoinHandler handler) {
+    std::lock_guard lock(impl_->mu);
+    if (const auto it = impl_->matches.find(matchId); it != impl_->matches.end()) {
+        it->second.joinHandler = std::move(handler);
+    }
+}
+
+void StandInServer::OnMatchState(std::function<void(const MatchStateIn&)> callback) {
+    std::lock_guard lock(impl_->mu);
+    impl_->onMatchState = std::move(callback);
+}
+
+void StandInServer::OnMatchPresence(std::function<void(const MatchPresenceChange&)> callback) {
+    std::lock_guard lock(impl_->mu);
+    impl_->onMatchPresence = std::move(callback);
+}
+
+std::vector<MatchStateIn> StandInServer::MatchStates(const std::string& matchId) const {
+    std::lock_guard lock(impl_->mu);
+    const auto it = impl_->matches.find(matchId);
+    return it == impl_->matches.end() ? std::vector<MatchStateIn>{} : it->second.states;
+}
+
+bool StandInServer::WaitForMatchStates(const std::string& matchId, std::size_t count,
+                                       std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(impl_->mu);
+    return impl_->changed.wait_for(lock, timeout, [&] {
+        const auto it = impl_->matches.find(matchId);
+        return it != impl_->matches.end() && it->second.states.size() >= count;
+    });
+}
+
+std::vector<StandInPresence> StandInServer::MatchMembers(const std::string& matchId) const {
+    std::lock_guard lock(impl_->mu);
+    const auto it = impl_->matches.find(matchId);
+    return it == impl_->matches.end() ? std::vector<StandInPresence>{} : it->second.members;
+}
+
+bool StandInServer::WaitForMatchMembers(const std::string& matchId, std::size_t count,
+                                        std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(impl_->mu);
+    return impl_->changed.wait_for(lock, timeout, [&] {
+        const auto it = impl_->matches.find(matchId);
+        return it != impl_->matches.end() && it->second.members.size() >= count;
+    });
+}
+
+void StandInServer::SendMatchState(const std::string& matchId, std::int64_t opCode,
+                                   const std::string& data,
+                                   const std::vector<std::string>& targetUserIds) {
+    std::lock_guard lock(impl_->mu);
+    impl_->PushMatchState(matchId, nullptr, opCode, data, targetUserIds);
+}
+
+void StandInServer::SendMatchStateAs(const std::string& matchId, const std::string& senderUserId,
+                                     std::int64_t opCode, const std::string& data,
+                                     const std::vector<std::string>& targetUserIds) {
+    std::lock_guard lock(impl_->mu);
+    const auto it = impl_->matches.find(matchId);
+    if (it == impl_->matches.end()) return;
+    StandInPresence sender;
+    bool found = false;
+    for (const auto& m : it->second.members) {
+        if (m.userId == senderUserId) {
+            sender = m;
+            found = true;
+            break;
+        }
+    }
+    impl_->PushMatchState(matchId, found ? &sender : nullptr, opCode, data, targetUserIds);
+}
+
+void StandInServer::EndMatch(const std::string& matchId) {
+    std::lock_guard lock(impl_->mu);
+    if (const auto it = impl_->matches.find(matchId); it != impl_->matches.end()) {
+        it->second.ended = true;
+        it->second.members.clear();
+    }
+}
+
+void StandInServer::FailMatch(const std::string& matchId) {
+    std::lock_guard lock(impl_->mu);
+    const auto it = impl_->matches.find(matchId);
+    if (it == impl_->matches.end()) return;
+    it->second.ended = true;
+    for (const auto& m : it->second.members) {
+        if (auto s = impl_->SessionById(m.sessionId)) s->Close();
+    }
+    it->second.members.clear();
+}
+
+void StandInServer::DropConnections() {
+    DropConnections(std::string{});
+}
+
+void StandInServer::DropConnections(const std::string& userId) {
+    std::lock_guard lock(impl_->mu);
+    for (auto& s : impl_->SessionsOf(userId)) s->Drop();
+}
+
 std::size_t StandInServer::ConnectionCount() const {
-    return 0;
+    std::lock_guard lock(impl_->mu);
+    return impl_->sockets.size();
 }
-std::size_t StandInServer::ConnectionCount(const std::string&) const {
-    return 0;
+
+std::size_t StandInServer::ConnectionCount(const std::string& userId) const {
+    std::lock_guard lock(impl_->mu);
+    return impl_->SessionsOf(userId).size();
 }
-bool StandInServer::WaitForConnections(std::size_t, std::chrono::milliseconds) const {
-    return false;
+
+bool StandInServer::WaitForConnections(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(impl_->mu);
+    return impl_->changed.wait_for(lock, timeout, [&] { return impl_->sockets.size() == count; });
 }
-void StandInServer::SetReplyDelay(std::chrono::milliseconds) {}
-void StandInServer::RefuseConnects(RefuseMode) {}
-void StandInServer::SendMalformedFrame(const std::string&) {}
-void StandInServer::SendRawText(const std::string&, const std::string&) {}
-void StandInServer::SetKeepAliveEnabled(bool) {}
-std::size_t StandInServer::RequestCount(const std::string&) const {
-    return 0;
+
+void StandInServer::SetReplyDelay(std::chrono::milliseconds delay) {
+    std::lock_guard lock(impl_->mu);
+    impl_->replyDelay = delay;
 }
+
+void StandInServer::RefuseConnects(RefuseMode mode) {
+    RefuseMode before;
+    {
+        std::lock_guard lock(impl_->mu);
+        if (impl_->stopped) return;
+        before = impl_->refuse;
+        impl_->refuse = mode;
+    }
+    const bool close = mode == RefuseMode::CloseListener && before != RefuseMode::CloseListener;
+    const bool reopen = mode != RefuseMode::CloseListener && before == RefuseMode::CloseListener;
+    if (!close && !reopen) return;
+    // The listener belongs to the IO thread; wait so that the change holds once this returns.
+    std::promise<void> done;
+    asio::post(impl_->ioc, [this, close, &done] {
+        try {
+            if (close) {
+                impl_->CloseListener();
+            } else {
+                impl_->Listen();
+            }
+        } catch (const std::exception& e) {
+            engine::log().error("stand-in server: cannot listen again: {}", e.what());
+        }
+        done.set_value();
+    });
+    done.get_future().wait();
+}
+
+void StandInServer::SendMalformedFrame(const std::string& userId) {
+    SendRawText(userId, R"({"match_data":{"match_id":)");
+}
+
+void StandInServer::SendRawText(const std::string& userId, const std::string& text) {
+    std::lock_guard lock(impl_->mu);
+    for (auto& s : impl_->SessionsOf(userId)) s->Send(text);
+}
+
+void StandInServer::SetKeepAliveEnabled(bool enabled) {
+    impl_->keepAlive = enabled;
+}
+
+std::size_t StandInServer::RequestCount(const std::string& path) const {
+    std::lock_guard lock(impl_->mu);
+    const auto it = impl_->requestCounts.find(path);
+    return it == impl_->requestCounts.end() ? 0 : it->second;
+}
+
 std::size_t StandInServer::TotalRequestCount() const {
-    return 0;
+    std::lock_guard lock(impl_->mu);
+    return impl_->totalRequests;
 }
-std::size_t StandInServer::SocketMessageCount(const std::string&) const {
-    return 0;
+
+std::size_t StandInServer::SocketMessageCount(const std::string& message) const {
+    std::lock_guard lock(impl_->mu);
+    const auto it = impl_->socketCounts.find(message);
+    return it == impl_->socketCounts.end() ? 0 : it->second;
 }
-void StandInServer::ResetCounters() {}
+
+void StandInServer::ResetCounters() {
+    std::lock_guard lock(impl_->mu);
+    impl_->requestCounts.clear();
+    impl_->totalRequests = 0;
+    impl_->socketCounts.clear();
+}
 
 }  // namespace testkit

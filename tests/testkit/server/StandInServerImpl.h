@@ -1,0 +1,350 @@
+#pragma once
+// Internals of StandInServer shared by its source files. Not for tests.
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <boost/asio.hpp>
+#include <boost/beast.hpp>
+#include <nlohmann/json.hpp>
+
+#include "testkit/server/ServerUtil.h"
+#include "testkit/server/StandInServer.h"
+
+namespace testkit::standin {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+namespace websocket = boost::beast::websocket;
+using tcp = asio::ip::tcp;
+using json = nlohmann::json;
+
+struct Account {
+    std::string id;
+    std::string username;
+    std::string displayName;
+    std::string avatarUrl;
+    std::string langTag = "en";
+    std::string location;
+    std::string timezone;
+    std::string metadata = "{}";
+    std::string wallet = "{}";
+    std::vector<std::string> devices;
+    std::string customId;
+    std::int64_t createTime = 0;
+    std::int64_t updateTime = 0;
+};
+
+struct StorageObject {
+    std::string collection;
+    std::string key;
+    std::string userId;
+    std::string value;
+    std::string version;
+    int permissionRead = 1;
+    int permissionWrite = 1;
+    std::int64_t createTime = 0;
+    std::int64_t updateTime = 0;
+};
+
+struct FriendEdge {
+    int state = 0;
+    std::int64_t updateTime = 0;
+    std::uint64_t order = 0;  // listing order
+};
+
+struct GroupMember {
+    std::string userId;
+    int state = 2;
+};
+
+struct Group {
+    std::string id;
+    std::string creatorId;
+    std::string name;
+    std::string description;
+    std::string langTag = "en";
+    std::string metadata = "{}";
+    std::string avatarUrl;
+    bool open = false;
+    int maxCount = 100;
+    std::int64_t createTime = 0;
+    std::int64_t updateTime = 0;
+    std::vector<GroupMember> members;  // in join order
+};
+
+struct Notification {
+    std::string id;
+    std::string userId;
+    std::string subject;
+    std::string content;
+    int code = 0;
+    std::string senderId;
+    std::int64_t createTime = 0;
+    bool persistent = true;
+    std::uint64_t seq = 0;
+};
+
+struct ChannelMessage {
+    std::string messageId;
+    int code = 0;
+    std::string senderId;
+    std::string username;
+    std::string content;
+    std::int64_t createTime = 0;
+    std::int64_t updateTime = 0;
+    bool persistent = true;
+};
+
+struct ChannelMember {
+    StandInPresence presence;
+    bool persistence = true;
+    bool hidden = false;
+};
+
+struct Channel {
+    std::string id;
+    int type = 1;
+    std::string roomName;
+    std::string groupId;
+    std::string userIdOne;
+    std::string userIdTwo;
+    std::vector<ChannelMember> members;
+    std::vector<ChannelMessage> history;  // persisted messages, oldest first
+};
+
+struct Match {
+    std::string id;
+    bool authoritative = false;
+    std::string label;
+    std::vector<StandInPresence> members;
+    bool ended = false;
+    MatchJoinHandler joinHandler;
+    std::vector<MatchStateIn> states;
+};
+
+struct Party {
+    std::string id;
+    bool open = true;
+    int maxSize = 1;
+    StandInPresence leader;
+    std::vector<StandInPresence> members;  // in join order
+    std::vector<StandInPresence> requests;
+};
+
+struct Record {
+    std::string ownerId;
+    std::string username;
+    std::int64_t score = 0;
+    std::int64_t subscore = 0;
+    int numScore = 0;
+    std::string metadata = "{}";
+    std::int64_t createTime = 0;
+    std::int64_t updateTime = 0;
+};
+
+struct Board {
+    std::string id;
+    int sortOrder = 1;
+    int op = 1;
+    bool tournament = false;
+    TournamentSpec spec;
+    std::int64_t createTime = 0;
+    std::set<std::string> joined;
+    std::map<std::string, Record> records;
+};
+
+struct Ticket {
+    std::string ticket;
+    std::string sessionId;
+    int minCount = 2;
+    int maxCount = 2;
+    json stringProperties = json::object();
+    json numericProperties = json::object();
+};
+
+class WsSession;
+using WsSessionPtr = std::shared_ptr<WsSession>;
+
+struct HttpRequest {
+    std::string method;
+    std::string path;  // percent-decoded
+    std::vector<std::string> segments;
+    Query query;
+    std::string authorization;
+    std::string contentType;
+    std::string body;
+};
+
+struct HttpResponse {
+    int status = 200;
+    std::string contentType = "application/json";
+    std::string body;
+};
+
+}  // namespace testkit::standin
+
+namespace testkit {
+
+struct StandInServer::Impl {
+    using WsSession = standin::WsSession;
+    using WsSessionPtr = standin::WsSessionPtr;
+    using json = standin::json;
+    using Account = standin::Account;
+    using Match = standin::Match;
+
+    explicit Impl(Options o);
+    ~Impl();
+
+    // --- network (StandInServer.cpp) ---
+    void Listen();
+    void Accept();
+    void CloseListener();
+    void StopAll();
+
+    // --- REST (RestApi.cpp) ---
+    standin::HttpResponse HandleHttp(const standin::HttpRequest& req);
+    // Checks the socket upgrade request; on success fills the user and returns 101.
+    standin::HttpResponse CheckUpgrade(const standin::HttpRequest& req, std::string& userId,
+                                       bool& appearOnline, std::string& lang);
+
+    // --- socket (SocketApi.cpp) ---
+    void OnSocketOpen(const WsSessionPtr& s);
+    // False on a protocol fault: the caller closes the socket.
+    bool OnSocketText(const WsSessionPtr& s, const std::string& text);
+    void OnSocketClosed(const WsSessionPtr& s);
+
+    // --- shared helpers (StandInServer.cpp) ---
+    std::int64_t Now() const;
+    std::string IssueSession(const Account& a, const json& vars, bool refresh);
+    std::optional<json> CheckSessionToken(const std::string& token);
+    Account* FindAccount(const std::string& id);
+    Account* FindAccountByUsername(const std::string& name);
+    json UserJson(const Account& a);
+    bool Online(const std::string& userId) const;
+    void Push(const WsSessionPtr& s, const json& msg);
+    void PushToUser(const std::string& userId, const json& msg);
+    std::vector<WsSessionPtr> SessionsOf(const std::string& userId) const;
+    WsSessionPtr SessionById(const std::string& sessionId) const;
+    std::string AddNotification(const std::string& userId, int code, const std::string& subject,
+                                const std::string& content, bool persistent,
+                                const std::string& senderId);
+    void LeaveMatch(Match& m, const StandInPresence& p, bool notifyHandler);
+    void PushMatchState(const std::string& matchId, const StandInPresence* sender,
+                        std::int64_t opCode, const std::string& data,
+                        const std::vector<std::string>& targetUserIds);
+    json PresenceJson(const StandInPresence& p) const;
+    void NotifyMatchPresence(const MatchPresenceChange& change);
+    void NotifyMatchState(const MatchStateIn& state);
+
+    Options opts;
+    // The IO context outlives every socket: declared first, destroyed last.
+    standin::asio::io_context ioc;
+    std::optional<standin::asio::executor_work_guard<standin::asio::io_context::executor_type>>
+        work;
+    std::thread ioThread;
+    std::unique_ptr<standin::tcp::acceptor> acceptor;
+    std::uint16_t port = 0;
+    bool stopped = false;
+
+    mutable std::recursive_mutex mu;
+    mutable std::condition_variable_any changed;
+
+    // Tokens: a restart changes the keys, which voids every token issued before.
+    std::string tokenKey;
+    std::string refreshKey;
+    std::set<std::string> revoked;
+    std::int64_t clockOffset = 0;
+
+    std::map<std::string, Account> accounts;            // by user id
+    std::map<std::string, std::string> deviceOwners;    // device id -> user id
+    std::map<std::string, std::string> customOwners;    // custom id -> user id
+    std::map<std::string, std::string> usernameOwners;  // lower-case username -> user id
+    std::map<std::string, RpcHandler> rpcs;             // lower-case id
+    std::map<std::string, standin::StorageObject> storage;       // "user\ncollection\nkey"
+    std::map<std::string, std::map<std::string, standin::FriendEdge>> friends;
+    std::uint64_t friendOrder = 0;
+    std::map<std::string, standin::Group> groups;
+    std::vector<standin::Notification> notifications;
+    std::uint64_t notificationSeq = 0;
+    std::map<std::string, standin::Channel> channels;
+    std::map<std::string, standin::Match> matches;
+    std::map<std::string, standin::Party> parties;
+    std::map<std::string, standin::Board> boards;
+    std::map<std::string, standin::Ticket> tickets;
+    // Status: who follows whom (session id -> followed user ids) and current statuses.
+    std::map<std::string, std::set<std::string>> follows;
+    std::map<std::string, std::string> statuses;  // session id -> status text
+
+    std::map<std::string, WsSessionPtr> sockets;  // by session id
+    std::function<void(const MatchStateIn&)> onMatchState;
+    std::function<void(const MatchPresenceChange&)> onMatchPresence;
+
+    std::chrono::milliseconds replyDelay{0};
+    RefuseMode refuse = RefuseMode::None;
+    std::atomic<bool> keepAlive{true};
+
+    std::map<std::string, std::size_t> requestCounts;
+    std::size_t totalRequests = 0;
+    std::map<std::string, std::size_t> socketCounts;
+};
+
+}  // namespace testkit
+
+namespace testkit::standin {
+
+// One realtime connection. Network work happens on the IO thread; Send and Close may be
+// called from any thread.
+class WsSession : public std::enable_shared_from_this<WsSession> {
+  public:
+    WsSession(StandInServer::Impl& server, tcp::socket socket);
+
+    void Start(http::request<http::string_body> upgrade);
+    void Send(std::string text);
+    // Sends a close frame (code none: an empty frame) after what is queued, then ends TCP.
+    void Close(websocket::close_code code = websocket::close_code::none);
+    // Ends TCP at once, with no close frame.
+    void Drop();
+    void SendPingNow();
+
+    StandInPresence presence;
+    bool appearOnline = false;
+    std::string lang = "en";
+    std::atomic<bool> finished{false};
+
+  private:
+    struct Out {
+        enum Kind { Text, Ping, CloseFrame, DropNow } kind;
+        std::string text;
+        websocket::close_code code = websocket::close_code::none;
+    };
+    void Enqueue(Out out);
+    void WriteNext();
+    void ReadNext();
+    void OnRead(beast::error_code ec);
+    void OnLife();
+    void ArmKeepAlive(std::chrono::steady_clock::time_point at);
+    void OnKeepAlive();
+    void TearDown();
+
+    StandInServer::Impl& server_;
+    websocket::stream<beast::tcp_stream> ws_;
+    beast::flat_buffer buffer_;
+    std::deque<Out> queue_;
+    bool writing_ = false;
+    bool closing_ = false;  // no more frames after the close frame
+    bool torn_ = false;
+    asio::steady_timer keepAliveTimer_;
+    std::uint64_t keepAliveGen_ = 0;
+    std::chrono::steady_clock::time_point lastLife_;
+    bool pinged_ = false;
+    std::uint64_t messagesSinceLife_ = 0;
+    asio::steady_timer closeTimer_;
+};
+
+}  // namespace testkit::standin
