@@ -1,0 +1,55 @@
+// Runs the stand-in game server for local play until SIGINT or SIGTERM.
+#include <pthread.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/Log.h"
+#include "testkit/server/StandInServer.h"
+
+int main(int argc, char** argv) {
+    testkit::StandInServer::Options options;
+    options.port = 7350;
+    options.httpKey = "defaulthttpkey";
+    options.serverKey = "defaultkey";
+    options.dataDir = std::string(FOREST_ASSETS_DIR) + "/devserver";
+    options.logRequests = true;
+    int tokenLifetime = int(options.tokenLifetime.count());
+    int refreshLifetime = int(options.refreshTokenLifetime.count());
+
+    CLI::App app{"Stand-in game server for local play"};
+    app.add_option("--port", options.port, "Port on 127.0.0.1")->capture_default_str();
+    app.add_option("--http-key", options.httpKey, "Runtime HTTP key for http_key RPC calls");
+    app.add_option("--server-key", options.serverKey, "Server key for authentication");
+    app.add_option("--data", options.dataDir, "Folder of the default data set")
+        ->capture_default_str();
+    app.add_option("--token-lifetime", tokenLifetime, "Session token lifetime in seconds")
+        ->capture_default_str();
+    app.add_option("--refresh-lifetime", refreshLifetime, "Refresh token lifetime in seconds")
+        ->capture_default_str();
+    CLI11_PARSE(app, argc, argv);
+    options.tokenLifetime = std::chrono::seconds(tokenLifetime);
+    options.refreshTokenLifetime = std::chrono::seconds(refreshLifetime);
+
+    // Block the stop signals before any thread starts, so that only sigwait below sees them.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+    try {
+        testkit::StandInServer server(options);
+        engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
+                           server.Port(), options.dataDir);
+        int sig = 0;
+        sigwait(&stop, &sig);
+        engine::log().info("stand-in server stopping (signal {})", sig);
+    } catch (const std::exception& e) {
+        engine::log().error("stand-in server failed: {}", e.what());
+        return 1;
+    }
+    return 0;
+}
