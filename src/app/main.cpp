@@ -1,1 +1,83 @@
-int main() { return 0; }
+// forest: the game client. Headless it runs the boot scene for a number of frames and exits.
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "app/scenes/Scenes.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/SceneManager.h"
+#include "engine/Settings.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStopRequested = 0;
+void OnStopSignal(int) {
+    gStopRequested = 1;
+}
+
+// The data folder holds the stored settings and session files: private to the user.
+bool PrepareDataDir(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        engine::log().error("cannot create the data folder {}: {}", dir, ec.message());
+        return false;
+    }
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"forest: an online board game client"};
+    bool headless = false;
+    int frames = 0;
+    std::string settingsFile;
+    std::string dataDir;
+    std::vector<std::string> overrides;
+    cli.add_flag("--headless", headless, "Run without a window");
+    cli.add_option("--frames", frames, "Number of frames to run, then exit (0: until quit)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--settings", settingsFile, "Settings file (JSON)");
+    cli.add_option("--data-dir", dataDir, "Folder for stored settings and session data");
+    cli.add_option("--set", overrides, "Override one setting: name=value (repeatable)");
+    CLI11_PARSE(cli, argc, argv);
+
+    engine::Settings settings =
+        settingsFile.empty() ? engine::Settings{} : engine::Settings::Load(settingsFile);
+    if (!dataDir.empty()) settings.dataDir = dataDir;
+    settings.ApplyOverrides(overrides);
+    engine::Settings::SetCurrent(settings);
+
+    std::string resolvedDataDir = settings.ResolvedDataDir();
+    engine::Application::SetPersistentDataPath(resolvedDataDir);
+    if (PrepareDataDir(resolvedDataDir)) {
+        engine::Prefs::UseFile(
+            (std::filesystem::path(resolvedDataDir) / engine::Prefs::kFileName).string());
+    } else {
+        engine::Prefs::UseMemory();
+    }
+
+    if (!headless) engine::log().info("no window available in this build; running headless");
+    engine::Application::SetHeadless(true);
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    engine::Application::AddStage(engine::FrameStage::Input, [] {
+        if (gStopRequested) engine::Application::Quit(0);
+    });
+
+    forest::RegisterScenes();
+    engine::SceneManager::LoadScene(forest::kLoginSceneIndex);
+    engine::Application::Run(frames);
+    engine::Prefs::Save();
+    return engine::Application::exitCode();
+}

@@ -4,6 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/MainThread.h"
+#include "engine/Prefs.h"
 #include "engine/SceneManager.h"
 #include "engine/Task.h"
 #include "engine/Time.h"
@@ -14,6 +15,7 @@ Harness::Harness(double frameSeconds) : frameSeconds_(frameSeconds) {
     engine::Application::Reset(false);
     engine::MainThread::SetCurrentAsMain();
     engine::Time::UseVirtualClock();
+    engine::Prefs::UseMemory();
     scene_ = engine::SceneManager::CreateScene("test");
 }
 

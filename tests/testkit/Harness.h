@@ -1,5 +1,6 @@
 #pragma once
-// testkit::Harness: a clean engine runtime on the virtual clock for one test. Construct it at
+// testkit::Harness: a clean engine runtime on the virtual clock, with in-memory stored
+// settings, for one test. Construct it at
 // the start of a test; it resets the engine (without running OnDisable/OnDestroy) when it goes
 // out of scope.
 #include <functional>
