@@ -1,14 +1,16 @@
 #include "match/MatchMessage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
-#include <nlohmann/json.hpp>
 
+// A strict JSON reader (RFC 8259) that fills the bound fields as it goes; a general-purpose DOM
+// or SAX library is several times slower on the start-of-match body, which arrives on every
+// match start and restore.
 namespace forest::match_codec {
 namespace {
-
-using Json = nlohmann::json;
 
 const char* KindName(FieldKind kind) {
     switch (kind) {
@@ -30,218 +32,83 @@ const char* KindName(FieldKind kind) {
     return "a value";
 }
 
-// Streams the parser's events straight into the bound fields. Depth 1 is the record object;
-// depth 2 is the array of a list field. Anything nested under an unknown member is skipped.
+// A number token, checked against the JSON grammar.
+struct Number {
+    bool integral = false;  // no fraction, no exponent
+    bool negative = false;
+    bool overflow = false;        // integral but beyond 64 bits
+    std::uint64_t magnitude = 0;  // integral only
+    const char* begin = nullptr;
+    const char* end = nullptr;
+};
+
 class RecordReader {
   public:
-    explicit RecordReader(std::span<const FieldSlot> fields) : fields_(fields) {}
+    RecordReader(std::string_view json, std::span<const FieldSlot> fields)
+        : p_(json.data()), end_(json.data() + json.size()), begin_(json.data()), fields_(fields) {}
 
-    const std::string& error() const { return error_; }
-
-    bool null() {
-        if (Skipping()) return true;
-        if (!InMember()) return InElement() ? Fail("null element") : NotObject();
-        if (!field_) return true;
-        switch (field_->kind) {
-            case FieldKind::Text:
-                As<std::optional<std::string>>() = std::nullopt;
-                return true;
-            case FieldKind::IntList:
-                As<std::optional<std::vector<int>>>() = std::nullopt;
-                return true;
-            case FieldKind::TextList:
-                As<std::optional<std::vector<std::string>>>() = std::nullopt;
-                return true;
-            case FieldKind::ByteList:
-                As<std::optional<std::vector<std::uint8_t>>>() = std::nullopt;
-                return true;
-            default:
-                return WrongType("null");
+    bool Read() {
+        SkipSpace();
+        if (!Consume('{')) return Fail("body is not a JSON object");
+        SkipSpace();
+        if (!Consume('}')) {
+            for (;;) {
+                SkipSpace();
+                if (Peek() != '"') return Malformed();
+                std::string_view key;
+                if (!ReadString(key_, key)) return false;
+                SkipSpace();
+                if (!Consume(':')) return Malformed();
+                SkipSpace();
+                const FieldSlot* field = Find(key);
+                if (!(field ? ReadField(*field) : SkipValue())) return false;
+                SkipSpace();
+                if (Consume(',')) continue;
+                if (Consume('}')) break;
+                return Malformed();
+            }
         }
+        SkipSpace();
+        return p_ == end_ || Malformed();
     }
 
-    bool boolean(bool value) {
-        if (Skipping()) return true;
-        if (InElement()) return WrongType("true/false element");
-        if (!InMember()) return NotObject();
-        if (!field_) return true;
-        if (field_->kind != FieldKind::Bool) return WrongType("true/false");
-        As<bool>() = value;
-        return true;
-    }
+    std::string& error() { return error_; }
 
-    bool number_integer(Json::number_integer_t value) {
-        return Integer(value, static_cast<double>(value));
-    }
+  private:
+    char Peek() const { return p_ < end_ ? *p_ : '\0'; }
+    bool AtEnd() const { return p_ >= end_; }
 
-    bool number_unsigned(Json::number_unsigned_t value) {
-        // Beyond int64 only a float field can hold it; the clamp keeps int and byte fields failing.
-        constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
-        const auto clamped = value > static_cast<Json::number_unsigned_t>(kMax)
-                                 ? kMax
-                                 : static_cast<std::int64_t>(value);
-        return Integer(clamped, static_cast<double>(value));
-    }
-
-    bool number_float(Json::number_float_t value, const std::string&) {
-        if (Skipping()) return true;
-        if (InElement()) return WrongType("non-integer element");
-        if (!InMember()) return NotObject();
-        if (!field_) return true;
-        if (field_->kind == FieldKind::Int) return WrongType("a non-integer number");
-        if (field_->kind != FieldKind::Float) return WrongType("a number");
-        return StoreFloat(value);
-    }
-
-    bool string(std::string& value) {
-        if (Skipping()) return true;
-        if (InElement()) {
-            if (field_->kind != FieldKind::TextList) return WrongType("string element");
-            As<std::optional<std::vector<std::string>>>()->push_back(std::move(value));
+    bool Consume(char c) {
+        if (p_ < end_ && *p_ == c) {
+            ++p_;
             return true;
         }
-        if (!InMember()) return NotObject();
-        if (!field_) return true;
-        if (field_->kind != FieldKind::Text) return WrongType("a string");
-        As<std::optional<std::string>>() = std::move(value);
-        return true;
-    }
-
-    bool binary(Json::binary_t&) { return Fail("binary value"); }
-
-    bool start_object(std::size_t) {
-        if (Skipping()) return Enter();
-        if (depth_ == 0) return Enter();
-        if (InElement()) return WrongType("object element");
-        if (!field_) return StartSkip();
-        return WrongType("an object");
-    }
-
-    bool key(std::string& name) {
-        if (Skipping()) return true;
-        field_ = Find(name);
-        return true;
-    }
-
-    bool end_object() {
-        --depth_;
-        if (Skipping() && depth_ < skip_) skip_ = 0;
-        return true;
-    }
-
-    bool start_array(std::size_t) {
-        if (Skipping()) return Enter();
-        if (InElement()) return WrongType("nested array");
-        if (!InMember()) return NotObject();
-        if (!field_) return StartSkip();
-        switch (field_->kind) {
-            case FieldKind::IntList:
-                As<std::optional<std::vector<int>>>().emplace();
-                break;
-            case FieldKind::TextList:
-                As<std::optional<std::vector<std::string>>>().emplace();
-                break;
-            case FieldKind::ByteList:
-                As<std::optional<std::vector<std::uint8_t>>>().emplace();
-                break;
-            default:
-                return WrongType("an array");
-        }
-        inList_ = true;
-        return Enter();
-    }
-
-    bool end_array() {
-        --depth_;
-        if (Skipping()) {
-            if (depth_ < skip_) skip_ = 0;
-        } else {
-            inList_ = false;
-        }
-        return true;
-    }
-
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) {
-        error_ = "malformed JSON near byte " + std::to_string(position);
         return false;
     }
 
-  private:
-    bool Skipping() const { return skip_ != 0; }
-    bool InMember() const { return depth_ == 1; }
-    bool InElement() const { return depth_ == 2 && inList_; }
+    void SkipSpace() {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
 
-    bool Enter() {
-        ++depth_;
+    bool ConsumeWord(const char* word, std::size_t length) {
+        if (static_cast<std::size_t>(end_ - p_) < length || std::memcmp(p_, word, length) != 0) {
+            return false;
+        }
+        p_ += length;
         return true;
     }
 
-    bool StartSkip() {
-        ++depth_;
-        skip_ = depth_;
-        return true;
-    }
-
-    template <class M>
-    M& As() const {
-        return *static_cast<M*>(field_->target);
-    }
-
-    const FieldSlot* Find(std::string_view name) const {
-        for (const FieldSlot& slot : fields_) {
-            if (slot.name == name) return &slot;
+    // Bodies usually list members in declaration order, so the field after the last match is
+    // tried first.
+    const FieldSlot* Find(std::string_view name) {
+        if (next_ < fields_.size() && fields_[next_].name == name) return &fields_[next_++];
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            if (fields_[i].name == name) {
+                next_ = i + 1;
+                return &fields_[i];
+            }
         }
         return nullptr;
-    }
-
-    bool Integer(std::int64_t value, double exact) {
-        if (Skipping()) return true;
-        if (InElement()) {
-            if (field_->kind == FieldKind::IntList) {
-                if (!FitsInt(value)) return OutOfRange();
-                As<std::optional<std::vector<int>>>()->push_back(static_cast<int>(value));
-                return true;
-            }
-            if (field_->kind == FieldKind::ByteList) {
-                if (value < 0 || value > 255) return OutOfRange();
-                As<std::optional<std::vector<std::uint8_t>>>()->push_back(
-                    static_cast<std::uint8_t>(value));
-                return true;
-            }
-            return WrongType("number element");
-        }
-        if (!InMember()) return NotObject();
-        if (!field_) return true;
-        if (field_->kind == FieldKind::Int) {
-            if (!FitsInt(value)) return OutOfRange();
-            As<int>() = static_cast<int>(value);
-            return true;
-        }
-        if (field_->kind == FieldKind::Float) return StoreFloat(exact);
-        return WrongType("a number");
-    }
-
-    static bool FitsInt(std::int64_t value) {
-        return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
-    }
-
-    bool StoreFloat(double value) {
-        if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
-            return OutOfRange();
-        }
-        As<float>() = static_cast<float>(value);
-        return true;
-    }
-
-    bool NotObject() { return Fail("body is not a JSON object"); }
-
-    bool OutOfRange() {
-        return Fail("member \"" + std::string(field_->name) + "\": number out of range");
-    }
-
-    bool WrongType(const char* found) {
-        return Fail("member \"" + std::string(field_->name) + "\": expected " +
-                    KindName(field_->kind) + ", found " + found);
     }
 
     bool Fail(std::string reason) {
@@ -249,91 +116,592 @@ class RecordReader {
         return false;
     }
 
+    bool Malformed() { return Fail("malformed JSON near byte " + std::to_string(p_ - begin_)); }
+
+    bool WrongType(const FieldSlot& field) {
+        const char* found = "a value";
+        switch (Peek()) {
+            case '"':
+                found = "a string";
+                break;
+            case '{':
+                found = "an object";
+                break;
+            case '[':
+                found = "an array";
+                break;
+            case 't':
+            case 'f':
+                found = "true/false";
+                break;
+            case 'n':
+                found = "null";
+                break;
+            default:
+                found = "a number";
+        }
+        return Fail("member \"" + std::string(field.name) + "\": expected " + KindName(field.kind) +
+                    ", found " + found);
+    }
+
+    bool OutOfRange(const FieldSlot& field) {
+        return Fail("member \"" + std::string(field.name) + "\": number out of range");
+    }
+
+    template <class M>
+    static M& As(const FieldSlot& field) {
+        return *static_cast<M*>(field.target);
+    }
+
+    // ---- values of known fields ----------------------------------------------------------
+
+    bool ReadField(const FieldSlot& field) {
+        switch (field.kind) {
+            case FieldKind::Int: {
+                int value = 0;
+                if (!ReadInt(field, value)) return false;
+                As<int>(field) = value;
+                return true;
+            }
+            case FieldKind::Bool:
+                if (ConsumeWord("true", 4)) {
+                    As<bool>(field) = true;
+                    return true;
+                }
+                if (ConsumeWord("false", 5)) {
+                    As<bool>(field) = false;
+                    return true;
+                }
+                return WrongType(field);
+            case FieldKind::Float:
+                return ReadFloat(field);
+            case FieldKind::Text: {
+                auto& text = As<std::optional<std::string>>(field);
+                if (ConsumeWord("null", 4)) {
+                    text.reset();
+                    return true;
+                }
+                if (Peek() != '"') return WrongType(field);
+                std::string_view value;
+                if (!ReadString(scratch_, value)) return false;
+                text.emplace(value);
+                return true;
+            }
+            case FieldKind::IntList:
+                return ReadList<int>(
+                    field, [this, &field](int& element) { return ReadInt(field, element); });
+            case FieldKind::TextList:
+                return ReadList<std::string>(field, [this, &field](std::string& element) {
+                    if (Peek() != '"') return WrongType(field);
+                    return ReadString(element);
+                });
+            case FieldKind::ByteList:
+                return ReadList<std::uint8_t>(field, [this, &field](std::uint8_t& element) {
+                    int value = 0;
+                    if (!ReadInt(field, value)) return false;
+                    if (value < 0 || value > 255) return OutOfRange(field);
+                    element = static_cast<std::uint8_t>(value);
+                    return true;
+                });
+        }
+        return false;
+    }
+
+    template <class E, class ReadElement>
+    bool ReadList(const FieldSlot& field, ReadElement readElement) {
+        auto& list = As<std::optional<std::vector<E>>>(field);
+        if (ConsumeWord("null", 4)) {
+            list.reset();
+            return true;
+        }
+        if (!Consume('[')) return WrongType(field);
+        std::vector<E> values;
+        values.reserve(16);
+        SkipSpace();
+        if (!Consume(']')) {
+            for (;;) {
+                SkipSpace();
+                E element{};
+                if (!readElement(element)) return false;
+                values.push_back(std::move(element));
+                SkipSpace();
+                if (Consume(',')) continue;
+                if (Consume(']')) break;
+                return Malformed();
+            }
+        }
+        list = std::move(values);
+        return true;
+    }
+
+    bool ReadInt(const FieldSlot& field, int& out) {
+        const char c = Peek();
+        if (c != '-' && (c < '0' || c > '9')) return WrongType(field);
+        Number number;
+        if (!ReadNumber(number)) return false;
+        if (!number.integral) {
+            return Fail("member \"" + std::string(field.name) +
+                        "\": expected an integer, found a non-integer number");
+        }
+        constexpr std::uint64_t kMaxPositive = std::numeric_limits<int>::max();
+        const std::uint64_t limit = number.negative ? kMaxPositive + 1 : kMaxPositive;
+        if (number.overflow || number.magnitude > limit) return OutOfRange(field);
+        out = number.negative ? static_cast<int>(-static_cast<std::int64_t>(number.magnitude))
+                              : static_cast<int>(number.magnitude);
+        return true;
+    }
+
+    bool ReadFloat(const FieldSlot& field) {
+        const char c = Peek();
+        if (c != '-' && (c < '0' || c > '9')) return WrongType(field);
+        Number number;
+        if (!ReadNumber(number)) return false;
+        double value = 0;
+        const auto result = std::from_chars(number.begin, number.end, value);
+        if (result.ec != std::errc() || !std::isfinite(value) ||
+            std::fabs(value) > std::numeric_limits<float>::max()) {
+            return OutOfRange(field);
+        }
+        As<float>(field) = static_cast<float>(value);
+        return true;
+    }
+
+    // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+    bool ReadNumber(Number& number) {
+        number.begin = p_;
+        number.negative = Consume('-');
+        auto digit = [this] { return p_ < end_ && *p_ >= '0' && *p_ <= '9'; };
+        if (!digit()) return Malformed();
+        if (*p_ == '0') {
+            ++p_;
+        } else {
+            while (digit()) {
+                const auto d = static_cast<std::uint64_t>(*p_ - '0');
+                if (number.magnitude > (std::numeric_limits<std::uint64_t>::max() - d) / 10) {
+                    number.overflow = true;
+                } else {
+                    number.magnitude = number.magnitude * 10 + d;
+                }
+                ++p_;
+            }
+        }
+        number.integral = true;
+        if (Consume('.')) {
+            number.integral = false;
+            if (!digit()) return Malformed();
+            while (digit()) ++p_;
+        }
+        if (Peek() == 'e' || Peek() == 'E') {
+            ++p_;
+            number.integral = false;
+            if (!Consume('+')) Consume('-');
+            if (!digit()) return Malformed();
+            while (digit()) ++p_;
+        }
+        number.end = p_;
+        return true;
+    }
+
+    // ---- strings -------------------------------------------------------------------------
+
+    static int HexValue(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    bool ReadHex4(std::uint32_t& unit) {
+        if (end_ - p_ < 4) return Malformed();
+        unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int v = HexValue(p_[i]);
+            if (v < 0) return Malformed();
+            unit = unit * 16 + static_cast<std::uint32_t>(v);
+        }
+        p_ += 4;
+        return true;
+    }
+
+    static char* WriteUtf8(std::uint32_t cp, char* w) {
+        if (cp < 0x80) {
+            *w++ = static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            *w++ = static_cast<char>(0xC0 | (cp >> 6));
+            *w++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            *w++ = static_cast<char>(0xE0 | (cp >> 12));
+            *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *w++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *w++ = static_cast<char>(0xF0 | (cp >> 18));
+            *w++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *w++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        return w;
+    }
+
+    // Length of the well-formed UTF-8 sequence at p_ (RFC 3629: no overlongs, no surrogates,
+    // nothing above U+10FFFF), or 0.
+    std::size_t Utf8Length() const {
+        const auto* s = reinterpret_cast<const unsigned char*>(p_);
+        const std::size_t left = static_cast<std::size_t>(end_ - p_);
+        auto cont = [&](std::size_t i) { return i < left && (s[i] & 0xC0) == 0x80; };
+        const unsigned char b = s[0];
+        if (b >= 0xC2 && b <= 0xDF) return cont(1) ? 2 : 0;
+        if (b >= 0xE0 && b <= 0xEF) {
+            if (!cont(1) || !cont(2)) return 0;
+            if (b == 0xE0 && s[1] < 0xA0) return 0;   // overlong
+            if (b == 0xED && s[1] >= 0xA0) return 0;  // surrogate
+            return 3;
+        }
+        if (b >= 0xF0 && b <= 0xF4) {
+            if (!cont(1) || !cont(2) || !cont(3)) return 0;
+            if (b == 0xF0 && s[1] < 0x90) return 0;   // overlong
+            if (b == 0xF4 && s[1] >= 0x90) return 0;  // above U+10FFFF
+            return 4;
+        }
+        return 0;
+    }
+
+    // Reads a string token (p_ at its opening quote). A token without escapes or non-ASCII
+    // bytes is returned as a view into the body; anything else is decoded into `scratch`.
+    bool ReadString(std::string& scratch, std::string_view& text) {
+        const char* start = ++p_;
+        while (p_ < end_) {
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+            ++p_;
+        }
+        if (p_ < end_ && *p_ == '"') {
+            text = std::string_view(start, static_cast<std::size_t>(p_ - start));
+            ++p_;
+            return true;
+        }
+        // Decoding never lengthens the text, so the rest of the body bounds the result; the
+        // scratch buffer keeps its size between strings, so it is cleared once per body.
+        const std::size_t plain = static_cast<std::size_t>(p_ - start);
+        const std::size_t bound = plain + static_cast<std::size_t>(end_ - p_);
+        if (scratch.size() < bound) scratch.resize(bound);
+        std::memcpy(scratch.data(), start, plain);
+        char* const base = scratch.data();
+        char* w = base + plain;
+        // Locals, not members, in this loop: stores through `w` could alias the members.
+        const char* p = p_;
+        const char* const end = end_;
+        for (;;) {
+            const char* run = p;
+            while (p < end) {
+                const auto c = static_cast<unsigned char>(*p);
+                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+                ++p;
+            }
+            std::memcpy(w, run, static_cast<std::size_t>(p - run));
+            w += p - run;
+            p_ = p;
+            if (p >= end) return Malformed();
+            const auto c = static_cast<unsigned char>(*p);
+            if (c == '"') {
+                ++p_;
+                break;
+            }
+            if (c < 0x20) return Malformed();
+            if (c == '\\') {
+                if (!ReadEscape(w)) return false;
+            } else {
+                const std::size_t length = Utf8Length();
+                if (length == 0) return Fail("invalid UTF-8 near byte " + Offset());
+                std::memcpy(w, p_, length);
+                w += length;
+                p_ += length;
+            }
+            p = p_;
+        }
+        text = std::string_view(base, static_cast<std::size_t>(w - base));
+        return true;
+    }
+
+    bool ReadString(std::string& out) {
+        std::string_view text;
+        if (!ReadString(scratch_, text)) return false;
+        out.assign(text);
+        return true;
+    }
+
+    bool ReadEscape(char*& w) {
+        ++p_;  // the backslash
+        if (AtEnd()) return Malformed();
+        const char c = *p_++;
+        switch (c) {
+            case '"':
+            case '\\':
+            case '/':
+                *w++ = c;
+                return true;
+            case 'b':
+                *w++ = '\b';
+                return true;
+            case 'f':
+                *w++ = '\f';
+                return true;
+            case 'n':
+                *w++ = '\n';
+                return true;
+            case 'r':
+                *w++ = '\r';
+                return true;
+            case 't':
+                *w++ = '\t';
+                return true;
+            case 'u':
+                break;
+            default:
+                --p_;
+                return Malformed();
+        }
+        std::uint32_t unit = 0;
+        if (!ReadHex4(unit)) return false;
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            return Fail("lone surrogate escape near byte " + Offset());
+        }
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            std::uint32_t low = 0;
+            if (!ConsumeWord("\\u", 2) || !ReadHex4(low) || low < 0xDC00 || low > 0xDFFF) {
+                return Fail("lone surrogate escape near byte " + Offset());
+            }
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        }
+        w = WriteUtf8(unit, w);
+        return true;
+    }
+
+    std::string Offset() const { return std::to_string(p_ - begin_); }
+
+    // ---- values of unknown members -------------------------------------------------------
+
+    // Checks and skips one value of any shape; containers are walked with an explicit stack so
+    // that deep nesting cannot exhaust the call stack.
+    bool SkipValue() {
+        std::vector<char> open;  // '{' or '[' per open container
+        for (;;) {
+            SkipSpace();
+            switch (Peek()) {
+                case '{':
+                    ++p_;
+                    SkipSpace();
+                    if (Consume('}')) break;
+                    open.push_back('{');
+                    if (!SkipKey()) return false;
+                    continue;
+                case '[':
+                    ++p_;
+                    SkipSpace();
+                    if (Consume(']')) break;
+                    open.push_back('[');
+                    continue;
+                case '"': {
+                    std::string_view ignored;
+                    if (!ReadString(scratch_, ignored)) return false;
+                    break;
+                }
+                case 't':
+                    if (!ConsumeWord("true", 4)) return Malformed();
+                    break;
+                case 'f':
+                    if (!ConsumeWord("false", 5)) return Malformed();
+                    break;
+                case 'n':
+                    if (!ConsumeWord("null", 4)) return Malformed();
+                    break;
+                default: {
+                    Number number;
+                    if (!ReadNumber(number)) return false;
+                }
+            }
+            // A value ended: close containers or move to the next element.
+            for (;;) {
+                if (open.empty()) return true;
+                SkipSpace();
+                if (Consume(',')) {
+                    if (open.back() == '{' && !SkipKey()) return false;
+                    break;
+                }
+                if (!Consume(open.back() == '{' ? '}' : ']')) return Malformed();
+                open.pop_back();
+            }
+        }
+    }
+
+    bool SkipKey() {
+        SkipSpace();
+        std::string_view ignored;
+        if (Peek() != '"') return Malformed();
+        if (!ReadString(scratch_, ignored)) return false;
+        SkipSpace();
+        return Consume(':') || Malformed();
+    }
+
+    const char* p_;
+    const char* end_;
+    const char* begin_;
     std::span<const FieldSlot> fields_;
-    const FieldSlot* field_ = nullptr;
-    int depth_ = 0;
-    int skip_ = 0;
-    bool inList_ = false;
+    std::size_t next_ = 0;
+    std::string key_;
+    std::string scratch_;
     std::string error_;
 };
 
-void AppendInt(std::int64_t value, std::string& out) {
-    char buffer[24];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
+// ---- writer ----------------------------------------------------------------------------------
 
-void AppendFloat(float value, std::string& out) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
+// Writes through a raw pointer into the string, growing it ahead of each piece; the string is
+// trimmed to what was written at the end.
+class Sink {
+  public:
+    explicit Sink(std::string& out) : out_(out), used_(out.size()) {}
+    ~Sink() { out_.resize(used_); }
+
+    char* Reserve(std::size_t n) {
+        if (out_.size() - used_ < n) out_.resize(std::max(out_.size() * 2, used_ + n + 64));
+        return out_.data() + used_;
     }
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
+    void Commit(char* end) { used_ = static_cast<std::size_t>(end - out_.data()); }
 
-template <class List, class Each>
-void AppendList(const List& list, std::string& out, Each each) {
-    out += '[';
-    bool first = true;
-    for (const auto& element : list) {
-        if (!first) out += ',';
-        first = false;
-        each(element);
+    void Put(char c) {
+        char* p = Reserve(1);
+        *p = c;
+        Commit(p + 1);
     }
-    out += ']';
-}
+    void Put(std::string_view text) {
+        char* p = Reserve(text.size());
+        std::memcpy(p, text.data(), text.size());
+        Commit(p + text.size());
+    }
+    void PutInt(std::int64_t value) {
+        char* p = Reserve(24);
+        Commit(std::to_chars(p, p + 24, value).ptr);
+    }
+    void PutFloat(float value) {
+        if (!std::isfinite(value)) return Put("null");
+        char* p = Reserve(32);
+        Commit(std::to_chars(p, p + 32, value).ptr);
+    }
+    void PutText(std::string_view text) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        // Worst case six bytes per input byte (\u00XX) plus the quotes.
+        char* p = Reserve(2 + text.size() * 6);
+        *p++ = '"';
+        for (const char ch : text) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c >= 0x20 && c != '"' && c != '\\') {
+                *p++ = ch;
+                continue;
+            }
+            *p++ = '\\';
+            switch (c) {
+                case '"':
+                    *p++ = '"';
+                    break;
+                case '\\':
+                    *p++ = '\\';
+                    break;
+                case '\n':
+                    *p++ = 'n';
+                    break;
+                case '\r':
+                    *p++ = 'r';
+                    break;
+                case '\t':
+                    *p++ = 't';
+                    break;
+                case '\b':
+                    *p++ = 'b';
+                    break;
+                case '\f':
+                    *p++ = 'f';
+                    break;
+                default:
+                    *p++ = 'u';
+                    *p++ = '0';
+                    *p++ = '0';
+                    *p++ = kHex[c >> 4];
+                    *p++ = kHex[c & 0xF];
+            }
+        }
+        *p++ = '"';
+        Commit(p);
+    }
 
-// Writes the member's value; returns false when the field is absent and the member is left out.
-bool AppendValue(const ConstFieldSlot& slot, std::string& out, bool first) {
-    auto member = [&] {
-        if (!first) out += ',';
-        out += '"';
-        out += slot.name;
-        out += "\":";
+    template <class List, class Each>
+    void PutList(const List& list, Each each) {
+        Put('[');
+        bool first = true;
+        for (const auto& element : list) {
+            if (!first) Put(',');
+            first = false;
+            each(element);
+        }
+        Put(']');
+    }
+
+  private:
+    std::string& out_;
+    std::size_t used_;
+};
+
+// Writes the member; returns false when the field is absent and the member is left out.
+bool PutMember(const ConstFieldSlot& slot, Sink& sink, bool first) {
+    auto name = [&] {
+        char* p = sink.Reserve(slot.name.size() + 4);
+        if (!first) *p++ = ',';
+        *p++ = '"';
+        std::memcpy(p, slot.name.data(), slot.name.size());
+        p += slot.name.size();
+        *p++ = '"';
+        *p++ = ':';
+        sink.Commit(p);
     };
     switch (slot.kind) {
         case FieldKind::Int:
-            member();
-            AppendInt(*static_cast<const int*>(slot.source), out);
+            name();
+            sink.PutInt(*static_cast<const int*>(slot.source));
             return true;
         case FieldKind::Bool:
-            member();
-            out += *static_cast<const bool*>(slot.source) ? "true" : "false";
+            name();
+            sink.Put(*static_cast<const bool*>(slot.source) ? "true" : "false");
             return true;
         case FieldKind::Float:
-            member();
-            AppendFloat(*static_cast<const float*>(slot.source), out);
+            name();
+            sink.PutFloat(*static_cast<const float*>(slot.source));
             return true;
         case FieldKind::Text: {
             const auto& text = *static_cast<const std::optional<std::string>*>(slot.source);
             if (!text) return false;
-            member();
-            AppendEscaped(*text, out);
+            name();
+            sink.PutText(*text);
             return true;
         }
         case FieldKind::IntList: {
             const auto& list = *static_cast<const std::optional<std::vector<int>>*>(slot.source);
             if (!list) return false;
-            member();
-            AppendList(*list, out, [&out](int v) { AppendInt(v, out); });
+            name();
+            sink.PutList(*list, [&sink](int v) { sink.PutInt(v); });
             return true;
         }
         case FieldKind::TextList: {
             const auto& list =
                 *static_cast<const std::optional<std::vector<std::string>>*>(slot.source);
             if (!list) return false;
-            member();
-            AppendList(*list, out, [&out](const std::string& v) { AppendEscaped(v, out); });
+            name();
+            sink.PutList(*list, [&sink](const std::string& v) { sink.PutText(v); });
             return true;
         }
         case FieldKind::ByteList: {
             const auto& list =
                 *static_cast<const std::optional<std::vector<std::uint8_t>>*>(slot.source);
             if (!list) return false;
-            member();
-            AppendList(*list, out, [&out](std::uint8_t v) { AppendInt(v, out); });
+            name();
+            sink.PutList(*list, [&sink](std::uint8_t v) { sink.PutInt(v); });
             return true;
         }
     }
@@ -343,61 +711,26 @@ bool AppendValue(const ConstFieldSlot& slot, std::string& out, bool first) {
 }  // namespace
 
 bool ParseInto(std::string_view json, std::span<const FieldSlot> fields, std::string& error) {
-    RecordReader reader(fields);
-    const bool ok = Json::sax_parse(json.begin(), json.end(), &reader);
-    if (!ok) error = reader.error().empty() ? "malformed JSON" : reader.error();
-    return ok;
+    RecordReader reader(json, fields);
+    if (reader.Read()) return true;
+    error = std::move(reader.error());
+    return false;
 }
 
 void WriteObject(std::span<const ConstFieldSlot> fields, std::string& out) {
-    out.reserve(out.size() + 2 + fields.size() * 16);
-    out += '{';
+    Sink sink(out);
+    sink.Reserve(64 + fields.size() * 24);
+    sink.Put('{');
     bool first = true;
     for (const ConstFieldSlot& slot : fields) {
-        if (AppendValue(slot, out, first)) first = false;
+        if (PutMember(slot, sink, first)) first = false;
     }
-    out += '}';
+    sink.Put('}');
 }
 
 void AppendEscaped(std::string_view text, std::string& out) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    out += '"';
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(text.data() + plain, i - plain);
-        plain = i + 1;
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default:
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 0xF];
-        }
-    }
-    out.append(text.data() + plain, text.size() - plain);
-    out += '"';
+    Sink sink(out);
+    sink.PutText(text);
 }
 
 }  // namespace forest::match_codec
