@@ -2,6 +2,7 @@
 // A deliberately small HTTP and WebSocket client for checking the stand-in server on the wire.
 // It shares no code with the game's backend client, so the server's checks stay independent.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -66,6 +67,27 @@ inline std::string Basic(const std::string& serverKey) {
 
 inline std::string Bearer(const std::string& token) {
     return "Bearer " + token;
+}
+
+inline std::string Base64(const std::string& raw) {
+    std::string out(beast::detail::base64::encoded_size(raw.size()), '\0');
+    out.resize(beast::detail::base64::encode(out.data(), raw.data(), raw.size()));
+    return out;
+}
+
+inline std::string PercentEncode(const std::string& s) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
 }
 
 // What a socket saw, in order.

@@ -27,27 +27,6 @@ json Claims(const std::string& token) {
     return json::parse(DecodeUrlBase64(token.substr(a + 1, b - a - 1)));
 }
 
-std::string Base64(const std::string& raw) {
-    std::string out(beast::detail::base64::encoded_size(raw.size()), '\0');
-    out.resize(beast::detail::base64::encode(out.data(), raw.data(), raw.size()));
-    return out;
-}
-
-std::string PercentEncode(const std::string& s) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += char(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 class StandInServerTest : public ::testing::Test {
   protected:
     static StandInServer::Options Fast() {
