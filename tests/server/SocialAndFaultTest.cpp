@@ -275,6 +275,92 @@ TEST_F(SocialTest, RelayedMatchDeliversToOthersOrChosenPresences) {
               (json{{"code", 3}, {"message", "Invalid match ID"}}));
 }
 
+TEST_F(SocialTest, LeaderboardRanksPagesAndCentresOnOwner) {
+    const User a = Make("lb_a"), b = Make("lb_b"), c = Make("lb_c");
+    server.CreateLeaderboard("weekly", 1, 1);  // descending, keep the best
+    const auto write = [&](const User& u, const json& body) {
+        return Call(http::verb::post, "/v2/leaderboard/weekly", u, body.dump());
+    };
+    EXPECT_EQ(write(a, {{"score", "10"}}).Json().at("rank"), "1");
+    EXPECT_EQ(write(b, {{"score", 30}}).Json().at("rank"), "1");  // a number is accepted too
+    write(c, {{"score", "20"}, {"metadata", R"({"pet":"fox"})"}});
+    const json worse = write(a, {{"score", "5"}}).Json();
+    EXPECT_EQ(worse.at("score"), "10");  // best of the two writes
+    EXPECT_EQ(worse.at("num_score"), 2);
+    EXPECT_EQ(write(a, {{"score", "1"}, {"operator", 3}}).Json().at("score"), "11");
+
+    const json page1 = Call(http::verb::get, "/v2/leaderboard/weekly?limit=2", a).Json();
+    ASSERT_EQ(page1.at("records").size(), 2u);
+    EXPECT_EQ(page1.at("records")[0].at("owner_id"), b.id);
+    EXPECT_EQ(page1.at("records")[1].at("rank"), "2");
+    const json page2 =
+        Call(http::verb::get,
+             "/v2/leaderboard/weekly?limit=2&cursor=" + PercentEncode(page1.at("next_cursor")), a)
+            .Json();
+    ASSERT_EQ(page2.at("records").size(), 1u);
+    EXPECT_EQ(page2.at("records")[0].at("owner_id"), a.id);
+    EXPECT_FALSE(page2.contains("next_cursor"));
+
+    const json owners = Call(http::verb::get, "/v2/leaderboard/weekly?owner_ids=" + c.id, a).Json();
+    EXPECT_FALSE(owners.contains("records"));
+    EXPECT_EQ(owners.at("owner_records")[0].at("metadata"), R"({"pet":"fox"})");
+    const json around =
+        Call(http::verb::get, "/v2/leaderboard/weekly/owner/" + a.id + "?limit=2", b).Json();
+    ASSERT_EQ(around.at("records").size(), 2u);
+    EXPECT_EQ(around.at("records")[1].at("owner_id"), a.id);
+
+    EXPECT_EQ(Call(http::verb::get, "/v2/leaderboard/monthly?limit=10", a).Json(),
+              (json{{"code", 5}, {"message", "Leaderboard not found."}}));
+    EXPECT_EQ(Call(http::verb::get, "/v2/leaderboard/weekly?limit=0", a).status, 400);
+
+    EXPECT_EQ(Call(http::verb::get, "/v2/tournament?limit=10", a).body, "{}");
+    server.CreateTournament({"cup", "Cup"});
+    EXPECT_EQ(Call(http::verb::post, "/v2/tournament/nope/join", a).status, 404);
+    EXPECT_EQ(Call(http::verb::post, "/v2/tournament/cup/join", a).status, 200);
+    EXPECT_EQ(Call(http::verb::put, "/v2/tournament/cup", a, R"({"score":7})").Json().at("score"),
+              "7");
+    const json listed = Call(http::verb::get, "/v2/tournament", a).Json();
+    EXPECT_EQ(listed.at("tournaments")[0].at("size"), 1);
+    EXPECT_EQ(Call(http::verb::get, "/v2/tournament/cup", a).Json().at("records").size(), 1u);
+}
+
+TEST_F(SocialTest, LinkAndUnlinkIdentities) {
+    const User a = Make("li_a");
+    Make("li_b");  // owns device-li_b
+    struct Case {
+        std::string route, id;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"link/device", "device-li_b", 409, "Device ID already in use."},
+        {"link/custom", "custom-li-a", 200, ""},
+        {"link/device", "device-li_a-2", 200, ""},
+        {"unlink/device", "device-li_a-2", 200, ""},
+        {"unlink/device", "device-li_a", 200, ""},
+        {"unlink/custom", "custom-li-a", 403,
+         "Cannot unlink last account identifier. Check profile exists and is not last link."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route + " " + c.id);
+        const auto res =
+            Call(http::verb::post, "/v2/account/" + c.route, a, json{{"id", c.id}}.dump());
+        EXPECT_EQ(res.status, c.status);
+        if (!c.message.empty()) {
+            EXPECT_EQ(res.Json().at("message"), c.message);
+        }
+    }
+    const json account = Call(http::verb::get, "/v2/account", a).Json();
+    EXPECT_EQ(account.at("custom_id"), "custom-li-a");
+    EXPECT_FALSE(account.contains("devices"));
+    // The linked custom id now signs in to the same account.
+    const auto custom =
+        Http(server.Port(), http::verb::post, "/v2/account/authenticate/custom?create=false",
+             {{"Authorization", Basic("defaultkey")}}, json{{"id", "custom-li-a"}}.dump());
+    ASSERT_EQ(custom.status, 200);
+    EXPECT_EQ(server.AccountCount(), 2u);
+}
+
 TEST_F(SocialTest, FaultInjection) {
     const User a = Make("fa_a"), b = Make("fa_b");
     auto sa = Connect(a);

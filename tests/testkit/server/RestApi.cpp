@@ -677,7 +677,9 @@ HttpResponse Rest::ListStorage(const std::string& collection, const std::string&
     for (const auto& [k, o] : s_.storage) {
         if (o.collection != collection) continue;
         if (!userId.empty() && o.userId != userId) continue;
-        if (o.userId != me_->id && o.permissionRead != 2) continue;
+        // Without a user, only public objects are listed, the caller's own included.
+        const bool readable = userId == me_->id || o.permissionRead == 2;
+        if (!readable) continue;
         visible.push_back(&o);
     }
     std::sort(visible.begin(), visible.end(), [](const auto* a, const auto* b) {

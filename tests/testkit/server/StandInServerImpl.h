@@ -261,12 +261,12 @@ struct StandInServer::Impl {
     std::set<std::string> revoked;
     std::int64_t clockOffset = 0;
 
-    std::map<std::string, Account> accounts;            // by user id
-    std::map<std::string, std::string> deviceOwners;    // device id -> user id
-    std::map<std::string, std::string> customOwners;    // custom id -> user id
-    std::map<std::string, std::string> usernameOwners;  // lower-case username -> user id
-    std::map<std::string, RpcHandler> rpcs;             // lower-case id
-    std::map<std::string, standin::StorageObject> storage;       // "user\ncollection\nkey"
+    std::map<std::string, Account> accounts;                // by user id
+    std::map<std::string, std::string> deviceOwners;        // device id -> user id
+    std::map<std::string, std::string> customOwners;        // custom id -> user id
+    std::map<std::string, std::string> usernameOwners;      // lower-case username -> user id
+    std::map<std::string, RpcHandler> rpcs;                 // lower-case id
+    std::map<std::string, standin::StorageObject> storage;  // "user\ncollection\nkey"
     std::map<std::string, std::map<std::string, standin::FriendEdge>> friends;
     std::uint64_t friendOrder = 0;
     std::map<std::string, standin::Group> groups;
