@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
@@ -17,6 +18,10 @@ std::uint64_t NextStageId() {
 }  // namespace
 
 void Application::Step(double unscaledDelta) {
+    if (Runtime::Get().inFrame) {
+        log().error("a frame was started from inside a frame; ignored");
+        return;
+    }
     if (Time::IsVirtual()) Time::AdvanceVirtual(unscaledDelta);
     Runtime::Get().Step(unscaledDelta);
 }

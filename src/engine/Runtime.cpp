@@ -442,6 +442,10 @@ void Runtime::RunUpdate() {
 }
 
 void Runtime::Step(double unscaledDelta) {
+    if (inFrame) {
+        log().error("a frame was started from inside a frame; ignored");
+        return;
+    }
     inFrame = true;
     Time::BeginFrame(unscaledDelta);
     RunStage(FrameStage::Input);

@@ -12,7 +12,7 @@ namespace {
 std::atomic<std::uint64_t> nextCreation{1};
 }
 
-SpriteRenderer::SpriteRenderer() : creationOrder_(nextCreation.fetch_add(1)) {}
+WorldRenderable::WorldRenderable() : creationOrder_(nextCreation.fetch_add(1)) {}
 
 void SpriteRenderer::SetSpriteAddress(const std::string& address) {
     sprite_ = AssetCatalogue::LoadSprite(address);

@@ -8,15 +8,14 @@
 #include "engine/Color.h"
 #include "engine/Sprite.h"
 #include "engine/Vector2.h"
+#include "engine/WorldRenderable.h"
 
 namespace engine {
 
 class RenderContext;
 
-class SpriteRenderer : public Behaviour {
+class SpriteRenderer : public Behaviour, public WorldRenderable {
   public:
-    SpriteRenderer();
-
     SpritePtr sprite() const { return sprite_; }
     void SetSprite(SpritePtr s) { sprite_ = std::move(s); }
     void SetSpriteAddress(const std::string& address);
@@ -28,14 +27,14 @@ class SpriteRenderer : public Behaviour {
     // The sprite's world size is stretched to this when positive (in world units).
     Vector2 size{0, 0};
 
-    std::uint64_t creationOrder() const { return creationOrder_; }
     // World corners in the order bottom-left, top-left, top-right, bottom-right.
     void GetWorldCorners(Vector3 corners[4]) const;
     void Render(RenderContext& ctx);
+    int worldSortingOrder() const override { return sortingOrder; }
+    void RenderWorld(RenderContext& ctx) override { Render(ctx); }
 
   private:
     SpritePtr sprite_;
-    std::uint64_t creationOrder_;
 };
 
 }  // namespace engine

@@ -11,10 +11,11 @@ namespace engine {
 
 void DrawGlyphRun(RenderContext& ctx, const Transform& t, const GlyphRun& run) {
     if (run.glyphs.empty()) return;
-    const Vector3 o3 = t.TransformPoint({run.box.xMin(), run.box.yMax(), 0});
-    const Vector2 o = ctx.ToScreen(o3);
-    const Vector2 ax = ctx.ToScreen(t.TransformPoint({run.box.xMin() + 1, run.box.yMax(), 0})) - o;
-    const Vector2 ay = ctx.ToScreen(t.TransformPoint({run.box.xMin(), run.box.yMax() - 1, 0})) - o;
+    const float u = run.unitScale;
+    const float x0 = run.box.xMin() * u, y0 = run.box.yMax() * u;
+    const Vector2 o = ctx.ToScreen(t.TransformPoint({x0, y0, 0}));
+    const Vector2 ax = ctx.ToScreen(t.TransformPoint({x0 + u, y0, 0})) - o;
+    const Vector2 ay = ctx.ToScreen(t.TransformPoint({x0, y0 - u, 0})) - o;
     const float scale = std::max(ax.magnitude(), 1e-6f);  // screen pixels per local unit
     const int pixelSize =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(run.fontSize) * scale)));

@@ -22,6 +22,7 @@ struct GlyphRun {
     std::string font;
     int fontSize = 14;
     Rect box;  // the label's rectangle in its local space; glyph positions are from its top-left
+    float unitScale = 1.0f;  // local units per layout unit (world-space labels lay out in tenths)
     std::vector<ColoredGlyph> glyphs;
 };
 

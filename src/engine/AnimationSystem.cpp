@@ -1,0 +1,37 @@
+#include "engine/AnimationSystem.h"
+
+#include "engine/Animation.h"
+#include "engine/Animator.h"
+#include "engine/AudioSource.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+namespace {
+template <class T>
+void TickAll(float dt) {
+    for (T* c : Scene::FindObjectsOfType<T>()) {
+        if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+        try {
+            c->Tick(dt);
+        } catch (const std::exception& e) {
+            log().error("{} on {} failed: {}", typeid(T).name(), c->name(), e.what());
+        } catch (...) {
+            log().error("{} on {} failed", typeid(T).name(), c->name());
+        }
+    }
+}
+}  // namespace
+
+void AnimationSystem::Update() {
+    const auto dt = static_cast<float>(Time::deltaTime());
+    TickAll<Animation>(dt);
+    TickAll<Animator>(dt);
+    TickAll<ParticleSystem>(dt);
+    TickAll<AudioSource>(dt);
+}
+
+}  // namespace engine

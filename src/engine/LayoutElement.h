@@ -1,0 +1,24 @@
+#pragma once
+// LayoutElement: overrides the sizes a layout group or fitter reads for its object (values
+// below 0 are not set), or takes the object out of layout altogether.
+#include "engine/UIBehaviour.h"
+
+namespace engine {
+
+class LayoutElement : public UIBehaviour, public ILayoutElement {
+  public:
+    bool ignoreLayout = false;
+    float minWidthValue = -1, minHeightValue = -1;
+    float preferredWidthValue = -1, preferredHeightValue = -1;
+    float flexibleWidthValue = -1, flexibleHeightValue = -1;
+
+    float minWidth() const override { return minWidthValue; }
+    float minHeight() const override { return minHeightValue; }
+    float preferredWidth() const override { return preferredWidthValue; }
+    float preferredHeight() const override { return preferredHeightValue; }
+    float flexibleWidth() const override { return flexibleWidthValue; }
+    float flexibleHeight() const override { return flexibleHeightValue; }
+    int layoutPriority() const override { return 1; }
+};
+
+}  // namespace engine

@@ -1,0 +1,396 @@
+#include "engine/SdlRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Font.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Utf8.h"
+
+namespace engine {
+
+namespace {
+
+SDL_Color ToSdl(const Color& c) {
+    auto ch = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+// Coverage of one shape at a point given in 0..1 of its box (y down).
+bool InsideShape(SpriteShape shape, float x, float y, float w, float h) {
+    switch (shape) {
+        case SpriteShape::Rectangle:
+            return x >= 0 && x <= 1 && y >= 0 && y <= 1;
+        case SpriteShape::RoundedRectangle: {
+            const float r = std::min(w, h) * 0.2f;
+            const float px = x * w, py = y * h;
+            const float cx = std::clamp(px, r, w - r), cy = std::clamp(py, r, h - r);
+            return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
+        }
+        case SpriteShape::Ellipse: {
+            const float dx = x - 0.5f, dy = y - 0.5f;
+            return dx * dx + dy * dy <= 0.25f;
+        }
+        case SpriteShape::Diamond:
+            return std::fabs(x - 0.5f) + std::fabs(y - 0.5f) <= 0.5f;
+        case SpriteShape::Triangle:
+            return y >= 0 && y <= 1 && std::fabs(x - 0.5f) <= y / 2;
+    }
+    return false;
+}
+
+SDL_Surface* RasteriseShape(const Sprite& s) {
+    const int w = std::clamp(static_cast<int>(s.width), 1, 512);
+    const int h = std::clamp(static_cast<int>(s.height), 1, 512);
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surf == nullptr) return nullptr;
+    const SDL_Color fill = ToSdl(s.fill), edge = ToSdl(s.outline);
+    const float border =
+        std::max(1.0f, std::min(static_cast<float>(w), static_cast<float>(h)) * 0.04f);
+    const auto fw = static_cast<float>(w), fh = static_cast<float>(h);
+    auto* px = static_cast<Uint8*>(surf->pixels);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            int inside = 0, core = 0;
+            for (int sy = 0; sy < 2; ++sy) {
+                for (int sx = 0; sx < 2; ++sx) {
+                    const float fx =
+                        (static_cast<float>(x) + 0.25f + 0.5f * static_cast<float>(sx));
+                    const float fy =
+                        (static_cast<float>(y) + 0.25f + 0.5f * static_cast<float>(sy));
+                    if (InsideShape(s.shape, fx / fw, fy / fh, fw, fh)) ++inside;
+                    const float ix = (fx - border) / (fw - 2 * border);
+                    const float iy = (fy - border) / (fh - 2 * border);
+                    if (InsideShape(s.shape, ix, iy, fw - 2 * border, fh - 2 * border)) ++core;
+                }
+            }
+            Uint8* p = px + y * surf->pitch + x * 4;
+            const SDL_Color c = core >= 2 ? fill : edge;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = static_cast<Uint8>(c.a * inside / 4);
+        }
+    }
+    if (!s.label.empty()) {
+        auto font = FontLibrary::Default();
+        const int size = std::clamp(h / 4, 8, 48);
+        if (TTF_Font* f = font->Handle(size)) {
+            SDL_Surface* text = TTF_RenderUTF8_Blended(f, s.label.c_str(), ToSdl(s.labelColor));
+            if (text != nullptr) {
+                SDL_Rect dst{(w - text->w) / 2, (h - text->h) / 2, text->w, text->h};
+                SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
+                SDL_BlitSurface(text, nullptr, surf, &dst);
+                SDL_FreeSurface(text);
+            }
+        }
+    }
+    return surf;
+}
+
+}  // namespace
+
+bool SdlRenderer::DisplayAvailable() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr &&
+        (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
+        return false;
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x != nullptr && *x != '\0') || (wl != nullptr && *wl != '\0');
+}
+
+std::shared_ptr<SdlRenderer> SdlRenderer::CreateWindowed(const std::string& title, int w, int h) {
+    if (!DisplayAvailable()) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log().warn("no display: {}", SDL_GetError());
+        return nullptr;
+    }
+    std::shared_ptr<SdlRenderer> r(new SdlRenderer());
+    r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                  h, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (r->window_ == nullptr) {
+        log().warn("window could not be opened: {}", SDL_GetError());
+        return nullptr;
+    }
+    r->renderer_ =
+        SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (r->renderer_ == nullptr)
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (r->renderer_ == nullptr) {
+        log().warn("renderer could not be made: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    r->width_ = w;
+    r->height_ = h;
+    return r;
+}
+
+std::shared_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int w, int h) {
+    std::shared_ptr<SdlRenderer> r(new SdlRenderer());
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (r->surface_ == nullptr) {
+        log().error("off-screen surface failed: {}", SDL_GetError());
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+    if (r->renderer_ == nullptr) {
+        log().error("software renderer failed: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    r->width_ = w;
+    r->height_ = h;
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [k, t] : textures_)
+        if (t) SDL_DestroyTexture(t);
+    for (auto& [k, g] : glyphs_)
+        if (g.texture) SDL_DestroyTexture(g.texture);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlRenderer::BeginFrame(int width, int height, Color clear) {
+    ClearRecords();
+    if (window_ != nullptr) {
+        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    } else {
+        (void)width;
+        (void)height;
+    }
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+}
+
+SDL_Texture* SdlRenderer::TextureFor(const Sprite& s) {
+    const std::string key = s.address + "|" + s.file + "|" + std::to_string(s.fill.ToRgba32()) +
+                            "|" + std::to_string(static_cast<int>(s.width)) + "x" +
+                            std::to_string(static_cast<int>(s.height)) + "|" + s.label;
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    SDL_Surface* surf = s.IsShape() ? RasteriseShape(s) : IMG_Load(s.file.c_str());
+    SDL_Texture* tex = nullptr;
+    if (surf != nullptr) {
+        tex = SDL_CreateTextureFromSurface(renderer_, surf);
+        SDL_FreeSurface(surf);
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    } else {
+        log().warn("sprite {} could not be loaded", s.address);
+    }
+    textures_[key] = tex;
+    return tex;
+}
+
+void SdlRenderer::DrawTriangles(const Sprite* sprite, const std::vector<Vertex>& v) {
+    if (v.empty()) return;
+    Record({DrawRecord::Kind::Triangles, sprite ? sprite->address : std::string(), 0,
+            recording ? BoundsOf(v) : Rect{}, v.front().color});
+    SDL_Texture* tex = sprite ? TextureFor(*sprite) : nullptr;
+    std::vector<SDL_Vertex> out(v.size());
+    const auto h = static_cast<float>(height_);
+    for (size_t i = 0; i < v.size(); ++i) {
+        out[i].position = {v[i].position.x, h - v[i].position.y};
+        out[i].color = ToSdl(v[i].color);
+        out[i].tex_coord = {v[i].uv.x, 1.0f - v[i].uv.y};
+    }
+    SDL_RenderGeometry(renderer_, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
+}
+
+SdlRenderer::Glyph SdlRenderer::GlyphFor(const GlyphDraw& g) {
+    auto font = FontLibrary::Get(g.font);
+    TTF_Font* handle = font->Handle(g.pixelSize);
+    if (handle == nullptr) handle = FontLibrary::Default()->Handle(g.pixelSize);
+    const auto key = std::make_tuple(static_cast<const void*>(handle), g.pixelSize, g.cp);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+    Glyph out;
+    if (handle != nullptr) {
+        SDL_Surface* s =
+            TTF_RenderGlyph32_Blended(handle, static_cast<Uint32>(g.cp), {255, 255, 255, 255});
+        if (s != nullptr) {
+            out.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            out.w = s->w;
+            out.h = s->h;
+            SDL_FreeSurface(s);
+            if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    glyphs_[key] = out;
+    return out;
+}
+
+void SdlRenderer::DrawGlyph(const GlyphDraw& g) {
+    Record({DrawRecord::Kind::Glyph, {}, g.cp, Rect(g.origin.x, g.origin.y, 0, 0), g.corners[0]});
+    const Glyph gl = GlyphFor(g);
+    if (gl.texture == nullptr) return;
+    const Vector2 tl = g.origin;
+    const Vector2 tr = tl + g.xAxis * static_cast<float>(gl.w);
+    const Vector2 bl = tl + g.yAxis * static_cast<float>(gl.h);
+    const Vector2 br = tr + g.yAxis * static_cast<float>(gl.h);
+    const auto h = static_cast<float>(height_);
+    auto vert = [&](Vector2 p, const Color& c, float u, float v) {
+        SDL_Vertex out;
+        out.position = {p.x, h - p.y};
+        out.color = ToSdl(c);
+        out.tex_coord = {u, v};
+        return out;
+    };
+    const SDL_Vertex q[6] = {vert(tl, g.corners[0], 0, 0), vert(tr, g.corners[1], 1, 0),
+                             vert(br, g.corners[3], 1, 1), vert(tl, g.corners[0], 0, 0),
+                             vert(br, g.corners[3], 1, 1), vert(bl, g.corners[2], 0, 1)};
+    SDL_RenderGeometry(renderer_, gl.texture, q, 6, nullptr, 0);
+}
+
+void SdlRenderer::ApplyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& c = clips_.back();
+    SDL_Rect r{static_cast<int>(std::floor(c.x)),
+               static_cast<int>(std::floor(static_cast<float>(height_) - c.yMax())),
+               static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::PushClip(const Rect& screen) {
+    Rect r = screen;
+    if (!clips_.empty()) {
+        const Rect& p = clips_.back();
+        r = Rect::MinMax(std::max(r.xMin(), p.xMin()), std::max(r.yMin(), p.yMin()),
+                         std::min(r.xMax(), p.xMax()), std::min(r.yMax(), p.yMax()));
+        r.width = std::max(0.0f, r.width);
+        r.height = std::max(0.0f, r.height);
+    }
+    clips_.push_back(r);
+    ApplyClip();
+}
+
+void SdlRenderer::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    ApplyClip();
+}
+
+void SdlRenderer::EndFrame() {
+    if (window_ != nullptr)
+        SDL_RenderPresent(renderer_);
+    else
+        SDL_RenderFlush(renderer_);
+}
+
+bool SdlRenderer::SavePng(const std::string& path) {
+    if (surface_ != nullptr) return IMG_SavePNG(surface_, path.c_str()) == 0;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s == nullptr) return false;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels,
+                                   s->pitch) == 0 &&
+              IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+namespace {
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_KP_ENTER:
+            return KeyCode::KeypadEnter;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        default:
+            return KeyCode::None;
+    }
+}
+}  // namespace
+
+bool SdlRenderer::PumpEvents() {
+    SDL_Event e;
+    bool keepOpen = true;
+    while (SDL_PollEvent(&e) != 0) {
+        switch (e.type) {
+            case SDL_QUIT:
+                keepOpen = false;
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                Input::SetKey(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                break;
+            case SDL_TEXTINPUT:
+                Input::AddText(e.text.text);
+                break;
+            case SDL_MOUSEMOTION:
+                Input::SetMousePosition(
+                    {static_cast<float>(e.motion.x), static_cast<float>(height_ - e.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                Input::SetMousePosition(
+                    {static_cast<float>(e.button.x), static_cast<float>(height_ - e.button.y)});
+                Input::SetMouseButton(e.button.button == SDL_BUTTON_LEFT    ? 0
+                                      : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                            : 2,
+                                      e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            case SDL_MOUSEWHEEL:
+                Input::AddScroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+                break;
+            default:
+                break;
+        }
+    }
+    return keepOpen;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// The SDL2 driver: a window, or an off-screen surface that can be saved as PNG (software
+// rendering, no display needed). Sprites from PNG files, labelled shapes rasterised once per
+// sprite, glyphs from SDL2_ttf cached per font, size and code point. Main thread only; the
+// renderer must outlive nothing but itself (it owns every texture it made).
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+  public:
+    // A window; nullptr when there is no display to open one on.
+    static std::shared_ptr<SdlRenderer> CreateWindowed(const std::string& title, int width,
+                                                       int height);
+    static std::shared_ptr<SdlRenderer> CreateOffscreen(int width, int height);
+    // True when a display looks available (an X11 or Wayland session, or a non-dummy driver).
+    static bool DisplayAvailable();
+
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    bool isHeadless() const override { return false; }
+    void BeginFrame(int width, int height, Color clear) override;
+    void DrawTriangles(const Sprite* sprite, const std::vector<Vertex>& vertices) override;
+    void DrawGlyph(const GlyphDraw& glyph) override;
+    void PushClip(const Rect& screen) override;
+    void PopClip() override;
+    void EndFrame() override;
+    bool SavePng(const std::string& path) override;
+
+    // Feeds window events to Input; false once the window was asked to close.
+    bool PumpEvents();
+    bool isWindow() const { return window_ != nullptr; }
+
+  private:
+    SdlRenderer() = default;
+    SDL_Texture* TextureFor(const Sprite& sprite);
+    struct Glyph {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    Glyph GlyphFor(const GlyphDraw& g);
+    void ApplyClip();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // off-screen target
+    int width_ = 0, height_ = 0;
+    std::map<std::string, SDL_Texture*> textures_;
+    std::map<std::tuple<const void*, int, char32_t>, Glyph> glyphs_;
+    std::vector<Rect> clips_;
+};
+
+}  // namespace engine
