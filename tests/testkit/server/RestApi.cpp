@@ -352,6 +352,10 @@ HttpResponse Rest::Route() {
     }
     if (top == "rpc" && seg.size() == 3 && (m == "GET" || m == "POST")) return Rpc(seg[2]);
 
+    static const std::set<std::string> kSessionRoutes = {
+        "user",        "storage",    "friend",       "group",
+        "leaderboard", "tournament", "notification", "channel"};
+    if (!kSessionRoutes.count(top)) return NotFound();
     if (!Authorize(res)) return res;
     if (top == "user") {
         if (seg.size() == 2 && m == "GET") return GetUsers();
