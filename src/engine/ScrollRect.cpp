@@ -129,14 +129,15 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     velocity_ = {0, 0};
     // The drag starts once the pointer has moved past the threshold: catch up with that travel.
     MoveContent(ScreenDeltaToView(e.pressPosition, e.position));
+    lastPointer_ = e.position;
     onBeginDrag.Invoke(e);
 }
 
 void ScrollRect::OnDrag(const PointerEventData& e) {
     if (!dragging_) return;
-    const Vector2 d = ScreenDeltaToView(e.position - e.delta, e.position);
+    const Vector2 d = ScreenDeltaToView(lastPointer_, e.position);
+    lastPointer_ = e.position;
     MoveContent(d);
-    lastDelta_ = d;
     const float dt = static_cast<float>(std::max(Time::unscaledDeltaTime(), 1e-4));
     velocity_ = Vector2{horizontal ? d.x : 0, vertical ? d.y : 0} / dt;
     onDrag.Invoke(e);

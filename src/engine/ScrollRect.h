@@ -60,7 +60,7 @@ class ScrollRect : public UIBehaviour,
     Vector2 ClampOffset() const;
     bool dragging_ = false;
     Vector2 velocity_;
-    Vector2 lastDelta_;
+    Vector2 lastPointer_;
     Vector2 lastNormalized_{-1, -1};
 };
 

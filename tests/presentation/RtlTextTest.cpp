@@ -1,0 +1,156 @@
+#include "engine/RtlText.h"
+
+#include <fribidi.h>
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/Font.h"
+#include "engine/NullRenderer.h"
+#include "engine/Presentation.h"
+#include "engine/Renderer.h"
+#include "engine/Utf8.h"
+
+namespace engine::test {
+namespace {
+
+// FriBidi's own reference: the whole line shaped and reordered in one call, right-to-left base.
+std::u32string Reference(const std::u32string& logical) {
+    std::vector<FriBidiChar> in(logical.begin(), logical.end()), out(logical.size() + 1);
+    FriBidiParType base = FRIBIDI_PAR_RTL;
+    EXPECT_NE(fribidi_log2vis(in.data(), static_cast<FriBidiStrIndex>(in.size()), &base, out.data(),
+                              nullptr, nullptr, nullptr),
+              0);
+    return std::u32string(out.begin(), out.begin() + static_cast<long>(logical.size()));
+}
+
+class RtlTextTest : public ::testing::Test, public UiFixture {
+  protected:
+    RtlTextTest() { FontLibrary::UseFixedFont(); }
+    ~RtlTextTest() override { FontLibrary::SetDefault(nullptr); }
+    RtlText* Label(const std::string& text, Vector2 size = {2000, 100}) {
+        GameObject* go = Element("Label", {0, 0}, size, nullptr, false);
+        auto* t = go->AddComponent<RtlText>();
+        t->SetFontSize(10);
+        t->SetText(text);
+        return t;
+    }
+};
+
+TEST_F(RtlTextTest, PersianSentenceWithNumberMatchesFriBidiOrder) {
+    const std::string sentence = "بازی با 12 امتیاز (سه نفره) شروع شد";
+    struct Case {
+        bool preserveNumbers;
+        std::string logicalForReference;
+    };
+    const Case cases[] = {
+        {true, sentence},
+        {false, "بازی با ۱۲ امتیاز (سه نفره) شروع شد"},  // digits become Persian digits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preserveNumbers ? "numbers preserved" : "Persian digits");
+        RtlText* t = Label(sentence);
+        t->preserveNumbers = c.preserveNumbers;
+        t->Refresh();
+        ASSERT_EQ(t->displayedLines().size(), 1u);
+        EXPECT_EQ(t->displayedLines()[0], Reference(Utf8ToCodePoints(c.logicalForReference)));
+    }
+}
+
+TEST_F(RtlTextTest, WrappedLinesAreEachOrderedOnTheirOwn) {
+    // 10 code points per line fit in 50 units with the fixed font (5 each).
+    RtlText* t = Label("سلام دنیا خوب است", {50, 100});
+    const auto& lines = t->displayedLines();
+    ASSERT_EQ(lines.size(), 2u);
+    const std::u32string shaped = t->shapedText();
+    const auto& layout = t->layout();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto& l = layout.lines[i];
+        std::u32string logical = Utf8ToCodePoints(t->text()).substr(
+            static_cast<size_t>(l.startCharIdx), static_cast<size_t>(l.glyphCount));
+        std::u32string expected = Reference(logical);
+        EXPECT_EQ(lines[i], expected) << "line " << i;
+    }
+}
+
+TEST_F(RtlTextTest, RichTextTagsAndTheEscapeSwitch) {
+    const std::string name = "<color=red>Ali</color>";
+    struct Case {
+        const char* label;
+        std::string text;
+        bool richText;
+        bool tagShown;
+    };
+    const Case cases[] = {
+        {"tag parsed", "خوش آمدی " + name, true, false},
+        {"player name escaped", "خوش آمدی " + RtlText::EscapeTags(name), true, true},
+        {"rich text off", "خوش آمدی " + name, false, true},
+        {"escape cannot be closed from inside",
+         "خوش آمدی " + RtlText::EscapeTags("</noparse><color=red>x"), true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        RtlText* t = Label(c.text);
+        t->richText = c.richText;
+        t->Refresh();
+        const std::string shown = t->displayedText();
+        EXPECT_EQ(shown.find("color") != std::string::npos, c.tagShown) << shown;
+        EXPECT_EQ(shown.find("noparse<") != std::string::npos, false);
+    }
+    RtlText* t = Label("<color=#00FF00>سبز</color> و <sprite=3> تاس");
+    t->SetColor(Color::White());
+    EXPECT_EQ(t->sprites(), std::vector<int>{3});
+    EXPECT_EQ(t->shapedText().find(U'<'), std::u32string::npos);
+    EXPECT_NE(t->shapedText().find(char32_t{0xFFFC}), std::u32string::npos);
+}
+
+TEST_F(RtlTextTest, DrawsRightAlignedColouredAndGradientGlyphs) {
+    auto renderer = std::make_shared<NullRenderer>();
+    renderer->recording = true;
+    Renderer::SetCurrent(renderer);
+    GameObject* go = Element("Label", {0, 0}, {400, 40}, nullptr, false);
+    auto* t = go->AddComponent<RtlText>();
+    t->SetFontSize(10);
+    t->SetAlignment(TextAnchor::MiddleRight);
+    t->SetText("<color=#FF0000>الف</color>ب");
+    t->SetColor(Color::Blue());
+    Presentation::LayoutPass();
+    Presentation::RenderFrame(*renderer);
+    std::vector<DrawRecord> glyphs;
+    for (const auto& r : renderer->records())
+        if (r.kind == DrawRecord::Kind::Glyph) glyphs.push_back(r);
+    ASSERT_EQ(glyphs.size(), 4u);
+    // Right-aligned in a 400-wide box centred on screen x 400: the line ends at x 600.
+    float maxX = 0;
+    for (const auto& g : glyphs) maxX = std::max(maxX, g.bounds.x);
+    EXPECT_NEAR(maxX, 600 - 5, 0.5f);
+    // Visual order: the last logical letter (plain, blue) is leftmost; the tagged ones red.
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const DrawRecord& a, const DrawRecord& b) { return a.bounds.x < b.bounds.x; });
+    EXPECT_EQ(glyphs[0].color, Color::Blue());
+    EXPECT_EQ(glyphs[3].color, Color::Red());
+    // A gradient tints the corners of every glyph.
+    t->enableVertexGradient = true;
+    t->colorGradient.topLeft = Color::Green();
+    t->SetColor(Color::White());
+    t->SetText("ب");
+    Presentation::RenderFrame(*renderer);
+    bool sawGreen = false;
+    for (const auto& r : renderer->records())
+        if (r.kind == DrawRecord::Kind::Glyph) sawGreen = r.color == Color::Green();
+    EXPECT_TRUE(sawGreen);
+    Renderer::SetCurrent(nullptr);
+}
+
+TEST_F(RtlTextTest, WorldSpaceLabelLaysOutInTenthsOfAUnit) {
+    GameObject* go = GameObject::Create("WorldLabel");
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetSizeDelta({4, 1});  // world units
+    auto* t = go->AddComponent<RtlText>();
+    t->SetFontSize(10);
+    t->SetText("سلام");
+    EXPECT_FLOAT_EQ(t->preferredWidth(), 4 * 5 * 0.1f);
+    EXPECT_EQ(t->displayedLines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine::test
