@@ -8,6 +8,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "match/BackendMatchStateSocket.h"
 
 namespace forest {
 
@@ -35,6 +36,11 @@ void NakamaManager::SetSocket(std::shared_ptr<MatchStateSocket> socket) {
     UnsubscribeMatchStates();
     socket_ = std::move(socket);
     if (wasSubscribed) SubscribeMatchStates();
+}
+
+void NakamaManager::SetSocket(std::shared_ptr<backend::Socket> socket) {
+    SetSocket(socket ? std::make_shared<BackendMatchStateSocket>(std::move(socket))
+                     : std::shared_ptr<MatchStateSocket>());
 }
 
 std::optional<std::string> NakamaManager::CurrentMatchId() const {

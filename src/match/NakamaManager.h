@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "backend/ApiTypes.h"
+#include "backend/Socket.h"
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
 #include "engine/Image.h"
@@ -36,6 +37,8 @@ class NakamaManager : public engine::Behaviour {
     // ---- match connection -----------------------------------------------------------------
     // Handed over by the session manager; a live subscription moves to the new socket.
     void SetSocket(std::shared_ptr<MatchStateSocket> socket);
+    // The session manager's socket; null clears it.
+    void SetSocket(std::shared_ptr<backend::Socket> socket);
     const std::shared_ptr<MatchStateSocket>& socket() const { return socket_; }
 
     // The joined match; its id addresses every send. Set by the join and rejoin, cleared when

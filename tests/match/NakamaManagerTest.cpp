@@ -137,8 +137,9 @@ TEST_F(HubTest, FailedSendIsLoggedAndReportedNotThrown) {
     const std::vector<Case> cases = {
         {"no current match", [](RecordingHub& h, FakeSocket&) { h.match.reset(); }, false,
          "no current match"},
-        {"no socket", [](RecordingHub& h, FakeSocket&) { h.SetSocket(nullptr); }, false,
-         "no realtime socket"},
+        {"no socket",
+         [](RecordingHub& h, FakeSocket&) { h.SetSocket(std::shared_ptr<MatchStateSocket>()); },
+         false, "no realtime socket"},
         {"send throws", [](RecordingHub&, FakeSocket& s) { s.throwOnSend = true; }, false,
          "socket is closed"},
         {"send fails later", [](RecordingHub&, FakeSocket&) {}, true, "write failed"},

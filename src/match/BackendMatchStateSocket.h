@@ -1,0 +1,28 @@
+#pragma once
+// The match hub's view of the game backend's realtime socket. Thread-safe as backend::Socket is;
+// a pending send keeps the socket alive.
+#include <memory>
+
+#include "backend/Socket.h"
+#include "match/MatchStateSocket.h"
+
+namespace forest {
+
+class BackendMatchStateSocket final : public MatchStateSocket {
+  public:
+    explicit BackendMatchStateSocket(std::shared_ptr<backend::Socket> socket)
+        : socket_(std::move(socket)) {}
+
+    engine::Task<void> SendMatchStateAsync(std::string matchId, std::int64_t opCode,
+                                           std::string body) override;
+    engine::Event<const backend::MatchState&>& ReceivedMatchState() override {
+        return socket_->ReceivedMatchState;
+    }
+
+    const std::shared_ptr<backend::Socket>& socket() const { return socket_; }
+
+  private:
+    std::shared_ptr<backend::Socket> socket_;
+};
+
+}  // namespace forest
