@@ -1,0 +1,122 @@
+#include "board/PathManager.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/AssetCatalogue.h"
+#include "engine/Collider2D.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace forest {
+
+namespace {
+
+constexpr float kTileSize = 0.9f;
+
+// A catalogue sprite, or a labelled shape where the catalogue has none.
+engine::SpritePtr SpriteOr(const std::string& address, const std::string& label, engine::Color fill,
+                           engine::SpriteShape shape) {
+    if (!address.empty() && engine::AssetCatalogue::Contains(address)) {
+        if (auto s = engine::AssetCatalogue::LoadSprite(address)) return s;
+    }
+    return engine::AssetCatalogue::MakeShape(label, fill, 90, 90, shape);
+}
+
+engine::SpriteRenderer* AddSprite(engine::GameObject* go, engine::SpritePtr sprite, float size,
+                                  int order) {
+    auto* r = go->AddComponent<engine::SpriteRenderer>();
+    r->SetSprite(std::move(sprite));
+    r->size = {size, size};
+    r->sortingOrder = order;
+    return r;
+}
+
+}  // namespace
+
+PathObj* PathManager::Tile(int index) const {
+    if (index < 0 || index >= static_cast<int>(daBoss.size())) return nullptr;
+    return daBoss[static_cast<size_t>(index)].TryGet();
+}
+
+void PathManager::OnEnable() {
+    model_.offlineMode = offlineMode;
+    model_.AssignIds();
+    for (size_t i = 0; i < daBoss.size(); ++i) {
+        PathObj* tile = daBoss[i].TryGet();
+        if (!tile) continue;
+        tile->board_ = this;
+        tile->index_ = static_cast<int>(i);
+        tile->SetToNormal();
+        if (offlineMode) tile->Offlie = true;
+    }
+    Refresh();
+}
+
+void PathManager::Refresh() {
+    const float pulse = 1.0f + 0.08f * std::sin(static_cast<float>(engine::Time::time()) * 6.0f);
+    for (size_t i = 0; i < daBoss.size() && i < model_.tiles.size(); ++i) {
+        PathObj* tile = daBoss[i].TryGet();
+        if (!tile || !tile->colliderPosition) continue;
+        const BoardTile& s = model_.tiles[i];
+        engine::GameObject* h = tile->colliderPosition.Get();
+        if (h->activeSelf() != s.highlightShown) h->SetActive(s.highlightShown);
+        const float scale = s.highlightAnimating ? pulse : 1.0f;
+        h->transform()->SetLocalScale({scale, scale, 1});
+    }
+}
+
+PathManager* PathManager::Build(engine::GameObject* root, BoardModel model) {
+    const bool wasActive = root->activeSelf();
+    root->SetActive(false);  // numbered once every tile is in place
+    auto* board = root->AddComponent<PathManager>();
+    board->offlineMode = model.offlineMode;
+    board->model_ = std::move(model);
+    const BoardModel& m = board->model_;
+    const BoardSprites& sp = m.sprites;
+
+    const auto step = SpriteOr(sp.step, "", engine::Color{0.95f, 0.85f, 0.45f, 1.0f},
+                               engine::SpriteShape::RoundedRectangle);
+    const auto stepTrigger = SpriteOr(sp.stepTrigger, "", engine::Color{0.95f, 0.55f, 0.3f, 1.0f},
+                                      engine::SpriteShape::RoundedRectangle);
+    const auto highlight = SpriteOr(sp.highlight, "", engine::Color{1.0f, 1.0f, 0.4f, 0.55f},
+                                    engine::SpriteShape::Ellipse);
+    const auto tree = SpriteOr(sp.tree, "", engine::Color{0.2f, 0.55f, 0.25f, 1.0f},
+                               engine::SpriteShape::Triangle);
+
+    for (int i = 0; i < m.size(); ++i) {
+        const BoardTile& t = m[i];
+        const std::string id = std::to_string(i + 1);
+        engine::GameObject* go = engine::GameObject::Create("Tile " + id, root->transform());
+        go->transform()->SetPosition({t.position.x, t.position.y, t.position.z});
+        const std::string label = t.homeLocation ? "Home" : t.keyLocation ? "Key" : id;
+        const engine::Color fill = t.homeLocation  ? engine::Color{0.55f, 0.75f, 0.95f, 1.0f}
+                                   : t.keyLocation ? engine::Color{0.95f, 0.8f, 0.2f, 1.0f}
+                                                   : engine::Color{0.8f, 0.72f, 0.55f, 1.0f};
+        AddSprite(go, SpriteOr(t.normal, label, fill, engine::SpriteShape::RoundedRectangle),
+                  kTileSize, 0);
+        go->AddComponent<engine::BoxCollider2D>()->size = {kTileSize, kTileSize};
+        auto* tile = go->AddComponent<PathObj>();
+        tile->animation = step;
+        tile->animation2 = stepTrigger;
+
+        engine::GameObject* h = engine::GameObject::Create("Highlight", go->transform());
+        AddSprite(h, highlight, kTileSize * 1.1f, 1);
+        h->SetActive(false);
+        tile->colliderPosition = h;
+
+        if (t.tree >= 0) {
+            engine::GameObject* tr =
+                engine::GameObject::Create("Tree " + std::to_string(t.tree), go->transform());
+            tr->transform()->SetLocalPosition({0, 0.35f, 0});
+            AddSprite(tr, tree, kTileSize * 0.8f, 2);
+            tile->box = tr;
+        }
+        board->daBoss.emplace_back(tile);
+    }
+    root->SetActive(wasActive);
+    return board;
+}
+
+}  // namespace forest
