@@ -1,0 +1,179 @@
+#include "engine/Presentation.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "UiFixture.h"
+#include "engine/AssetCatalogue.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Font.h"
+#include "engine/NullRenderer.h"
+#include "engine/RtlText.h"
+#include "engine/SdlRenderer.h"
+#include "engine/SpriteRenderer.h"
+// The app's scene builders live in the executable's sources; the screenshot test builds the
+// same test screen the app shows.
+#include "app/scenes/TestScreen.cpp"
+
+namespace engine::test {
+namespace {
+
+class RenderTest : public ::testing::Test, public UiFixture {
+  protected:
+    RenderTest() {
+        recorder = std::make_shared<NullRenderer>();
+        recorder->recording = true;
+    }
+    SpriteRenderer* WorldSprite(const char* label, int order, float z) {
+        GameObject* go = GameObject::Create(label);
+        go->transform()->SetPosition({0, 0, z});
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->SetSprite(AssetCatalogue::MakeShape(label, Color::White(), 100, 100));
+        sr->sortingOrder = order;
+        return sr;
+    }
+    std::vector<std::string> DrawnSprites() {
+        Presentation::RenderFrame(*recorder);
+        std::vector<std::string> out;
+        for (const auto& r : recorder->records())
+            if (r.kind == DrawRecord::Kind::Triangles) out.push_back(r.sprite);
+        return out;
+    }
+    std::shared_ptr<NullRenderer> recorder;
+};
+
+TEST_F(RenderTest, WorldSpritesDrawBySortingOrderThenDistanceThenCreation) {
+    WorldSprite("a", 1, 0);
+    WorldSprite("b", 0, 0);
+    WorldSprite("c", 1, 5);  // farther from the camera at z -10
+    WorldSprite("d", 1, 0);
+    SpriteRenderer* hidden = WorldSprite("hidden", 9, 0);
+    hidden->gameObject()->SetActive(false);
+    EXPECT_EQ(DrawnSprites(), (std::vector<std::string>{"b", "c", "a", "d"}));
+}
+
+TEST_F(RenderTest, RotationsAboutXAndYForeshortenTheSprite) {
+    SpriteRenderer* card = WorldSprite("card", 0, 0);  // 1 x 1 world unit = 100 px
+    auto width = [&] {
+        Presentation::RenderFrame(*recorder);
+        return recorder->records().front().bounds.width;
+    };
+    EXPECT_NEAR(width(), 100, 0.1);
+    card->transform()->SetLocalEulerAngles({0, 60, 0});
+    EXPECT_NEAR(width(), 50, 0.1);
+    card->transform()->SetLocalEulerAngles({0, 90, 0});
+    EXPECT_NEAR(width(), 0, 0.1);
+    card->flipX = true;
+    card->transform()->SetLocalEulerAngles({0, 0, 0});
+    EXPECT_NEAR(width(), 100, 0.1);
+}
+
+TEST_F(RenderTest, CanvasGroupAlphaAndMasksReachTheDriver) {
+    GameObject* panel = Element("Panel", {0, 0}, {200, 200});
+    auto* group = panel->AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    GameObject* child = Element("Child", {0, 0}, {100, 100}, panel->transform());
+    child->GetComponent<Image>()->SetColor({1, 1, 1, 0.5f});
+    Presentation::RenderFrame(*recorder);
+    ASSERT_EQ(recorder->records().size(), 2u);
+    EXPECT_FLOAT_EQ(recorder->records()[0].color.a, 0.5f);
+    EXPECT_FLOAT_EQ(recorder->records()[1].color.a, 0.25f);
+    group->alpha = 0;
+    Presentation::RenderFrame(*recorder);
+    EXPECT_TRUE(recorder->records().empty());
+}
+
+// Pixels of the same size as RGBA bytes.
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<Uint8> rgba;
+    const Uint8* at(int x, int y) const {
+        return rgba.data() +
+               (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+    }
+};
+
+Pixels Load(const std::string& path) {
+    Pixels p;
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (s == nullptr) return p;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (c == nullptr) return p;
+    p.w = c->w;
+    p.h = c->h;
+    p.rgba.resize(static_cast<size_t>(p.w * p.h * 4));
+    for (int y = 0; y < p.h; ++y)
+        std::memcpy(p.rgba.data() + static_cast<size_t>(y * p.w * 4),
+                    static_cast<Uint8*>(c->pixels) + y * c->pitch, static_cast<size_t>(p.w * 4));
+    SDL_FreeSurface(c);
+    return p;
+}
+
+TEST(Screenshot, TestScreenMatchesTheReference) {
+    testkit::Harness harness;
+    Application::SetScreenSize(forest::kTestScreenWidth, forest::kTestScreenHeight);
+    FontLibrary::SetDefault(nullptr);
+    const forest::TestScreenObjects screen = forest::BuildTestScreen(false);
+    auto renderer =
+        SdlRenderer::CreateOffscreen(forest::kTestScreenWidth, forest::kTestScreenHeight);
+    ASSERT_NE(renderer, nullptr);
+    Presentation::LayoutPass();
+    Presentation::RenderFrame(*renderer);
+    const std::string out =
+        (std::filesystem::temp_directory_path() / "forest_test_screen.png").string();
+    ASSERT_TRUE(renderer->SavePng(out));
+
+    const std::string reference =
+        std::string(FOREST_TESTS_DIR) + "/presentation/reference/test_screen.png";
+    if (std::getenv("FOREST_UPDATE_REFERENCE") != nullptr)
+        std::filesystem::copy_file(out, reference,
+                                   std::filesystem::copy_options::overwrite_existing);
+    const Pixels got = Load(out), want = Load(reference);
+    ASSERT_EQ(got.w, forest::kTestScreenWidth);
+    ASSERT_EQ(want.w, got.w) << "missing reference " << reference;
+    ASSERT_EQ(want.h, got.h);
+    // Small per-pixel differences (font hinting, blending) are tolerated; layout changes are not.
+    int off = 0;
+    for (int y = 0; y < got.h; ++y) {
+        for (int x = 0; x < got.w; ++x) {
+            const Uint8 *a = got.at(x, y), *b = want.at(x, y);
+            int d = 0;
+            for (int ch = 0; ch < 3; ++ch) d = std::max(d, std::abs(int{a[ch]} - int{b[ch]}));
+            if (d > 24) ++off;
+        }
+    }
+    EXPECT_LT(off, got.w * got.h / 500) << off << " pixels differ; new frame at " << out;
+
+    // The Persian label's pixels sit inside its rectangle, pushed to its right edge.
+    auto* rt = screen.persianLabel->GetComponent<RectTransform>();
+    Vector3 c[4];
+    rt->GetWorldCorners(c);
+    auto* canvas = screen.canvas->GetComponent<Canvas>();
+    const Vector2 bl = canvas->WorldToScreen(c[0]), tr = canvas->WorldToScreen(c[2]);
+    const int x0 = static_cast<int>(bl.x), x1 = static_cast<int>(tr.x);
+    const int y0 = got.h - static_cast<int>(tr.y), y1 = got.h - static_cast<int>(bl.y);
+    int inside = 0, rightmost = -1, leftmost = got.w;
+    for (int y = std::max(0, y0); y < std::min(got.h, y1); ++y) {
+        for (int x = std::max(0, x0); x < std::min(got.w, x1); ++x) {
+            const Uint8* p = got.at(x, y);
+            // The label colour (255, 237, 153) over the dark panel.
+            if (p[0] > 180 && p[1] > 160 && p[2] < 170 && p[2] > 60) {
+                ++inside;
+                rightmost = std::max(rightmost, x);
+                leftmost = std::min(leftmost, x);
+            }
+        }
+    }
+    EXPECT_GT(inside, 300);
+    EXPECT_GT(rightmost, x1 - 12);  // right-aligned
+    EXPECT_GT(leftmost, x0 + 20);   // and not running over the left edge
+}
+
+}  // namespace
+}  // namespace engine::test
