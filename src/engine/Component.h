@@ -49,6 +49,7 @@ class Component : public Object {
     bool awoken_ = false;
     bool enabledState_ = false;
     bool lastHierarchyActive_ = false;
+    bool finalized_ = false;
 };
 
 }  // namespace engine

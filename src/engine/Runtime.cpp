@@ -150,6 +150,9 @@ void Runtime::Destroy(Object* object, double delay) {
 }
 
 void Runtime::FinalizeComponent(Component* c) {
+    // A component can be reached twice: on its own and through a destroyed parent.
+    if (c->finalized_) return;
+    c->finalized_ = true;
     if (c->enabledState_) {
         c->enabledState_ = false;
         Guard("OnDisable", c, [&] { c->OnDisable(); });
