@@ -26,6 +26,31 @@ struct PartialPath {
     }
 };
 
+// Breadth-first shortest route (start excluded) in the same direction order; empty optional when
+// `to` cannot be reached.
+std::optional<std::vector<int>> BreadthFirstRoute(const BoardModel& board, int from, int to) {
+    std::vector<int> previous(static_cast<size_t>(board.size()), kNoTile);
+    std::vector<int> open{from};
+    previous[static_cast<size_t>(from)] = from;
+    for (size_t head = 0; head < open.size() && previous[static_cast<size_t>(to)] == kNoTile;
+         ++head) {
+        const int t = open[head];
+        for (Direction d : kRouteOrder) {
+            const int n = board[t].Link(d);
+            if (n == kNoTile || !board.Valid(n) || previous[static_cast<size_t>(n)] != kNoTile) {
+                continue;
+            }
+            previous[static_cast<size_t>(n)] = t;
+            open.push_back(n);
+        }
+    }
+    if (previous[static_cast<size_t>(to)] == kNoTile) return std::nullopt;
+    std::vector<int> route;
+    for (int t = to; t != from; t = previous[static_cast<size_t>(t)]) route.push_back(t);
+    std::reverse(route.begin(), route.end());
+    return route;
+}
+
 }  // namespace
 
 int SortByScore(const std::vector<int>& a, const std::vector<int>& b) {
@@ -89,9 +114,14 @@ std::optional<std::vector<int>> FindRoute(BoardModel& board, int pathA, int path
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return SortByScore(a, b) < 0; });
     for (BoardTile& t : board.tiles) t.lastAi = kNoTile;
-    if (found.empty()) return std::nullopt;
+
+    // The shared back-links can prune every shortest route on some graphs (never on the shipped
+    // boards); a longer or missing route is then replaced by a breadth-first one.
+    auto shortest = BreadthFirstRoute(board, pathA, pathB);
+    if (found.empty() || !shortest) return shortest;
     std::vector<int> route = std::move(found.front());
     route.erase(route.begin());
+    if (route.size() > shortest->size()) return shortest;
     return route;
 }
 

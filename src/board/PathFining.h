@@ -3,7 +3,8 @@
 // jumps and their replay, walks home, bots, tutorial). It enumerates simple paths over the
 // directed links with the shared `lastAi` back-links, exactly as the server-side rules expect,
 // then picks the shortest; equally long routes come in the order they were found, so results are
-// the same on every run. Main thread only; nothing waits.
+// the same on every run. Where that pruning loses every shortest route (a graph shape the shipped
+// boards avoid), a breadth-first route stands in. Main thread only; nothing waits.
 #include <optional>
 #include <stdexcept>
 #include <vector>

@@ -85,6 +85,35 @@ TEST(PathFining, TheShorterOfTwoWaysRoundALoopEndingOnHome) {
     EXPECT_EQ(task.Result(), (std::vector<int>{8, 1, 0}));
 }
 
+TEST(PathFining, StaysShortestWhereTheSharedBackLinksPruneEveryShortestRoute) {
+    //  9 10 11 12
+    //  5  6  7  8
+    //  1  2  3  4    4 -> 1 is five steps (4 3 2 6 5 1); the enumeration alone finds seven.
+    BoardModel board = testing::MakeBoard(
+        {{1, 0, 0},
+         {2, 1, 0},
+         {3, 2, 0},
+         {4, 3, 0},
+         {5, 0, 1},
+         {6, 1, 1},
+         {7, 2, 1},
+         {8, 3, 1},
+         {9, 0, 2},
+         {10, 1, 2},
+         {11, 2, 2},
+         {12, 3, 2}},
+        {{1, 5, 9, 10, 11, 12}, {5, 6}, {2, 6, 10}, {2, 3, 4}, {3, 7, 11}, {4, 8, 7}});
+    const auto route = FindRoute(board, 3, 0);
+    ASSERT_TRUE(route.has_value());
+    EXPECT_EQ(route->size(), 5u);
+    int at = 3;
+    for (int t : *route) {
+        EXPECT_TRUE(Linked(board, at, t)) << at + 1 << " -> " << t + 1;
+        at = t;
+    }
+    EXPECT_EQ(at, 0);
+}
+
 TEST(PathFining, NoRouteFailsTheTask) {
     // 2 -> 3 is one-way: nothing leads back from 3.
     BoardModel board = testing::MakeBoard({{1, 0, 0}, {2, 1, 0}, {3, 2, 0}}, {{1, 2}});
