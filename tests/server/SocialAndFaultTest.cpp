@@ -373,6 +373,14 @@ TEST_F(SocialTest, FaultInjection) {
     EXPECT_TRUE(sa->Next().value().is_discarded());  // the malformed frame came first
     EXPECT_EQ(sa->Next(), (json{{"cid", "1"}, {"pong", json::object()}}));
 
+    // Delayed replies still come, and in order.
+    server.SetReplyDelay(50ms);
+    for (const char* cid : {"d1", "d2", "d3"}) sb->Send({{"cid", cid}, {"ping", json::object()}});
+    EXPECT_EQ(Call(http::verb::get, "/v2/account", b).status, 200);
+    for (const char* cid : {"d1", "d2", "d3"})
+        EXPECT_EQ(sb->NextWith("pong").value().at("cid"), cid);
+    server.SetReplyDelay(0ms);
+
     server.DropConnections(a.id);
     EXPECT_EQ(sa->WaitClosed(), -1);  // TCP ends with no close frame
     ASSERT_TRUE(server.WaitForConnections(1, 3s));
@@ -387,7 +395,7 @@ TEST_F(SocialTest, FaultInjection) {
     EXPECT_EQ(Call(http::verb::get, "/v2/account", a).status, 200);
     sa = Connect(a);
     EXPECT_EQ(server.RequestCount("/ws"), 4u);
-    EXPECT_EQ(server.SocketMessageCount("ping"), 1u);
+    EXPECT_EQ(server.SocketMessageCount("ping"), 4u);
 
     server.DropConnections();
     EXPECT_TRUE(server.WaitForConnections(0, 3s));
