@@ -192,13 +192,12 @@ TEST(Web, SendsTheRequestLineHostAndHeaders) {
 
 TEST(Web, FailuresBeforeAResponseReportAnError) {
     LoopbackServer silent([](const std::string&) { return std::nullopt; });
-    // A port that was just free: nothing listens there.
-    std::string refusedUrl;
-    {
-        asio::io_context io;
-        tcp::acceptor probe(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-        refusedUrl = "http://127.0.0.1:" + std::to_string(probe.local_endpoint().port()) + "/";
-    }
+    // A port held by a bound socket that does not listen: connecting there is refused, and no
+    // other server can take the port meanwhile.
+    asio::io_context probeIo;
+    tcp::socket probe(probeIo, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    const std::string refusedUrl =
+        "http://127.0.0.1:" + std::to_string(probe.local_endpoint().port()) + "/";
     LoopbackServer plain([](const std::string&) { return Response(200, "plain"); });
     // A plain HTTP server answers a TLS hello with an HTTP error, not a handshake.
     LoopbackServer notTls([](const std::string&) { return std::nullopt; },
