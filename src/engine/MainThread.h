@@ -18,7 +18,7 @@ class MainThread {
     // Queues an action from any thread.
     static void Post(std::function<void()> action);
     // Queues an action that is dropped if owner has been destroyed by the time it runs.
-    // The owner must be alive when posting.
+    // The owner must be alive when posting; a null owner counts as destroyed.
     static void Post(const Object* owner, std::function<void()> action);
     template <class T>
     static void Post(const Ref<T>& owner, std::function<void()> action) {

@@ -10,7 +10,8 @@
 //   StartCoroutine(Blink());
 //
 // A routine may co_await a Task<T> (and gets its result or its exception; a completed task
-// continues at once) or another Routine (run on the same host; its exception travels up).
+// continues at once), another Routine (run on the same host; its exception travels up) or the
+// Coroutine handle of a routine started elsewhere (waits until it ends).
 // Every wait lasts at least until the next frame.
 #include <coroutine>
 #include <exception>
@@ -26,6 +27,7 @@ namespace engine {
 
 class Behaviour;
 class Routine;
+class Coroutine;
 
 struct WaitForSeconds {
     explicit WaitForSeconds(double s) : seconds(s) {}
@@ -148,6 +150,8 @@ class Routine {
 
         struct RoutineAwaiter;
         RoutineAwaiter await_transform(Routine child);
+        // Waits for a routine started elsewhere (by its handle) to end or be stopped.
+        FrameAwaiter await_transform(const Coroutine& other);
     };
 
     Routine() = default;
@@ -205,5 +209,14 @@ class Coroutine {
   private:
     std::weak_ptr<detail::RoutineState> state_;
 };
+
+inline Routine::promise_type::FrameAwaiter Routine::promise_type::await_transform(
+    const Coroutine& other) {
+    std::weak_ptr<detail::RoutineState> target = other.State();
+    return {state, detail::RoutineState::Wait::Until, 0, [target] {
+                auto t = target.lock();
+                return !t || t->done || t->stopped;
+            }};
+}
 
 }  // namespace engine

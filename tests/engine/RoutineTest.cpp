@@ -250,6 +250,32 @@ TEST(Routines, AwaitingARoutineWaitsForItAndCarriesItsException) {
     }
 }
 
+Routine Countdown(int frames, Journal* j) {
+    for (int i = 0; i < frames; ++i) co_await NextFrame();
+    j->push_back("countdown done in frame " + std::to_string(Time::frameCount()));
+}
+
+Routine WaitForHandle(Coroutine other, Journal* j) {
+    co_await other;
+    j->push_back("waiter resumed in frame " + std::to_string(Time::frameCount()));
+}
+
+TEST(Routines, AwaitingTheHandleOfARoutineStartedElsewhere) {
+    Journal j;
+    testkit::Harness h;
+    auto* a = GameObject::Create("a")->AddComponent<Scripted>();
+    auto* b = GameObject::Create("b")->AddComponent<Scripted>();
+    Coroutine countdown = a->StartCoroutine(Countdown(3, &j));
+    b->StartCoroutine(WaitForHandle(countdown, &j));
+    Coroutine endless = a->StartCoroutine(Countdown(1000, &j));
+    b->StartCoroutine(WaitForHandle(endless, &j));
+    h.RunFrames(5);
+    a->StopCoroutine(endless);
+    h.RunFrames(2);
+    EXPECT_EQ(j, (Journal{"countdown done in frame 3", "waiter resumed in frame 3",
+                          "waiter resumed in frame 6"}));
+}
+
 Routine Looper(int* inner) {
     co_await Ticker(inner);
 }
