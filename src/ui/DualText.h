@@ -35,7 +35,7 @@ class DualText : public PersianText {
     void Start() override;
     void OnDestroy() override;
 
-    // Left and right anchors swapped within their vertical part; centre anchors stay.
+    // Left and right anchors swapped within their row (upper, middle, lower); centre ones stay.
     static engine::TextAnchor Mirror(engine::TextAnchor anchor);
 };
 
