@@ -1,5 +1,6 @@
 #include "engine/Component.h"
 
+#include "engine/SingletonRegistry.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -8,7 +9,11 @@ namespace {
 const std::string kNoTag;
 }
 
-Component::~Component() = default;
+Component::~Component() {
+    for (const auto& [type, instance] : registryRecords_) {
+        SingletonRegistry::UnregisterRaw(type, instance);
+    }
+}
 
 Transform* Component::transform() const {
     return gameObject_ ? gameObject_->transform() : nullptr;

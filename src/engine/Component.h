@@ -3,6 +3,9 @@
 // Behaviour adds the enabled flag and the per-frame hooks. Subclasses (also outside the engine,
 // e.g. UI components) override the hooks they need.
 #include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "engine/Object.h"
 
@@ -42,6 +45,13 @@ class Component : public Object {
     // The transform's parent changed.
     virtual void OnTransformParentChanged() {}
 
+    // Has the engine record this component in the singleton table under `type` right before its
+    // Awake, whatever Awake does, and drop the record when the component is freed. See
+    // SingletonRegistry::RecordAtAwake.
+    void AddRegistryRecord(std::type_index type, void* instance) {
+        registryRecords_.emplace_back(type, instance);
+    }
+
   private:
     friend class Runtime;
     friend class GameObject;
@@ -50,6 +60,7 @@ class Component : public Object {
     bool enabledState_ = false;
     bool lastHierarchyActive_ = false;
     bool finalized_ = false;
+    std::vector<std::pair<std::type_index, void*>> registryRecords_;
 };
 
 }  // namespace engine

@@ -100,6 +100,9 @@ void Runtime::Refresh(GameObject* root) {
 void Runtime::RefreshComponent(Component* c) {
     if (!c->awoken_ && LiveActive(c)) {
         c->awoken_ = true;
+        for (const auto& [type, instance] : c->registryRecords_) {
+            SingletonRegistry::RegisterRaw(type, instance, c->Handle());
+        }
         Guard("Awake", c, [&] { c->Awake(); });
     }
     if (c->enabledState_ && !(LiveActive(c) && c->IsEnabledFlag())) {

@@ -9,23 +9,28 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/Object.h"
 
 namespace engine {
 
 class SingletonRegistry {
   public:
+    // Called from the constructor of a component type T (the game's singleton base does this):
+    // the engine records the instance right before its first Awake, even when a subclass
+    // replaces Awake, keeps it while inactive, and drops it when the component is freed.
+    template <class T>
+    static void RecordAtAwake(T* instance) {
+        static_assert(std::is_base_of_v<Component, T>, "only components are recorded at Awake");
+        static_cast<Component*>(instance)->AddRegistryRecord(std::type_index(typeid(T)), instance);
+    }
+
     template <class T>
     static void Register(T* instance) {
         if (!instance) return;
         std::shared_ptr<detail::ObjectHandle> handle;
         if constexpr (std::is_base_of_v<Object, T>) handle = instance->Handle();
-        std::unique_lock lock(Mutex());
-        auto& list = Table()[std::type_index(typeid(T))];
-        for (const auto& e : list) {
-            if (e.instance == instance) return;
-        }
-        list.push_back(Entry{instance, std::move(handle)});
+        RegisterRaw(std::type_index(typeid(T)), instance, std::move(handle));
     }
 
     // The first registered instance that has not been destroyed, or nullptr.
@@ -43,10 +48,7 @@ class SingletonRegistry {
 
     template <class T>
     static void Unregister(T* instance) {
-        std::unique_lock lock(Mutex());
-        auto it = Table().find(std::type_index(typeid(T)));
-        if (it == Table().end()) return;
-        std::erase_if(it->second, [&](const Entry& e) { return e.instance == instance; });
+        UnregisterRaw(std::type_index(typeid(T)), instance);
     }
 
     template <class T>
@@ -54,6 +56,22 @@ class SingletonRegistry {
         std::shared_lock lock(Mutex());
         auto it = Table().find(std::type_index(typeid(T)));
         return it == Table().end() ? 0 : it->second.size();
+    }
+
+    static void RegisterRaw(std::type_index type, void* instance,
+                            std::shared_ptr<detail::ObjectHandle> handle) {
+        std::unique_lock lock(Mutex());
+        auto& list = Table()[type];
+        for (const auto& e : list) {
+            if (e.instance == instance) return;
+        }
+        list.push_back(Entry{instance, std::move(handle)});
+    }
+    static void UnregisterRaw(std::type_index type, void* instance) {
+        std::unique_lock lock(Mutex());
+        auto it = Table().find(type);
+        if (it == Table().end()) return;
+        std::erase_if(it->second, [&](const Entry& e) { return e.instance == instance; });
     }
 
     static void Clear() {

@@ -58,3 +58,33 @@ TEST(SingletonRegistryTest, LookupFromAnotherThread) {
 }
 
 }  // namespace
+
+namespace {
+
+// Asks to be recorded at Awake, then replaces Awake and OnDestroy without calling anything.
+class SelfRecorded : public Behaviour {
+  public:
+    SelfRecorded() { SingletonRegistry::RecordAtAwake(this); }
+    void Awake() override {}
+    void OnDestroy() override {}
+};
+
+TEST(SingletonRegistryTest, RecordAtAwakeDoesNotDependOnTheHooks) {
+    testkit::Harness h;
+    GameObject* go = Object::Instantiate([](GameObject& root) {
+        root.AddComponent<SelfRecorded>();
+        root.SetActive(false);
+    });
+    EXPECT_EQ(SingletonRegistry::Find<SelfRecorded>(), nullptr);
+    go->SetActive(true);
+    auto* instance = go->GetComponent<SelfRecorded>();
+    EXPECT_EQ(SingletonRegistry::Find<SelfRecorded>(), instance);
+    go->SetActive(false);
+    EXPECT_EQ(SingletonRegistry::Find<SelfRecorded>(), instance);
+    Object::Destroy(go);
+    EXPECT_EQ(SingletonRegistry::Find<SelfRecorded>(), nullptr);
+    h.RunFrame();
+    EXPECT_EQ(SingletonRegistry::Count<SelfRecorded>(), 0u);
+}
+
+}  // namespace
