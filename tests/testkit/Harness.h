@@ -1,8 +1,8 @@
 #pragma once
 // testkit::Harness: a clean engine runtime on the virtual clock, with in-memory stored
-// settings, for one test. Construct it at
-// the start of a test, before the state its objects' hooks use: when it goes out of scope it
-// unloads the scene (OnDisable/OnDestroy run) and resets the engine.
+// settings, for one test. Construct it at the start of a test, before the state its objects'
+// hooks use: when it goes out of scope it unloads the scene (OnDisable/OnDestroy run) and resets
+// the engine.
 #include <functional>
 
 #include "engine/Scene.h"
