@@ -113,10 +113,10 @@ class Writer {
     size_t n_ = 0;
 };
 
-// Form of a letter from its nearest non-diacritic neighbours (0 when missing).
-inline int GlyphType(char32_t letter, char32_t prev, char32_t next) {
-    const bool backward = prev != 0 && (Flags(prev) & kAfterStick);
-    const bool forward = (Flags(letter) & kAfterStick) && next != 0 && (Flags(next) & kHasForms);
+// Form of a letter from the flags of its nearest non-diacritic neighbours (0 when missing).
+inline int GlyphType(uint8_t letter, uint8_t prev, uint8_t next) {
+    const bool backward = (prev & kAfterStick) != 0;
+    const bool forward = (letter & kAfterStick) && (next & kHasForms);
     if (backward && forward) return 2;
     if (forward) return 1;
     if (backward) return 3;
@@ -125,41 +125,37 @@ inline int GlyphType(char32_t letter, char32_t prev, char32_t next) {
 
 void ConvertWord(std::u32string_view s, size_t begin, size_t end, bool keepLength, Writer& w) {
     const size_t mark = w.Mark();
+    uint8_t prevFlags = 0;  // of the nearest non-diacritic before k; 0 when there is none
     size_t k = begin;
     while (k < end) {
         const char32_t c = s[k];
         const uint8_t flags = Flags(c);
         if (!(flags & kHasForms)) {
             w.Put(c, k);
+            if (!(flags & kTashkil)) prevFlags = flags;
             ++k;
             continue;
         }
-        char32_t prev = 0;
-        for (size_t j = k; j > begin; --j) {
-            if (!(Flags(s[j - 1]) & kTashkil)) {
-                prev = s[j - 1];
-                break;
-            }
+        size_t nextAt = k + 1;
+        uint8_t nextFlags = 0;
+        while (nextAt < end) {
+            nextFlags = Flags(s[nextAt]);
+            if (!(nextFlags & kTashkil)) break;
+            ++nextAt;
         }
-        char32_t next = 0;
-        size_t nextAt = end;
-        for (size_t j = k + 1; j < end; ++j) {
-            if (!(Flags(s[j]) & kTashkil)) {
-                next = s[j];
-                nextAt = j;
-                break;
-            }
-        }
-        const int form = GlyphType(c, prev, next);
-        if (!keepLength && next != 0) {
-            if (const auto* lig = PersianMap::LigatureOf(c, next)) {
+        if (nextAt == end) nextFlags = 0;
+        const int form = GlyphType(flags, prevFlags, nextFlags);
+        if (!keepLength && nextAt < end) {
+            if (const auto* lig = PersianMap::LigatureOf(c, s[nextAt])) {
                 // The ligature stands for the lam, the alef and any diacritics between them.
                 w.Put((*lig)[form], k);
+                prevFlags = nextFlags;
                 k = nextAt + 1;
                 continue;
             }
         }
         w.Put(kTables.block[c - kBlock].forms[form], k);
+        prevFlags = flags;
         ++k;
     }
     w.ReverseFrom(mark);
@@ -188,20 +184,20 @@ struct Segment {
 
 void ConvertLine(std::u32string_view s, size_t begin, size_t end, bool keepLength, Writer& w,
                  std::vector<Segment>& segments) {
-    bool persian = false;
-    for (size_t k = begin; k < end && !persian; ++k) persian = (Flags(s[k]) & kLetterSet) != 0;
-    if (!persian) {
-        w.Copy(s, begin, end);
-        return;
-    }
     segments.clear();
+    bool persian = false;
     size_t p = begin;
     while (p < end) {
         const size_t fa = p;
-        while (p < end && IsFa(s[p])) ++p;
+        for (uint8_t f; p < end && ((f = Flags(s[p])) & (kLetterSet | kSign)); ++p)
+            persian |= (f & kLetterSet) != 0;
         const size_t nfa = p;
         while (p < end && !IsFa(s[p])) ++p;
         segments.push_back({fa, nfa, p});
+    }
+    if (!persian) {
+        w.Copy(s, begin, end);
+        return;
     }
     for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
         SwapSpaces(s, it->faEnd, it->nfaEnd, w);
