@@ -31,7 +31,7 @@ struct WebResponse {
     std::string body;
     WebHeaders headers;
     std::string error;  // empty when a response arrived
-    std::string url;    // the URL that answered (after redirects)
+    std::string url;    // the URL that answered (after redirects); its query may hold a key
 
     bool IsNetworkError() const { return !error.empty(); }
     bool IsHttpError() const { return error.empty() && status >= 400; }
