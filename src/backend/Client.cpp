@@ -293,7 +293,8 @@ engine::Task<void> Client::BlockFriendsAsync(const Session& session,
 }
 
 engine::Task<Group> Client::CreateGroupAsync(const Session& session, const GroupCreate& group) {
-    json body{{"name", group.name}, {"open", group.open}};
+    json body{{"open", group.open}};
+    if (!group.name.empty()) body["name"] = group.name;
     if (group.maxCount) body["max_count"] = *group.maxCount;
     if (!group.description.empty()) body["description"] = group.description;
     if (!group.langTag.empty()) body["lang_tag"] = group.langTag;

@@ -129,10 +129,14 @@ struct HttpTransport::Run {
             bool gotResponse = false;
             try {
                 conn->Lowest().expires_after(timeout);
-                HttpResponse res =
-                    conn->plain
-                        ? co_await Exchange(*conn->plain, conn->buffer, req, keepAlive, gotResponse)
-                        : co_await Exchange(*conn->tls, conn->buffer, req, keepAlive, gotResponse);
+                // Two statements: GCC mishandles co_await inside a conditional expression.
+                HttpResponse res;
+                if (conn->plain) {
+                    res =
+                        co_await Exchange(*conn->plain, conn->buffer, req, keepAlive, gotResponse);
+                } else {
+                    res = co_await Exchange(*conn->tls, conn->buffer, req, keepAlive, gotResponse);
+                }
                 conn->Lowest().expires_never();
                 if (keepAlive && self->idle_.size() < 8) self->idle_.push_back(std::move(conn));
                 co_return res;

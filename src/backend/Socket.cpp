@@ -934,8 +934,9 @@ engine::Task<ChannelMessageAck> Socket::RemoveChatMessageAsync(const std::string
 }
 
 engine::Task<Rpc> Socket::RpcAsync(const std::string& id, const std::string& payload) {
-    return Request<Rpc>("rpc", json{{"id", id}, {"payload", payload}},
-                        [](const json& j) { return Rpc::FromJson(j); });
+    json body{{"id", id}};
+    if (!payload.empty()) body["payload"] = payload;
+    return Request<Rpc>("rpc", std::move(body), [](const json& j) { return Rpc::FromJson(j); });
 }
 
 engine::Task<Party> Socket::CreatePartyAsync(bool open, int maxSize) {
