@@ -299,7 +299,41 @@ class RecordReader {
             while (digit()) ++p_;
         }
         number.end = p_;
+        // As the common JSON libraries do, a number beyond the range of a double is an error
+        // wherever it stands; one too small for a double is just zero.
+        if (!number.integral || number.overflow) {
+            double value = 0;
+            if (std::from_chars(number.begin, number.end, value).ec ==
+                    std::errc::result_out_of_range &&
+                AtLeastOne(number.begin, number.end)) {
+                return Fail("number out of range near byte " + Offset());
+            }
+        }
         return true;
+    }
+
+    // Whether a valid number token is 1 or more in magnitude (decided on its digits, for the
+    // tokens a double cannot hold).
+    static bool AtLeastOne(const char* p, const char* end) {
+        if (*p == '-') ++p;
+        const char* intEnd = p;
+        while (intEnd < end && *intEnd >= '0' && *intEnd <= '9') ++intEnd;
+        long long position = intEnd - p - 1;  // decimal exponent of the digit at p
+        std::optional<long long> leading;     // decimal exponent of the first non-zero digit
+        for (; p < end && *p != 'e' && *p != 'E'; ++p) {
+            if (*p == '.') continue;
+            if (*p != '0' && !leading) leading = position;
+            --position;
+        }
+        if (!leading) return false;  // zero
+        long long exponent = 0;
+        bool negative = false;
+        if (p < end) {
+            ++p;
+            if (*p == '+' || *p == '-') negative = *p++ == '-';
+            for (; p < end; ++p) exponent = std::min(exponent * 10 + (*p - '0'), 1'000'000'000LL);
+        }
+        return *leading + (negative ? -exponent : exponent) >= 0;
     }
 
     // ---- strings -------------------------------------------------------------------------
@@ -554,7 +588,7 @@ class RecordReader {
 
 // ---- writer ----------------------------------------------------------------------------------
 
-// Writes through a raw pointer into the string, growing it ahead of each piece; the string is
+// Writes through a raw pointer into the string, growing it ahead of each write; the string is
 // trimmed to what was written at the end.
 class Sink {
   public:

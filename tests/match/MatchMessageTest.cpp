@@ -274,6 +274,11 @@ std::vector<ReadCase> ReadCases() {
         {"trailing text", R"({"Turn":"a"} x)", Fails<Turn>()},
         {"two objects", "{}{}", Fails<MatchMessageEmpty>()},
         {"comments are not JSON", "{/*x*/}", Fails<MatchMessageEmpty>()},
+        {"a NUL byte after the object", std::string("{}\0", 3), Fails<MatchMessageEmpty>()},
+        {"an unknown member beyond a double's range", R"({"Extra":1e400})",
+         Fails<MatchMessageEmpty>()},
+        {"an unknown member too small for a double is zero", R"({"Extra":1e-400,"Turn":"a"})",
+         Reads<Turn>([](const Turn& r) { EXPECT_EQ(r.Turn, "a"); })},
         {"empty record accepts any object", R"({"a":1})",
          Reads<MatchMessageEmpty>([](const MatchMessageEmpty&) {})},
 

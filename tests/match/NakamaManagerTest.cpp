@@ -178,6 +178,14 @@ TEST_F(HubTest, ChatAndMoveSentInOneFrameBothGoOutWithoutWaiting) {
     EXPECT_TRUE(chat.Result());
 }
 
+TEST_F(HubTest, HubIsReachedThroughItsStaticInstanceWhileItLives) {
+    EXPECT_EQ(NakamaManager::Inst.TryGet(), hub);
+    engine::Object::Destroy(hub->gameObject());
+    EXPECT_FALSE(NakamaManager::Inst);
+    harness.RunFrames(1);
+    EXPECT_FALSE(NakamaManager::Inst);
+}
+
 // ---- subscription ----------------------------------------------------------------------------
 
 TEST_F(HubTest, HandlerIsAttachedOnceAndRemovedOnLeaveAndDestruction) {
