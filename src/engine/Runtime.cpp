@@ -1,6 +1,7 @@
 #include "engine/Runtime.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_set>
 
 #include "engine/Log.h"
@@ -39,7 +40,14 @@ Scene* Runtime::TargetScene() {
     return activeScene;
 }
 
+void Runtime::RequireMainThread(const char* what) {
+    if (!MainThread::IsMainThread()) {
+        throw std::logic_error(std::string(what) + " is only allowed on the main thread");
+    }
+}
+
 GameObject* Runtime::CreateObject(std::string name, Transform* parent, bool building) {
+    RequireMainThread("creating an object");
     Scene* scene = parent ? parent->gameObject()->scene() : TargetScene();
     auto owned = std::make_unique<GameObject>(GameObject::Key{}, std::move(name));
     GameObject* go = owned.get();
@@ -129,6 +137,7 @@ void Runtime::RefreshComponent(Component* c) {
 
 void Runtime::Destroy(Object* object, double delay) {
     if (!object || object->IsDestroyed()) return;
+    RequireMainThread("Destroy");
     if (delay > 0) {
         auto timer = std::make_shared<detail::TimerState>();
         std::weak_ptr<detail::ObjectHandle> target = object->Handle();

@@ -50,6 +50,8 @@ class Runtime {
         }
     }
     static void LogFailure(const char* what, const Object* object, std::exception_ptr error);
+    // Throws std::logic_error off the main thread: the scene is not thread-safe.
+    static void RequireMainThread(const char* what);
 
     std::uint64_t NextId() { return nextId_++; }
     static std::vector<Transform*>& SceneRoots(Scene& scene) { return scene.roots_; }

@@ -26,7 +26,7 @@ class Time {
     static int frameCount();
 
     static SystemTime UtcNow();
-    // Offset of the local time zone from UTC at `at` (now by default).
+    // Offset of the local time zone from UTC, now.
     static std::chrono::seconds LocalUtcOffset();
     static SystemTime LocalNow() { return UtcNow() + LocalUtcOffset(); }
     // Seconds on a monotonic clock that counts device suspend (CLOCK_BOOTTIME).

@@ -1,4 +1,6 @@
 #include <functional>
+#include <stdexcept>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -350,6 +352,32 @@ TEST(LifecycleFailures, DeadReferenceThrowsMissingReferenceCaughtByTheEngine) {
     h.RunFrames(2);
     EXPECT_EQ(after, 0);
     EXPECT_TRUE(logs.Contains("destroyed"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LifecycleFailures, SceneChangesOffTheMainThreadAreRefused) {
+    testkit::Harness h;
+    GameObject* go = GameObject::Create("main");
+    bool createRefused = false, destroyRefused = false;
+    std::thread([&] {
+        try {
+            GameObject::Create("worker");
+        } catch (const std::logic_error&) {
+            createRefused = true;
+        }
+        try {
+            Object::Destroy(go);
+        } catch (const std::logic_error&) {
+            destroyRefused = true;
+        }
+    }).join();
+    EXPECT_TRUE(createRefused);
+    EXPECT_TRUE(destroyRefused);
+    EXPECT_FALSE(go->IsDestroyed());
+    EXPECT_EQ(h.scene().objectCount(), 1u);
 }
 
 }  // namespace
