@@ -8,10 +8,15 @@
 #include <CLI/CLI.hpp>
 
 #include "app/scenes/Scenes.h"
+#include "app/scenes/TestScreen.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Presentation.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/SdlRenderer.h"
 #include "engine/Settings.h"
 
 namespace {
@@ -49,6 +54,9 @@ int main(int argc, char** argv) {
     cli.add_option("--settings", settingsFile, "Settings file (JSON)");
     cli.add_option("--data-dir", dataDir, "Folder for stored settings and session data");
     cli.add_option("--set", overrides, "Override one setting: name=value (repeatable)");
+    std::string screenshot;
+    cli.add_option("--screenshot", screenshot,
+                   "Render the first frames off-screen, save the last one to this PNG file, exit");
     CLI11_PARSE(cli, argc, argv);
 
     engine::Settings settings =
@@ -66,8 +74,27 @@ int main(int argc, char** argv) {
         engine::Prefs::UseMemory();
     }
 
-    if (!headless) engine::log().info("no window available in this build; running headless");
-    engine::Application::SetHeadless(true);
+    // A window when a display is there; off-screen for a screenshot; headless otherwise.
+    engine::Application::SetScreenSize(forest::kTestScreenWidth, forest::kTestScreenHeight);
+    std::shared_ptr<engine::SdlRenderer> renderer;
+    if (!screenshot.empty()) {
+        renderer = engine::SdlRenderer::CreateOffscreen(forest::kTestScreenWidth,
+                                                        forest::kTestScreenHeight);
+        if (frames == 0) frames = 3;
+    } else if (!headless) {
+        renderer = engine::SdlRenderer::CreateWindowed("forest", forest::kTestScreenWidth,
+                                                       forest::kTestScreenHeight);
+        if (!renderer) engine::log().info("no display; running headless");
+    }
+    engine::Application::SetHeadless(!renderer || !renderer->isWindow());
+    if (renderer && renderer->isWindow()) {
+        // Window events go in before the input stage samples them.
+        engine::Application::AddStage(engine::FrameStage::Input, [renderer] {
+            if (!renderer->PumpEvents()) engine::Application::Quit(0);
+        });
+    }
+    engine::Presentation::Install();
+    if (renderer) engine::Renderer::SetCurrent(renderer);
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -76,8 +103,17 @@ int main(int argc, char** argv) {
     });
 
     forest::RegisterScenes();
+    // Until the boot flow has screens of its own, the boot scene shows the test screen.
+    engine::SceneManager::sceneLoaded().Add([](engine::Scene* scene, engine::LoadSceneMode) {
+        if (scene != nullptr && scene->buildIndex() == forest::kLoginSceneIndex)
+            forest::BuildTestScreen();
+    });
     engine::SceneManager::LoadScene(forest::kLoginSceneIndex);
     engine::Application::Run(frames);
+    if (!screenshot.empty() && !(renderer && renderer->SavePng(screenshot))) {
+        engine::log().error("screenshot {} could not be written", screenshot);
+        return 1;
+    }
     engine::Prefs::Save();
     return engine::Application::exitCode();
 }

@@ -8,11 +8,13 @@
 
 #include "engine/AnimationClip.h"
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 
 namespace engine {
 
-class Animation : public Behaviour {
+class Animation : public Behaviour, private Registered<Animation> {
   public:
+    Animation() : Registered<Animation>(this) {}
     bool playAutomatically = true;
     std::string defaultClip;
 

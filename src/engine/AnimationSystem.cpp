@@ -3,6 +3,7 @@
 #include "engine/Animation.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
@@ -13,7 +14,7 @@ namespace engine {
 namespace {
 template <class T>
 void TickAll(float dt) {
-    for (T* c : Scene::FindObjectsOfType<T>()) {
+    for (T* c : ComponentRegistry<T>::Snapshot()) {
         if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
         try {
             c->Tick(dt);

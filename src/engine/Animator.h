@@ -10,6 +10,7 @@
 
 #include "engine/AnimationClip.h"
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 
 namespace engine {
 
@@ -50,8 +51,9 @@ struct AnimatorController {
 
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 
-class Animator : public Behaviour {
+class Animator : public Behaviour, private Registered<Animator> {
   public:
+    Animator() : Registered<Animator>(this) {}
     void SetController(AnimatorControllerPtr controller);
     AnimatorControllerPtr controller() const { return controller_; }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 
 namespace engine {
 
@@ -28,8 +29,9 @@ class AudioListener {
     static bool pause;
 };
 
-class AudioSource : public Behaviour {
+class AudioSource : public Behaviour, private Registered<AudioSource> {
   public:
+    AudioSource() : Registered<AudioSource>(this) {}
     AudioClipPtr clip;
     float volume = 1.0f;
     bool loop = false;

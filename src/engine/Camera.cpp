@@ -11,8 +11,8 @@ namespace engine {
 
 Camera* Camera::main() {
     Camera* first = nullptr;
-    for (Camera* c : Scene::FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
+    for (Camera* c : ComponentRegistry<Camera>::Snapshot()) {
+        if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
         if (c->gameObject()->CompareTag("MainCamera")) return c;
         if (first == nullptr) first = c;
     }

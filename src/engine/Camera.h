@@ -3,13 +3,15 @@
 // above and below its centre. Screen points are pixels with the origin at the bottom-left.
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
 
 namespace engine {
 
-class Camera : public Behaviour {
+class Camera : public Behaviour, private Registered<Camera> {
   public:
+    Camera() : Registered<Camera>(this) {}
     float orthographicSize = 5.0f;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     float nearClipPlane = 0.3f;

@@ -83,8 +83,8 @@ Vector3 Canvas::ScreenToWorld(Vector2 screen, float planeZ) const {
 
 std::vector<Canvas*> Canvas::RootCanvases() {
     std::vector<Canvas*> out;
-    for (Canvas* c : Scene::FindObjectsOfType<Canvas>()) {
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    for (Canvas* c : ComponentRegistry<Canvas>::Snapshot()) {
+        if (!c->IsDestroyed() && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
     }
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });

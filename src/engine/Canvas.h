@@ -4,6 +4,7 @@
 // units to screen pixels directly; world-space canvases are placed like any world object.
 // Main thread only.
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
@@ -15,8 +16,9 @@ class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
-class Canvas : public Behaviour {
+class Canvas : public Behaviour, private Registered<Canvas> {
   public:
+    Canvas() : Registered<Canvas>(this) {}
     RenderMode renderMode = RenderMode::ScreenSpaceCamera;
     Ref<Camera> worldCamera;  // empty: the main camera
     float planeDistance = 100.0f;

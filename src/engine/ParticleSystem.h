@@ -5,13 +5,17 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Vector3.h"
 #include "engine/WorldRenderable.h"
 
 namespace engine {
 
-class ParticleSystem : public Behaviour, public WorldRenderable {
+class ParticleSystem : public Behaviour,
+                       public WorldRenderable,
+                       private Registered<ParticleSystem> {
   public:
+    ParticleSystem() : Registered<ParticleSystem>(this) {}
     float duration = 1.0f;
     bool loop = false;
     bool playOnAwake = true;  // plays whenever the object becomes enabled

@@ -9,6 +9,7 @@
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
@@ -63,7 +64,9 @@ void Presentation::Install() {
     sentinel() = token;
     Application::AddStage(FrameStage::Input, [token] {
         Input::Sample();
-        LayoutPass();
+        // Raycasts need rectangles laid out; frames without pointer activity skip the pass.
+        if (Input::GetMouseButton(0) || Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0))
+            LayoutPass();
         EventSystem::Process();
     });
     Application::AddStage(FrameStage::Tweens, [token] { TweenManager::Update(); });
@@ -106,17 +109,14 @@ void Presentation::RenderFrame(Renderer& r) {
             float distance;
         };
         std::vector<Item> items;
-        for (GameObject* go : Scene::AllObjects(false)) {
-            for (const auto& comp : go->components()) {
-                auto* wr = dynamic_cast<WorldRenderable*>(comp.get());
-                if (wr == nullptr || comp->IsDestroyed()) continue;
-                if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !b->isActiveAndEnabled())
-                    continue;
-                // Labels under a canvas are drawn with their canvas.
-                if (go->GetComponentInParent<Canvas>(true) != nullptr) continue;
-                items.push_back({wr, wr->worldSortingOrder(),
-                                 std::fabs(comp->transform()->position().z - cp.z)});
-            }
+        for (WorldRenderable* wr : ComponentRegistry<WorldRenderable>::Snapshot()) {
+            auto* comp = dynamic_cast<Component*>(wr);
+            if (comp == nullptr || comp->IsDestroyed() || comp->gameObject() == nullptr) continue;
+            if (!comp->isActiveAndEnabled()) continue;
+            // Labels under a canvas are drawn with their canvas.
+            if (comp->gameObject()->GetComponentInParent<Canvas>(true) != nullptr) continue;
+            items.push_back(
+                {wr, wr->worldSortingOrder(), std::fabs(comp->transform()->position().z - cp.z)});
         }
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
             if (a.order != b.order) return a.order < b.order;
@@ -134,9 +134,15 @@ void Presentation::RenderFrame(Renderer& r) {
     }
 
     for (Canvas* canvas : Canvas::RootCanvases()) {
+        // The camera is looked up once per canvas, not once per vertex.
         Camera* cc = canvas->camera();
         RenderContext ctx(
-            r, [canvas](const Vector3& p) { return canvas->WorldToScreen(p); },
+            r,
+            [cc](const Vector3& p) {
+                if (cc == nullptr) return Vector2{p.x, p.y};
+                const Vector3 s = cc->WorldToScreenPoint(p);
+                return Vector2{s.x, s.y};
+            },
             cc ? 1.0f / cc->unitsPerPixel() : 1.0f);
         DrawCanvasNode(canvas->transform(), ctx, r, 1.0f);
     }

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/AssetCatalogue.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/RenderContext.h"
 #include "engine/Transform.h"
 
@@ -12,7 +13,13 @@ namespace {
 std::atomic<std::uint64_t> nextCreation{1};
 }
 
-WorldRenderable::WorldRenderable() : creationOrder_(nextCreation.fetch_add(1)) {}
+WorldRenderable::WorldRenderable() : creationOrder_(nextCreation.fetch_add(1)) {
+    ComponentRegistry<WorldRenderable>::Add(this);
+}
+
+WorldRenderable::~WorldRenderable() {
+    ComponentRegistry<WorldRenderable>::Remove(this);
+}
 
 void SpriteRenderer::SetSpriteAddress(const std::string& address) {
     sprite_ = AssetCatalogue::LoadSprite(address);

@@ -10,7 +10,9 @@ class RenderContext;
 class WorldRenderable {
   public:
     WorldRenderable();
-    virtual ~WorldRenderable() = default;
+    virtual ~WorldRenderable();
+    WorldRenderable(const WorldRenderable&) = delete;
+    WorldRenderable& operator=(const WorldRenderable&) = delete;
     virtual int worldSortingOrder() const = 0;
     virtual void RenderWorld(RenderContext& ctx) = 0;
     std::uint64_t creationOrder() const { return creationOrder_; }
