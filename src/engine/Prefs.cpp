@@ -231,9 +231,13 @@ class SqliteStore {
             const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
             const int kind = sqlite3_column_int(st, 1);
-            const auto* b = static_cast<const char*>(sqlite3_column_blob(st, 2));
-            const std::string_view blob(b ? b : "",
+            // Only blob kinds are read as blobs: reading a number as a blob converts it to text.
+            std::string_view blob;
+            if (kind == kString || kind == kIntArray || kind == kStringArray) {
+                const auto* b = static_cast<const char*>(sqlite3_column_blob(st, 2));
+                blob = std::string_view(b ? b : "",
                                         static_cast<std::size_t>(sqlite3_column_bytes(st, 2)));
+            }
             std::optional<Value> value;
             switch (kind) {
                 case kInt:

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -228,7 +229,9 @@ TEST(Web, FailuresBeforeAResponseReportAnError) {
         WebRequest request;
         request.url = c.url;
         request.headers = c.headers;
-        request.timeoutSeconds = 0.3;
+        // Short only where the time-out is the point; the rest must fail for their own reason
+        // even on a loaded machine.
+        request.timeoutSeconds = std::string_view(c.errorPart) == "timed out" ? 0.3 : 10.0;
         const WebResponse r = Web::GetBlocking(request);
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(r.IsNetworkError());
