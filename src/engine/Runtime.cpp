@@ -16,8 +16,10 @@ void SetInFixedStep(bool inFixed);
 }
 
 Runtime& Runtime::Get() {
-    static Runtime runtime;
-    return runtime;
+    // Never freed: what is still loaded at exit is not torn down during static destruction,
+    // where component destructors could reach statics that are already gone.
+    static auto* runtime = new Runtime;
+    return *runtime;
 }
 
 void Runtime::LogFailure(const char* what, const Object* object, std::exception_ptr error) {
