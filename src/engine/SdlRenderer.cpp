@@ -202,6 +202,7 @@ void SdlRenderer::DrawTriangles(const Sprite* sprite, const std::vector<Vertex>&
     Record({DrawRecord::Kind::Triangles, sprite ? sprite->address : std::string(), 0,
             recording ? BoundsOf(v) : Rect{}, v.front().color});
     SDL_Texture* tex = sprite ? TextureFor(*sprite) : nullptr;
+    if (tex != nullptr && DrawAxisAlignedQuad(tex, v)) return;
     std::vector<SDL_Vertex> out(v.size());
     const auto h = static_cast<float>(height_);
     for (size_t i = 0; i < v.size(); ++i) {
@@ -210,6 +211,42 @@ void SdlRenderer::DrawTriangles(const Sprite* sprite, const std::vector<Vertex>&
         out[i].tex_coord = {v[i].uv.x, 1.0f - v[i].uv.y};
     }
     SDL_RenderGeometry(renderer_, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
+}
+
+// Unrotated sprite quads (most of the UI) take the blit path, which the software renderer does
+// much faster than general triangles.
+bool SdlRenderer::DrawAxisAlignedQuad(SDL_Texture* tex, const std::vector<Vertex>& v) {
+    if (v.size() != 6) return false;
+    const Color c = v[0].color;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (const Vertex& p : v) {
+        if (!(p.color == c)) return false;
+        x0 = std::min(x0, p.position.x);
+        x1 = std::max(x1, p.position.x);
+        y0 = std::min(y0, p.position.y);
+        y1 = std::max(y1, p.position.y);
+    }
+    bool flipX = false, flipY = false;
+    for (const Vertex& p : v) {
+        const bool left = p.position.x == x0, right = p.position.x == x1;
+        const bool bottom = p.position.y == y0, top = p.position.y == y1;
+        if (!(left || right) || !(bottom || top)) return false;
+        const float u = left ? 0.0f : 1.0f, w = bottom ? 0.0f : 1.0f;
+        if (p.uv.x != u && p.uv.x != 1.0f - u) return false;
+        if (p.uv.y != w && p.uv.y != 1.0f - w) return false;
+        if (p.uv.x != u) flipX = true;
+        if (p.uv.y != w) flipY = true;
+    }
+    const SDL_Color sc = ToSdl(c);
+    SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
+    SDL_SetTextureAlphaMod(tex, sc.a);
+    const SDL_FRect dst{x0, static_cast<float>(height_) - y1, x1 - x0, y1 - y0};
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
 }
 
 SdlRenderer::Glyph SdlRenderer::GlyphFor(const GlyphDraw& g) {

@@ -47,6 +47,7 @@ class SdlRenderer : public Renderer {
   private:
     SdlRenderer() = default;
     SDL_Texture* TextureFor(const Sprite& sprite);
+    bool DrawAxisAlignedQuad(SDL_Texture* texture, const std::vector<Vertex>& vertices);
     struct Glyph {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
