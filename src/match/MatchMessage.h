@@ -5,8 +5,9 @@
 //
 // Reading (Parse) is strict about shape and lenient about content:
 // - the body must be one JSON object; member names match fields exactly (case-sensitive); members
-//   without a field are skipped whatever they hold; fields without a member keep their zero value;
-//   a repeated member overwrites the earlier one;
+//   without a field are skipped whatever they hold (but a number beyond a double's range is an
+//   error anywhere); fields without a member keep their zero value; a repeated member overwrites
+//   the earlier one;
 // - an int field takes only a JSON integer within 32 bits: 3.0, 1e2, 2147483648, true, "3" or null
 //   are parse errors; a bool takes only true/false (null is an error); a float takes any JSON
 //   number that fits a 32-bit float (null is an error);

@@ -29,6 +29,7 @@ namespace forest {
 class NakamaManager : public engine::Behaviour {
   public:
     // The hub of the loaded scene, set when it starts; reads null once it is destroyed.
+    // Assigned on the main thread only.
     static engine::Ref<NakamaManager> Inst;
 
     NakamaManager();
