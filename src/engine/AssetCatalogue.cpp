@@ -7,8 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "engine/Transform.h"
 
 namespace engine {
 
@@ -293,6 +295,24 @@ Task<TexturePtr> AssetCatalogue::LoadTextureAsync(const std::string& address) {
 
 Task<std::optional<std::string>> AssetCatalogue::LoadTemplateAsync(const std::string& address) {
     return CompleteLater(TemplateName(address));
+}
+
+Task<Ref<GameObject>> AssetCatalogue::InstantiateAsync(const std::string& address,
+                                                       Transform* parent) {
+    TaskCompletionSource<Ref<GameObject>> source;
+    auto task = source.GetTask();
+    const std::optional<std::string> name = TemplateName(address);
+    Ref<Transform> parentRef(parent);
+    const bool hadParent = parent != nullptr;
+    MainThread::Post([source, name, parentRef, hadParent]() mutable {
+        if (!name || !Object::HasTemplate(*name) || (hadParent && !parentRef)) {
+            if (name) log().warn("template {} is not registered or its parent is gone", *name);
+            source.SetResult(Ref<GameObject>());
+            return;
+        }
+        source.SetResult(Ref<GameObject>(Object::Instantiate(*name, parentRef.TryGet())));
+    });
+    return task;
 }
 
 SpritePtr AssetCatalogue::MakeShape(const std::string& label, Color fill, float width, float height,

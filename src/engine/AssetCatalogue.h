@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "engine/Task.h"
 
 namespace engine {
+
+class GameObject;
+class Transform;
 
 using Texture = Sprite;
 using TexturePtr = std::shared_ptr<const Texture>;
@@ -43,6 +47,10 @@ class AssetCatalogue {
     static Task<SpritePtr> LoadSpriteAsync(const std::string& address);
     static Task<TexturePtr> LoadTextureAsync(const std::string& address);
     static Task<std::optional<std::string>> LoadTemplateAsync(const std::string& address);
+    // Instantiates the template an address names under `parent` on the main thread; an empty
+    // handle for an unknown address, a template not registered, or a parent gone meanwhile.
+    static Task<Ref<GameObject>> InstantiateAsync(const std::string& address,
+                                                  Transform* parent = nullptr);
 
     // A shape sprite made in code (placeholders for objects with no catalogue entry).
     static SpritePtr MakeShape(const std::string& label, Color fill, float width, float height,

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/GameObject.h"
 #include "engine/MainThread.h"
+#include "testkit/Harness.h"
 
 namespace engine {
 namespace {
@@ -125,6 +127,24 @@ TEST_F(AssetCatalogueTest, AsyncLoadsCompleteOnTheMainThreadQueue) {
     ASSERT_TRUE(unknown.IsCompleted());
     EXPECT_EQ(unknown.Result(), nullptr);
     EXPECT_EQ(templ.Result(), "PawnTemplate");
+}
+
+TEST_F(AssetCatalogueTest, TemplatesInstantiateByAddressOnTheMainThread) {
+    testkit::Harness harness;
+    ASSERT_TRUE(AssetCatalogue::LoadIndexFromString(
+        R"({"templates": {"board/pawn": "PawnTemplate", "board/ghost": "NotRegistered"}})",
+        Root()));
+    Object::RegisterTemplate("PawnTemplate", [](GameObject& root) { root.SetTag("Pawn"); });
+    auto pawn = AssetCatalogue::InstantiateAsync("board/pawn");
+    auto ghost = AssetCatalogue::InstantiateAsync("board/ghost");
+    auto unknown = AssetCatalogue::InstantiateAsync("../board/pawn");
+    EXPECT_FALSE(pawn.IsCompleted());
+    harness.RunFrame();
+    ASSERT_TRUE(pawn.IsCompleted());
+    ASSERT_TRUE(pawn.Result());
+    EXPECT_EQ(pawn.Result()->tag(), "Pawn");
+    EXPECT_FALSE(ghost.Result());
+    EXPECT_FALSE(unknown.Result());
 }
 
 TEST(AssetCatalogueInit, OneTimeInitialisationOfTheShippedIndex) {

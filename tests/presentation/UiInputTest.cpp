@@ -6,6 +6,7 @@
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Collider2D.h"
+#include "engine/Input.h"
 #include "engine/InputField.h"
 #include "engine/RectMask2D.h"
 #include "engine/ScrollRect.h"
@@ -17,12 +18,6 @@ namespace engine::test {
 namespace {
 
 class UiInput : public ::testing::Test, public UiFixture {};
-
-int CountClicks(Button* b) {
-    auto n = std::make_shared<int>(0);
-    b->onClick.AddListener([n] { ++*n; });
-    return 0;
-}
 
 TEST_F(UiInput, ButtonClicksAndListenersChangeAtRunTime) {
     GameObject* go = Element("Button", {0, 0}, {200, 60});
@@ -44,7 +39,51 @@ TEST_F(UiInput, ButtonClicksAndListenersChangeAtRunTime) {
     button->SetInteractable(false);
     driver.Tap(go);
     EXPECT_EQ(b, 2);
-    (void)CountClicks;
+}
+
+TEST_F(UiInput, TouchesReportPhasesAndTheFirstFingerActsAsThePointer) {
+    GameObject* go = Element("Button", {0, 0}, {200, 60});
+    auto* button = go->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    driver.SetTouches({{1, Screen({0, 0})}, {2, {10, 10}}});
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    driver.SetTouches({{1, Screen({5, 0})}, {2, {10, 10}}});
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{5, 0}));
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Stationary);
+    driver.SetTouches({{2, {10, 10}}});
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    driver.SetTouches({});
+    driver.SetTouches({});
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(Input::GetTouch(5).fingerId, 0);  // out of range reads empty
+    EXPECT_EQ(clicks, 0);  // the first finger moved to finger 2's spot before lifting
+    driver.SetTouches({{7, Screen({0, 0})}});
+    driver.SetTouches({});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiInput, KeysReadHeldDownAndUpOnTheirFrames) {
+    Input::SetKey(KeyCode::Escape, true);
+    harness.RunFrame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    harness.RunFrame();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    Input::SetKey(KeyCode::Escape, false);
+    harness.RunFrame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    // Pressed and released between two frames still reads as a press.
+    Input::SetKey(KeyCode::Return, true);
+    Input::SetKey(KeyCode::Return, false);
+    harness.RunFrame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Return));
 }
 
 TEST_F(UiInput, SpriteSwapShowsThePressedSprite) {
