@@ -6,6 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
+#include "engine/Presentation.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
@@ -13,6 +14,7 @@
 namespace engine {
 
 void Canvas::Awake() {
+    Presentation::EnsureInstalled();
     if (GetComponent<RectTransform>() == nullptr) gameObject()->AddComponent<RectTransform>();
 }
 

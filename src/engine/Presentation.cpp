@@ -6,6 +6,7 @@
 
 #include "engine/AnimationSystem.h"
 #include "engine/Application.h"
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
@@ -76,6 +77,7 @@ void Presentation::Install() {
         RenderFrame(Renderer::Current());
     });
     TweenManager::Clear();
+    AudioSource::ClearLog();
     Input::Reset();
     EventSystem::Reset();
 }

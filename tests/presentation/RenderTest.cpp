@@ -16,6 +16,7 @@
 #include "engine/RtlText.h"
 #include "engine/SdlRenderer.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
 // The app's scene builders live in the executable's sources; the screenshot test builds the
 // same test screen the app shows.
 #include "app/scenes/TestScreen.cpp"
@@ -86,6 +87,82 @@ TEST_F(RenderTest, CanvasGroupAlphaAndMasksReachTheDriver) {
     group->alpha = 0;
     Presentation::RenderFrame(*recorder);
     EXPECT_TRUE(recorder->records().empty());
+}
+
+TEST_F(RenderTest, PlainTextDrawsCodePointsLeftToRightAsGiven) {
+    FontLibrary::UseFixedFont();
+    GameObject* go = Element("Label", {0, 0}, {400, 40}, nullptr, false);
+    auto* text = go->AddComponent<Text>();
+    text->SetFontSize(10);
+    text->SetText("ab سل");
+    Presentation::RenderFrame(*recorder);
+    std::vector<char32_t> drawn;
+    float lastX = -1;
+    for (const auto& r : recorder->records()) {
+        if (r.kind != DrawRecord::Kind::Glyph) continue;
+        drawn.push_back(r.cp);
+        EXPECT_GT(r.bounds.x, lastX);
+        lastX = r.bounds.x;
+    }
+    // No shaping, no reordering: the Arabic letters stay as typed (no presentation forms).
+    EXPECT_EQ(drawn, (std::vector<char32_t>{U'a', U'b', 0x0633, 0x0644}));
+    FontLibrary::SetDefault(nullptr);
+}
+
+TEST_F(RenderTest, FilledImagesDrawTheirShare) {
+    GameObject* go = Element("Bar", {0, 0}, {200, 20});
+    auto* image = go->GetComponent<Image>();
+    image->type = Image::Type::Filled;
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        float amount;
+        Rect bounds;
+    };
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, 0, 0.25f, {300, 290, 50, 20}},
+        {Image::FillMethod::Horizontal, 1, 0.25f, {450, 290, 50, 20}},
+        {Image::FillMethod::Vertical, 0, 0.5f, {300, 290, 200, 10}},
+        {Image::FillMethod::Radial360, 0, 0.5f, {400, 290, 100, 20}},  // the right half
+    };
+    for (const auto& c : cases) {
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->SetFillAmount(c.amount);
+        Presentation::RenderFrame(*recorder);
+        ASSERT_EQ(recorder->records().size(), 1u);
+        const Rect b = recorder->records()[0].bounds;
+        EXPECT_NEAR(b.x, c.bounds.x, 0.01f);
+        EXPECT_NEAR(b.y, c.bounds.y, 0.01f);
+        EXPECT_NEAR(b.width, c.bounds.width, 0.01f);
+        EXPECT_NEAR(b.height, c.bounds.height, 0.01f);
+    }
+    image->SetFillAmount(0);
+    Presentation::RenderFrame(*recorder);
+    EXPECT_TRUE(recorder->records().empty());
+}
+
+TEST(CanvasScalerTest, ReferenceResolutionMatch) {
+    CanvasScaler s;
+    s.referenceResolution = {800, 600};
+    struct Case {
+        float match;
+        int w, h;
+        float scale;
+    };
+    const Case cases[] = {
+        {0, 1600, 600, 2},
+        {1, 1600, 600, 1},
+        {0.5f, 1600, 600, 1.41421356f},
+        {0, 400, 300, 0.5f},
+    };
+    for (const auto& c : cases) {
+        s.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(s.ComputeScale(c.w, c.h), c.scale, 1e-5) << c.match;
+    }
+    s.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+    s.scaleFactor = 3;
+    EXPECT_FLOAT_EQ(s.ComputeScale(100, 100), 3);
 }
 
 // Pixels of the same size as RGBA bytes.
