@@ -1,0 +1,146 @@
+#pragma once
+// The client's one door to the game server: the backend client, the realtime socket, the session
+// and the own account; the login (restore the stored token or authenticate), the re-login before
+// server calls, socket recovery, the pause rule, the disconnect, and the account calls.
+// Thread-safety: main thread only, except the socket-closed handler (socket thread; touches only
+// the atomic retry counter and the main-thread queue) and adding/removing event handlers.
+// Lifetime: the client and socket live as long as this object; a pending socket close outlives it.
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/ApiTypes.h"
+#include "backend/Client.h"
+#include "backend/Session.h"
+#include "backend/Socket.h"
+#include "core/Singleton.h"
+#include "engine/Event.h"
+#include "engine/Task.h"
+
+namespace forest {
+
+enum class AuthenticationResponse { Authenticated = 0, Error = 1, NewAccountCreated = 2 };
+
+// The answer of the socket probe: 0 reconnected, 1 it was still connected, 2 failed.
+enum SocketReconnectResult { Connected = 0, AlreadyConnected = 1, Failed = 2 };
+
+class NakamaSessionManager : public Singleton<NakamaSessionManager> {
+  public:
+    NakamaSessionManager();
+    ~NakamaSessionManager() override;
+
+    // Host of the game server, set by the boot flow before login; survives scene loads.
+    static std::string serverAdress;
+    int _port = 7350;
+    bool _erasePlayerPrefsOnStart = false;
+    bool _randomUser = false;
+    std::string _sufix;
+
+    std::optional<backend::Session> Session;
+    std::optional<backend::Account> Account;
+
+    engine::Event<> OnConnectionSuccess;
+    engine::Event<> OnNewAccountCreated;
+    engine::Event<> OnConnectionFailure;
+    engine::Event<> OnDisconnected;
+
+    std::atomic<int> _reConnectCounter{0};
+    // Pause and resume stamps, in seconds of the suspend-counting clock.
+    double time = 0;
+    double timeFocus = 0;
+    std::string _deviceId;
+
+    // Received flags of the server data fetchers.
+    bool tutorialRecived = false, _chatPackReceived = false, diceReceived = false,
+         petReceived = false, randomize = false, suitReceived = false, skinReceived = false,
+         vipReceived = false, _ConfigReceived = false, WalletRecived = false, eventRecived = false,
+         promotionRecived = false, missionRecived = false;
+    double nowTime = 0;  // server time in epoch milliseconds from the configuration reply
+    std::string ShopABVariant = "ctrl";
+    std::string VipABVariant = "ctrl";
+    std::string shopKey = "ctrl";
+    bool loadMenu = false;
+
+    // Made on first use with the host of that moment; later host changes do not reach it.
+    backend::Client& Client();
+    std::shared_ptr<backend::Socket> SocketNakama();
+    // A session is held and has not expired now. Says nothing about the socket.
+    bool IsConnected() const;
+    bool IsConnectedSocket() const;
+
+    // The full login. Single-flight: a call while one runs gets the running one's result.
+    engine::Task<AuthenticationResponse> ConnectAsync();
+    // The re-login before a server call; never raises.
+    engine::Task<bool> AuthenticateAsyncAgain();
+    void ConnectToGameError();
+    void GetMyAccount();
+    void GetUserAccount(std::vector<std::string> usernames);
+
+    // Socket side.
+    engine::Task<bool> ConnectSocketAsync();
+    engine::Task<int> ConnectSocketAsyncPing();
+    engine::Task<void> ConnectSocketAgain();
+    void Disconnect();
+    engine::Task<void> DisconnectAsync();
+
+    // Account calls.
+    engine::Task<std::optional<backend::Account>> GetAccountAsync();
+    engine::Task<std::optional<backend::Users>> GetAccountAsync(std::vector<std::string> usernames);
+    engine::Task<std::optional<backend::User>> GetUserInfoAsync(std::string userId,
+                                                                std::string username);
+    void UpdateUserInfoAsync(std::string displayName);
+    void UpdateUserAvatarAsync(std::string avatar);
+    void UpdateUserUsername(std::string username, std::string displayName);
+    void LinkDeviceId();
+    void LinkToGoogle();
+    void CallBackLinkedGoogle();
+    void UnLinkToGoogle();
+    void LinkToCafeBazaar();
+    void CallBackLinked();
+    void UnLinkToCafeBazaar();
+
+    // The post-login load sequence; until it exists the login hands over to the menu.
+    virtual engine::Task<void> GetUserData();
+
+    // Tasks the fire-and-forget operations above started, for callers that must wait.
+    engine::Task<void> lastOperation;
+
+  protected:
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    // Replaces the base's destruction step.
+    void OnDestroy() override;
+
+  private:
+    enum class Identity { Device, Google, Cafe };
+    Identity ChooseIdentity() const;
+    void GetDeviceId();
+    engine::Task<AuthenticationResponse> RunConnect();
+    engine::Task<AuthenticationResponse> RestoreTokenAsync();
+    engine::Task<AuthenticationResponse> LoginWithIdentity();
+    engine::Task<AuthenticationResponse> Authenticate(Identity identity);
+    engine::Task<AuthenticationResponse> CreateAccount(Identity identity);
+    engine::Task<void> RunUpdate(backend::AccountUpdate update);
+    engine::Task<void> RunGetMyAccount();
+    engine::Task<void> RunGetUserAccount(std::vector<std::string> usernames);
+    engine::Task<void> RunLinkDevice();
+    engine::Task<void> RunCallBackLinked();
+    engine::Task<void> ConnectSocketOnce(const backend::Session& session);
+    engine::Task<void> ConectAganie();
+    void StoreSessionToken();
+    void AttachSocketCheck();
+    void DetachSocketCheck();
+    void SocketCheck();
+    void ShowError(bool nakama);
+
+    std::unique_ptr<backend::Client> client_;
+    std::shared_ptr<backend::Socket> socket_;
+    engine::EventToken socketCheck_{};
+    std::optional<engine::Task<AuthenticationResponse>> connecting_;
+    bool pausedSeen_ = false;
+};
+
+}  // namespace forest

@@ -1,0 +1,24 @@
+#pragma once
+// The settings page, as far as sign-in and sign-out need it: which account is shown as signed in,
+// and the sign-outs that wipe every stored setting.
+#include "core/Singleton.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+
+namespace forest {
+
+class SettingManager : public Singleton<SettingManager> {
+  public:
+    engine::Ref<engine::GameObject> googleLogin, googleLogOut, cafeLogin, cafeLogOut;
+
+    void GoogleLogin();   // the Google account shows as signed in
+    void CafeLogin();     // the app-store account shows as signed in
+    void GoogleLogOut();  // sign-in control back, every stored setting wiped
+    void CafeLogOut();
+
+  protected:
+    // Replaces the base's creation step: a second settings page stays alive.
+    void Awake() override {}
+};
+
+}  // namespace forest
