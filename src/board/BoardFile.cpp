@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "board/BoardSearch.h"
+#include "engine/Log.h"
 
 namespace forest {
 
@@ -275,6 +276,15 @@ BoardModel LoadBoardFile(const std::string& path) {
 
 std::string BoardFilePath(const std::string& name) {
     return std::string(FOREST_ASSETS_DIR) + "/boards/" + name + ".json";
+}
+
+std::optional<BoardModel> LoadBoard(const std::string& name) {
+    try {
+        return LoadBoardFile(BoardFilePath(name));
+    } catch (const BoardLoadError& e) {
+        engine::log().error("Board not loaded: {}", e.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace forest

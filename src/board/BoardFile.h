@@ -26,5 +26,7 @@ BoardModel ParseBoard(const std::string& jsonText, const std::string& name);
 BoardModel LoadBoardFile(const std::string& path);
 // assets/boards/<name>.json under the assets folder.
 std::string BoardFilePath(const std::string& name);
+// The shipped board `name` ("online", "offline"), or nullopt with the load error logged.
+std::optional<BoardModel> LoadBoard(const std::string& name);
 
 }  // namespace forest

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <spdlog/sinks/base_sink.h>
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "board/BoardFixtures.h"
+#include "engine/Log.h"
 
 namespace forest {
 namespace {
@@ -61,6 +65,30 @@ TEST(BoardFile, BrokenFilesStopTheLoadNamingFileAndFirstFault) {
         EXPECT_NE(error.find(c.fault), std::string::npos) << error;
     }
     EXPECT_EQ(LoadError(Fixture("small.json")), "");
+}
+
+class Lines : public spdlog::sinks::base_sink<std::mutex> {
+  public:
+    std::vector<std::string> lines;
+
+  protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        lines.emplace_back(msg.payload.data(), msg.payload.size());
+    }
+    void flush_() override {}
+};
+
+TEST(BoardFile, LoadBoardLogsAndYieldsNothingForABoardThatCannotLoad) {
+    auto sink = std::make_shared<Lines>();
+    engine::SetLogSink(sink);
+    const auto missing = LoadBoard("no-such-board");
+    const auto online = LoadBoard("online");
+    engine::SetLogSink(nullptr);
+    EXPECT_FALSE(missing.has_value());
+    ASSERT_EQ(sink->lines.size(), 1u);
+    EXPECT_NE(sink->lines[0].find("no-such-board.json: cannot be read"), std::string::npos);
+    ASSERT_TRUE(online.has_value());
+    EXPECT_EQ(online->size(), LoadBoardFile(BoardFilePath("online")).size());
 }
 
 TEST(BoardFile, ValidatorCatchesModelsBuiltInCode) {
