@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/Application.h"
 #include "engine/Font.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -399,6 +400,12 @@ bool SdlRenderer::PumpEvents() {
         switch (e.type) {
             case SDL_QUIT:
                 keepOpen = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+                    Application::SetScreenSize(width_, height_);
+                }
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
