@@ -17,6 +17,7 @@
 #include "backend/Socket.h"
 #include "core/Singleton.h"
 #include "engine/Event.h"
+#include "engine/Routine.h"
 #include "engine/Task.h"
 
 namespace forest {
@@ -129,7 +130,7 @@ class NakamaSessionManager : public Singleton<NakamaSessionManager> {
     engine::Task<void> RunLinkDevice();
     engine::Task<void> RunCallBackLinked();
     engine::Task<void> ConnectSocketOnce(const backend::Session& session);
-    engine::Task<void> ConectAganie();
+    engine::Routine conectAganie();
     void StoreSessionToken();
     void AttachSocketCheck();
     void DetachSocketCheck();

@@ -9,15 +9,19 @@
 // the socket and the match id, never the hub.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "backend/ApiTypes.h"
 #include "backend/Socket.h"
+#include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
+#include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/SpriteRenderer.h"
@@ -94,6 +98,28 @@ class NakamaManager : public engine::Behaviour {
     // (an empty function restores the catalogue). Main thread only.
     using SpriteSource = std::function<engine::Task<engine::SpritePtr>(const std::string&)>;
     static void SetSpriteSource(SpriteSource source);
+
+    // ---- session, lobby and seat links ------------------------------------------------------
+    // What the session manager, the boot flow and the menu read of the match hub. The reconnect
+    // ladder and the rejoin are placeholders until the match session lands: they probe the
+    // socket once and record the call.
+    bool imInGame = false;                       // a match is being played
+    bool winnerMan = false;                      // the local player has won the current match
+    bool loserMan = false;                       // the local player has lost the current match
+    engine::Ref<engine::GameObject> wifiStatus;  // the connection-problem sign
+    engine::Ref<engine::GameObject> error;       // the hub's disconnect panel
+    engine::Ref<engine::AudioSource> menuMusic;
+    std::map<std::string, int> Pos;                             // user name to seat
+    std::vector<engine::Ref<engine::GameObject>> avatarInGame;  // player panels by seat
+    std::vector<engine::Ref<engine::GameObject>> allPlayer;     // pawns by seat
+
+    void ShowDisconectPage();
+    // Entry of the reconnect ladder, run on the main thread after the socket dropped.
+    engine::Task<void> ConnectSocketAgain();
+    // Rejoin of the remembered match after a new login.
+    void ConectedAgin();
+    int connectSocketAgainCalls = 0;
+    int conectedAginCalls = 0;
 
   protected:
     void Start() override;

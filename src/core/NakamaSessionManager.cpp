@@ -1,0 +1,540 @@
+#include "core/NakamaSessionManager.h"
+
+#include <cctype>
+#include <mutex>
+#include <random>
+
+#include "backend/ApiError.h"
+#include "board/PlayerFace.h"
+#include "board/Profile.h"
+#include "core/CafeBazaarEventListener.h"
+#include "core/SigninSampleScript.h"
+#include "core/configGame.h"
+#include "engine/Log.h"
+#include "engine/MainThread.h"
+#include "engine/Prefs.h"
+#include "engine/Routine.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "items/AvatarSet.h"
+#include "items/VideoConfig.h"
+#include "liveops/GetPlayerStat.h"
+#include "match/NakamaManager.h"
+#include "platform/Device.h"
+#include "ui/MenuManager.h"
+#include "ui/SettingManager.h"
+
+namespace forest {
+
+std::string NakamaSessionManager::serverAdress;
+
+namespace {
+
+constexpr const char* kTokenKey = "nakama.authToken";
+constexpr const char* kDeviceKey = "nakama.deviceId";
+
+bool IsBlank(const std::string& s) {
+    for (unsigned char c : s) {
+        if (!std::isspace(c)) return false;
+    }
+    return true;
+}
+
+void ShowObject(const engine::Ref<engine::GameObject>& object) {
+    if (object) object->SetActive(true);
+}
+
+// The socket thread reaches the manager through this, under a lock, so a handler raised while
+// the manager is being destroyed never touches freed memory.
+struct SocketCheckLink {
+    std::mutex mutex;
+    NakamaSessionManager* owner = nullptr;
+};
+
+}  // namespace
+
+namespace {
+std::mutex linksMutex;
+std::map<NakamaSessionManager*, std::shared_ptr<SocketCheckLink>>& Links() {
+    static std::map<NakamaSessionManager*, std::shared_ptr<SocketCheckLink>> links;
+    return links;
+}
+}  // namespace
+
+NakamaSessionManager::NakamaSessionManager() {
+    _port = engine::Settings::Current().port;
+    {
+        std::lock_guard lock(linksMutex);
+        auto link = std::make_shared<SocketCheckLink>();
+        link->owner = this;
+        Links()[this] = link;
+    }
+    OnConnectionSuccess.Add([] { engine::log().info(">> Connection Success"); });
+    OnNewAccountCreated.Add([] { engine::log().info(">> New Account Created"); });
+    OnConnectionFailure.Add([] {
+        engine::log().info(">> Connection Error");
+        if (auto hub = NakamaManager::Inst) hub->ShowDisconectPage();
+    });
+    OnDisconnected.Add([] {
+        engine::log().info(">> Disconnected");
+        if (auto hub = NakamaManager::Inst) hub->ShowDisconectPage();
+    });
+}
+
+NakamaSessionManager::~NakamaSessionManager() {
+    std::shared_ptr<SocketCheckLink> link;
+    {
+        std::lock_guard lock(linksMutex);
+        auto it = Links().find(this);
+        if (it != Links().end()) {
+            link = it->second;
+            Links().erase(it);
+        }
+    }
+    if (link) {
+        std::lock_guard lock(link->mutex);
+        link->owner = nullptr;
+    }
+}
+
+// ---- client, socket, state ------------------------------------------------------------------
+
+backend::Client& NakamaSessionManager::Client() {
+    if (!client_) {
+        auto settings = engine::Settings::Current();
+        backend::ClientOptions options;
+        options.scheme = settings.scheme;
+        options.host = serverAdress.empty() ? settings.host : serverAdress;
+        options.port = static_cast<std::uint16_t>(_port);
+        options.serverKey = settings.serverKey;
+        options.timeout =
+            std::chrono::milliseconds(static_cast<long long>(settings.requestTimeout * 1000));
+        client_ = std::make_unique<backend::Client>(options);
+    }
+    return *client_;
+}
+
+std::shared_ptr<backend::Socket> NakamaSessionManager::SocketNakama() {
+    if (!socket_) {
+        auto settings = engine::Settings::Current();
+        backend::SocketOptions options;
+        options.keepAliveInterval =
+            std::chrono::milliseconds(static_cast<long long>(settings.socketKeepAlive * 1000));
+        options.sendTimeout =
+            std::chrono::milliseconds(static_cast<long long>(settings.socketSendTimeout * 1000));
+        socket_ = Client().NewSocket(options);
+    }
+    return socket_;
+}
+
+bool NakamaSessionManager::IsConnected() const {
+    return Session && !Session->IsExpired(engine::Time::UtcNow());
+}
+
+bool NakamaSessionManager::IsConnectedSocket() const {
+    return socket_ && socket_->IsConnected();
+}
+
+void NakamaSessionManager::Start() {
+    platform::Device::SetNeverSleep(true);
+    if (_erasePlayerPrefsOnStart) {
+        engine::Prefs::SetString(kTokenKey, "");
+        engine::Prefs::SetString(kDeviceKey, "");
+    }
+    GetDeviceId();
+}
+
+void NakamaSessionManager::GetDeviceId() {
+    if (!_deviceId.empty()) return;
+    _deviceId = engine::Prefs::GetString(kDeviceKey, "");
+    if (!IsBlank(_deviceId)) return;
+    _deviceId = platform::Device::UniqueIdentifier();
+    engine::Prefs::SetString(kDeviceKey, _deviceId);
+    if (_randomUser) {
+        std::random_device rd;
+        std::uniform_int_distribution<int> pick(0, 1111110);
+        _deviceId += _sufix + std::to_string(pick(rd));
+    }
+}
+
+NakamaSessionManager::Identity NakamaSessionManager::ChooseIdentity() const {
+    if (!engine::Prefs::GetString("GoogleId", "").empty()) return Identity::Google;
+    if (!engine::Prefs::GetString("CafeId", "").empty()) return Identity::Cafe;
+    return Identity::Device;
+}
+
+void NakamaSessionManager::StoreSessionToken() {
+    if (!Session) {
+        engine::log().warn("Session is null; cannot store in player prefs");
+        return;
+    }
+    engine::Prefs::SetString(kTokenKey, Session->AuthToken());
+}
+
+// ---- login -----------------------------------------------------------------------------------
+
+engine::Task<AuthenticationResponse> NakamaSessionManager::ConnectAsync() {
+    // Two logins at once would write Session and Account in turn and run the load twice.
+    if (connecting_ && !connecting_->IsCompleted()) return *connecting_;
+    connecting_ = RunConnect();
+    return *connecting_;
+}
+
+engine::Task<AuthenticationResponse> NakamaSessionManager::RunConnect() {
+    auto r = co_await engine::WhileAlive(this, RestoreTokenAsync());
+    if (r == AuthenticationResponse::Authenticated) {
+        co_await engine::WhileAlive(this, GetUserData());
+        if (!engine::Prefs::GetString("MatchmakerMatched", "").empty()) {
+            if (auto hub = NakamaManager::Inst) hub->ConectedAgin();
+        }
+        OnConnectionSuccess.Raise();
+    }
+    co_return r;
+}
+
+engine::Task<AuthenticationResponse> NakamaSessionManager::RestoreTokenAsync() {
+    std::string token = engine::Prefs::GetString(kTokenKey, "");
+    if (IsBlank(token)) co_return co_await engine::WhileAlive(this, LoginWithIdentity());
+
+    bool restored = false;
+    try {
+        Session = backend::Session::Restore(token);
+        restored = true;
+    } catch (const std::exception& e) {
+        // A token that cannot be read would otherwise fail every start: drop it, log in afresh.
+        engine::log().warn("Stored session token could not be read ({}); logging in again",
+                           e.what());
+        engine::Prefs::SetString(kTokenKey, "");
+    }
+    if (!restored || Session->IsExpired(engine::Time::UtcNow())) {
+        co_return co_await engine::WhileAlive(this, LoginWithIdentity());
+    }
+
+    Account = co_await engine::WhileAlive(this, GetAccountAsync());
+    if (!Account) co_return co_await engine::WhileAlive(this, LoginWithIdentity());
+
+    bool ok = co_await engine::WhileAlive(this, ConnectSocketAsync());
+    if (!ok) co_return AuthenticationResponse::Error;
+    engine::log().info("Session restored with token:");
+    co_return AuthenticationResponse::Authenticated;
+}
+
+engine::Task<AuthenticationResponse> NakamaSessionManager::LoginWithIdentity() {
+    auto r = co_await engine::WhileAlive(this, Authenticate(ChooseIdentity()));
+    if (r == AuthenticationResponse::Error) co_return r;
+    Account = co_await engine::WhileAlive(this, GetAccountAsync());
+    if (!Account) co_return AuthenticationResponse::Error;
+    bool ok = co_await engine::WhileAlive(this, ConnectSocketAsync());
+    if (!ok) co_return AuthenticationResponse::Error;
+    StoreSessionToken();
+    co_return r;
+}
+
+engine::Task<AuthenticationResponse> NakamaSessionManager::Authenticate(Identity identity) {
+    if (identity == Identity::Device) GetDeviceId();
+    bool notFound = false;
+    std::string failure;
+    try {
+        backend::Session session;
+        if (identity == Identity::Device) {
+            session = co_await engine::WhileAlive(
+                this, Client().AuthenticateDeviceAsync(_deviceId, "", true));
+        } else {
+            std::string id =
+                engine::Prefs::GetString(identity == Identity::Google ? "GoogleId" : "CafeId", "");
+            session =
+                co_await engine::WhileAlive(this, Client().AuthenticateCustomAsync(id, "", true));
+        }
+        Session = session;
+        if (identity == Identity::Device) engine::log().info("Device authenticated with token:");
+        co_return AuthenticationResponse::Authenticated;
+    } catch (const backend::ApiError& e) {
+        if (e.StatusCode() == 404) {
+            notFound = true;
+            if (identity != Identity::Google) {
+                engine::log().info(
+                    "Couldn't find DeviceId in database, creating new user; message: {}", e.what());
+            }
+        } else if (identity != Identity::Google) {
+            engine::log().error("An error occurred reaching the game server: {}", e.what());
+        }
+    } catch (const engine::OwnerDestroyed&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (identity != Identity::Google) {
+            engine::log().error("The client failed to connect to the game server: {}", e.what());
+        }
+    }
+    if (notFound) co_return co_await engine::WhileAlive(this, CreateAccount(identity));
+    co_return AuthenticationResponse::Error;
+}
+
+engine::Task<AuthenticationResponse> NakamaSessionManager::CreateAccount(Identity identity) {
+    try {
+        backend::Session session;
+        if (identity == Identity::Device) {
+            session = co_await engine::WhileAlive(
+                this, Client().AuthenticateDeviceAsync(_deviceId, "", true));
+        } else {
+            std::string id =
+                engine::Prefs::GetString(identity == Identity::Google ? "GoogleId" : "CafeId", "");
+            session =
+                co_await engine::WhileAlive(this, Client().AuthenticateCustomAsync(id, "", true));
+        }
+        Session = session;
+        co_return AuthenticationResponse::NewAccountCreated;
+    } catch (const engine::OwnerDestroyed&) {
+        throw;
+    } catch (const std::exception& e) {
+        if (identity != Identity::Google) {
+            engine::log().error("Couldn't create account using DeviceId; message: {}", e.what());
+        }
+    }
+    co_return AuthenticationResponse::Error;
+}
+
+engine::Task<bool> NakamaSessionManager::AuthenticateAsyncAgain() {
+    bool ok = false;
+    try {
+        auto r = co_await engine::WhileAlive(this, Authenticate(ChooseIdentity()));
+        ok = r != AuthenticationResponse::Error;
+    } catch (const engine::OwnerDestroyed&) {
+        throw;
+    } catch (const std::exception& e) {
+        engine::log().error("Re-login failed: {}", e.what());
+    }
+    auto* menu = MenuManager::Instance();
+    if (!ok) {
+        if (menu) {
+            menu->HideLoading();
+            ShowObject(menu->errorNakama);
+        }
+        co_return false;
+    }
+    StoreSessionToken();
+    if (menu) menu->HideLoading();
+    co_return true;
+}
+
+void NakamaSessionManager::ConnectToGameError() {
+    if (auto* menu = MenuManager::Instance()) menu->ShowLoading();
+    engine::Forget(AuthenticateAsyncAgain());
+}
+
+engine::Task<void> NakamaSessionManager::GetUserData() {
+    loadMenu = true;
+    if (auto* boot = configGame::Instance()) boot->LoadMenu();
+    co_return;
+}
+
+void NakamaSessionManager::GetMyAccount() {
+    lastOperation = RunGetMyAccount();
+    engine::Forget(lastOperation);
+}
+
+engine::Task<void> NakamaSessionManager::RunGetMyAccount() {
+    if (!IsConnected()) co_await engine::WhileAlive(this, AuthenticateAsyncAgain());
+    auto account = co_await engine::WhileAlive(this, GetAccountAsync());
+    if (!account) co_return;
+    Account = account;
+    if (auto* menu = MenuManager::Instance()) {
+        if (menu->myGetPlayerStat) {
+            co_await engine::WhileAlive(this, menu->myGetPlayerStat->GetData(Account->user));
+        }
+    }
+}
+
+void NakamaSessionManager::GetUserAccount(std::vector<std::string> usernames) {
+    lastOperation = RunGetUserAccount(std::move(usernames));
+    engine::Forget(lastOperation);
+}
+
+engine::Task<void> NakamaSessionManager::RunGetUserAccount(std::vector<std::string> usernames) {
+    auto users = co_await engine::WhileAlive(this, GetAccountAsync(std::move(usernames)));
+    if (!users) co_return;
+    auto hub = NakamaManager::Inst;
+    if (!hub) co_return;
+    for (const auto& user : users->users) {
+        auto seat = hub->Pos.find(user.username);
+        if (seat == hub->Pos.end()) {
+            throw std::runtime_error("no seat for user " + user.username);
+        }
+        std::size_t index = static_cast<std::size_t>(seat->second);
+        if (index < hub->avatarInGame.size() && hub->avatarInGame[index]) {
+            if (auto* profile = hub->avatarInGame[index]->GetComponent<Profile>()) {
+                profile->SetName(user);
+                if (auto* avatar = profile->gameObject()->GetComponentInChildren<AvatarSet>(true)) {
+                    avatar->SetString(NakamaManager::ChacraterString(user.avatarUrl));
+                }
+            }
+        }
+        if (index < hub->allPlayer.size() && hub->allPlayer[index]) {
+            if (auto* face = hub->allPlayer[index]->GetComponentInChildren<PlayerFace>(true)) {
+                face->SetPic(user.avatarUrl);
+            }
+        }
+    }
+}
+
+// ---- socket ----------------------------------------------------------------------------------
+
+void NakamaSessionManager::AttachSocketCheck() {
+    DetachSocketCheck();
+    if (!socket_) return;
+    std::shared_ptr<SocketCheckLink> link;
+    {
+        std::lock_guard lock(linksMutex);
+        link = Links()[this];
+    }
+    socketCheck_ = socket_->Closed.Add([link] {
+        std::lock_guard lock(link->mutex);
+        if (link->owner) link->owner->SocketCheck();
+    });
+}
+
+void NakamaSessionManager::DetachSocketCheck() {
+    if (socket_ && socketCheck_.id != 0) socket_->Closed.Remove(socketCheck_);
+    socketCheck_ = {};
+}
+
+void NakamaSessionManager::SocketCheck() {
+    // Socket thread: only the counter, the log and the main-thread queue.
+    _reConnectCounter = 0;
+    engine::log().info("==========> You are disconnected ");
+    engine::MainThread::Post([] {
+        try {
+            if (auto hub = NakamaManager::Inst) engine::Forget(hub->ConnectSocketAgain());
+        } catch (const std::exception& e) {
+            engine::log().error("error{}", e.what());
+        }
+    });
+}
+
+engine::Task<void> NakamaSessionManager::ConnectSocketOnce(const backend::Session& session) {
+    auto socket = SocketNakama();
+    co_await engine::WhileAlive(this, socket->CloseAsync());
+    DetachSocketCheck();
+    auto settings = engine::Settings::Current();
+    co_await engine::WhileAlive(
+        this, socket->ConnectAsync(session, false, static_cast<int>(settings.socketConnectTimeout),
+                                   "en"));
+    AttachSocketCheck();
+}
+
+engine::Task<bool> NakamaSessionManager::ConnectSocketAsync() {
+    std::string failure;
+    try {
+        if (!Session) throw std::runtime_error("no session");
+        co_await engine::WhileAlive(this, ConnectSocketOnce(*Session));
+        co_return true;
+    } catch (const engine::OwnerDestroyed&) {
+        throw;
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    engine::log().error("An error has occured while connecting socket: {}", failure);
+    StartCoroutine(conectAganie());
+    co_return false;
+}
+
+engine::Routine NakamaSessionManager::conectAganie() {
+    co_await engine::WaitForSeconds(3);
+    engine::Forget(ConnectSocketAgain());
+}
+
+engine::Task<void> NakamaSessionManager::ConnectSocketAgain() {
+    if (IsConnectedSocket()) co_return;
+    bool ok = false;
+    if (_reConnectCounter <= 4) {
+        ok = co_await engine::WhileAlive(this, ConnectSocketAsync());
+        engine::log().info("Dobare vasle shode : {}", ok ? "True" : "False");
+        ++_reConnectCounter;
+    }
+    if (_reConnectCounter >= 5 && !ok) {
+        if (auto hub = NakamaManager::Inst) ShowObject(hub->error);
+    }
+}
+
+engine::Task<int> NakamaSessionManager::ConnectSocketAsyncPing() {
+    if (auto hub = NakamaManager::Inst) ShowObject(hub->wifiStatus);
+    std::string failure;
+    try {
+        if (!IsConnected()) co_await engine::WhileAlive(this, AuthenticateAsyncAgain());
+        if (!Session) throw std::runtime_error("no session");
+        co_await engine::WhileAlive(this, ConnectSocketOnce(*Session));
+        co_return SocketReconnectResult::Connected;
+    } catch (const engine::OwnerDestroyed&) {
+        throw;
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    engine::log().error("An error has occured while connecting socket: {}", failure);
+    if (failure.find("Socket is already connected") != std::string::npos ||
+        failure.find("A connect request was made on an already connected socket") !=
+            std::string::npos) {
+        co_return SocketReconnectResult::AlreadyConnected;
+    }
+    co_return SocketReconnectResult::Failed;
+}
+
+void NakamaSessionManager::Disconnect() {
+    lastOperation = DisconnectAsync();
+    engine::Forget(lastOperation);
+}
+
+engine::Task<void> NakamaSessionManager::DisconnectAsync() {
+    Session.reset();
+    Account.reset();
+    if (socket_) {
+        DetachSocketCheck();
+        try {
+            co_await engine::WhileAlive(this, socket_->CloseAsync());
+        } catch (const engine::OwnerDestroyed&) {
+            throw;
+        } catch (const std::exception& e) {
+            // Still a disconnect: the player must see the panel.
+            engine::log().error("Closing the socket failed: {}", e.what());
+        }
+    }
+    engine::log().info("Client disconnected from the game server");
+    OnDisconnected.Raise();
+}
+
+void NakamaSessionManager::OnApplicationPause(bool paused) {
+    double stamp = engine::Time::BootTime();
+    if (paused) {
+        time = stamp;
+        pausedSeen_ = true;
+        return;
+    }
+    timeFocus = stamp;
+    // The resume at start-up has no pause before it.
+    if (!pausedSeen_) return;
+    double elapsed = timeFocus - time;
+    auto hub = NakamaManager::Inst;
+    if (!hub) return;
+    auto* video = VideoConfig::Instance();
+    bool videoShowing = video && video->videoPlay;
+    if (!hub->imInGame && !videoShowing && elapsed > 60) {
+        Disconnect();
+    } else if (hub->imInGame && elapsed > 25) {
+        Disconnect();
+    }
+}
+
+void NakamaSessionManager::OnApplicationQuit() {
+    Disconnect();
+}
+
+void NakamaSessionManager::OnDestroy() {
+    Session.reset();
+    Account.reset();
+    if (socket_) {
+        DetachSocketCheck();
+        // The close outlives this object: the socket's pending operations own it.
+        engine::Forget(socket_->CloseAsync());
+    }
+    engine::log().info("Client disconnected from the game server");
+}
+
+}  // namespace forest
