@@ -537,4 +537,227 @@ void NakamaSessionManager::OnDestroy() {
     engine::log().info("Client disconnected from the game server");
 }
 
+// ---- account calls ---------------------------------------------------------------------------
+
+engine::Task<std::optional<backend::Account>> NakamaSessionManager::GetAccountAsync() {
+    try {
+        if (!Session) throw std::runtime_error("no session");
+        co_return co_await engine::WhileAlive(this, Client().GetAccountAsync(*Session));
+    } catch (const engine::OwnerDestroyed&) {
+        throw;
+    } catch (const std::exception& e) {
+        engine::log().warn("An error has occured while retrieving account: {}", e.what());
+    }
+    co_return std::nullopt;
+}
+
+engine::Task<std::optional<backend::Users>> NakamaSessionManager::GetAccountAsync(
+    std::vector<std::string> usernames) {
+    try {
+        if (!Session) throw std::runtime_error("no session");
+        std::vector<std::string> noIds;
+        co_return co_await engine::WhileAlive(this,
+                                              Client().GetUsersAsync(*Session, noIds, usernames));
+    } catch (const engine::OwnerDestroyed&) {
+        throw;
+    } catch (const std::exception& e) {
+        engine::log().warn("An error has occured while retrieving account: {}", e.what());
+    }
+    co_return std::nullopt;
+}
+
+engine::Task<std::optional<backend::User>> NakamaSessionManager::GetUserInfoAsync(
+    std::string userId, std::string username) {
+    try {
+        if (!Session) throw std::runtime_error("no session");
+        std::vector<std::string> ids(1, userId);
+        std::vector<std::string> names(1, username);
+        auto users =
+            co_await engine::WhileAlive(this, Client().GetUsersAsync(*Session, ids, names));
+        if (users.users.empty()) {
+            engine::log().warn("Couldn't find user with id: {}", userId);
+            co_return std::nullopt;
+        }
+        co_return users.users.front();
+    } catch (const engine::OwnerDestroyed&) {
+        throw;
+    } catch (const std::exception& e) {
+        engine::log().warn("An error has occured while retrieving user info: {}", e.what());
+    }
+    co_return std::nullopt;
+}
+
+void NakamaSessionManager::UpdateUserInfoAsync(std::string displayName) {
+    backend::AccountUpdate update;
+    update.displayName = std::move(displayName);
+    lastOperation = RunUpdate(std::move(update));
+    engine::Forget(lastOperation);
+}
+
+void NakamaSessionManager::UpdateUserAvatarAsync(std::string avatar) {
+    std::optional<std::string> stored;
+    if (Account) stored = Account->user.avatarUrl;
+    if (avatar == NakamaManager::ChacraterString(stored)) {
+        lastOperation = engine::CompletedTask();
+        return;
+    }
+    backend::AccountUpdate update;
+    update.avatarUrl = std::move(avatar);
+    lastOperation = RunUpdate(std::move(update));
+    engine::Forget(lastOperation);
+}
+
+void NakamaSessionManager::UpdateUserUsername(std::string username, std::string displayName) {
+    backend::AccountUpdate update;
+    update.username = std::move(username);
+    update.displayName = std::move(displayName);
+    lastOperation = RunUpdate(std::move(update));
+    engine::Forget(lastOperation);
+}
+
+engine::Task<void> NakamaSessionManager::RunUpdate(backend::AccountUpdate update) {
+    bool rejected = false;
+    try {
+        if (!IsConnected()) co_await engine::WhileAlive(this, AuthenticateAsyncAgain());
+        if (!Session) throw std::runtime_error("no session");
+        co_await engine::WhileAlive(this, Client().UpdateAccountAsync(*Session, update));
+        auto account = co_await engine::WhileAlive(this, GetAccountAsync());
+        // The update went through even if the re-read failed: keep the account we had then.
+        if (account) Account = account;
+        auto* menu = MenuManager::Instance();
+        if (menu) menu->HideLoading();
+        if (menu && menu->myGetPlayerStat && Account) {
+            engine::Forget(menu->myGetPlayerStat->GetData(Account->user));
+        }
+    } catch (const backend::ApiError& e) {
+        engine::log().error("Couldn't update user info with code {}: {}", e.StatusCode(), e.what());
+        rejected = true;
+    }
+    if (rejected) {
+        // Whatever the status, the player must not be left behind an overlay.
+        ShowError(false);
+    }
+}
+
+void NakamaSessionManager::ShowError(bool nakama) {
+    auto* menu = MenuManager::Instance();
+    if (!menu) return;
+    menu->HideLoading();
+    ShowObject(nakama ? menu->errorNakama : menu->error);
+}
+
+void NakamaSessionManager::LinkDeviceId() {
+    lastOperation = RunLinkDevice();
+    engine::Forget(lastOperation);
+}
+
+engine::Task<void> NakamaSessionManager::RunLinkDevice() {
+    bool linked = false;
+    try {
+        if (!Session) throw std::runtime_error("no session");
+        co_await engine::WhileAlive(
+            this, Client().LinkDeviceAsync(*Session, platform::Device::UniqueIdentifier()));
+        linked = true;
+    } catch (const engine::OwnerDestroyed&) {
+        throw;
+    } catch (const std::exception& e) {
+        engine::log().warn("Device link failed: {}", e.what());
+    }
+    if (linked) {
+        UnLinkToCafeBazaar();
+        co_return;
+    }
+    if (auto* settings = SettingManager::Instance()) settings->CafeLogOut();
+    if (auto* boot = configGame::Instance()) ShowObject(boot->reloadGameForLinking);
+}
+
+void NakamaSessionManager::LinkToGoogle() {
+    previousLinkId_ = engine::Prefs::GetString("GoogleId", "");
+    if (auto* menu = MenuManager::Instance()) menu->ShowLoading();
+    if (auto* signIn = SigninSampleScript::Instance()) signIn->OnSignInLink();
+}
+
+void NakamaSessionManager::CallBackLinkedGoogle() {
+    engine::MainThread::Post(this, [this] {
+        lastOperation = RunCallBackLinked(true);
+        engine::Forget(lastOperation);
+    });
+}
+
+void NakamaSessionManager::LinkToCafeBazaar() {
+    previousLinkId_ = engine::Prefs::GetString("CafeId", "");
+    if (auto* menu = MenuManager::Instance()) menu->ShowLoading();
+    if (auto* store = CafeBazaarEventListener::Instance()) store->SignInCafeBazaarForLink();
+}
+
+void NakamaSessionManager::CallBackLinked() {
+    lastOperation = RunCallBackLinked(false);
+    engine::Forget(lastOperation);
+}
+
+engine::Task<void> NakamaSessionManager::RunCallBackLinked(bool google) {
+    std::string key = "CafeId";
+    if (google) key = "GoogleId";
+    std::string id = engine::Prefs::GetString(key, "");
+    if (id.empty()) {
+        ShowError(false);
+        co_return;
+    }
+    bool linked = false;
+    try {
+        if (!IsConnected()) co_await engine::WhileAlive(this, AuthenticateAsyncAgain());
+        if (!Session) throw std::runtime_error("no session");
+        co_await engine::WhileAlive(this, Client().LinkCustomAsync(*Session, id));
+        linked = true;
+    } catch (const engine::OwnerDestroyed&) {
+        throw;
+    } catch (const std::exception& e) {
+        engine::log().warn("Account link failed: {}", e.what());
+    }
+    if (!linked) {
+        // A rejected link must not switch the next login to an identity the account lacks.
+        engine::Prefs::SetString(key, previousLinkId_);
+        ShowError(false);
+        co_return;
+    }
+    std::string mode = "CafeLogin";
+    if (google) mode = "GoogleLogin";
+    engine::Prefs::SetString("loginMode", mode);
+    if (auto* settings = SettingManager::Instance()) {
+        if (google) {
+            settings->GoogleLogin();
+        } else {
+            settings->CafeLogin();
+        }
+    }
+    if (auto* menu = MenuManager::Instance()) menu->HideLoading();
+    if (auto* boot = configGame::Instance()) ShowObject(boot->reloadGameForLinking);
+}
+
+void NakamaSessionManager::UnLinkToGoogle() {
+    try {
+        if (!engine::Prefs::GetString("GoogleId", "").empty() &&
+            engine::Prefs::GetString("loginMode", "") == "GoogleLogin") {
+            if (auto* settings = SettingManager::Instance()) settings->GoogleLogOut();
+            if (auto* boot = configGame::Instance()) ShowObject(boot->reloadGameForLinking);
+        } else {
+            ShowError(false);
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void NakamaSessionManager::UnLinkToCafeBazaar() {
+    try {
+        if (!engine::Prefs::GetString("CafeId", "").empty() &&
+            engine::Prefs::GetString("loginMode", "") == "CafeLogin") {
+            if (auto* settings = SettingManager::Instance()) settings->CafeLogOut();
+            if (auto* boot = configGame::Instance()) ShowObject(boot->reloadGameForLinking);
+        } else {
+            ShowError(false);
+        }
+    } catch (const std::exception&) {
+    }
+}
+
 }  // namespace forest

@@ -128,7 +128,7 @@ class NakamaSessionManager : public Singleton<NakamaSessionManager> {
     engine::Task<void> RunGetMyAccount();
     engine::Task<void> RunGetUserAccount(std::vector<std::string> usernames);
     engine::Task<void> RunLinkDevice();
-    engine::Task<void> RunCallBackLinked();
+    engine::Task<void> RunCallBackLinked(bool google);
     engine::Task<void> ConnectSocketOnce(const backend::Session& session);
     engine::Routine conectAganie();
     void StoreSessionToken();
@@ -142,6 +142,7 @@ class NakamaSessionManager : public Singleton<NakamaSessionManager> {
     engine::EventToken socketCheck_{};
     std::optional<engine::Task<AuthenticationResponse>> connecting_;
     bool pausedSeen_ = false;
+    std::string previousLinkId_;  // the stored id before a link sign-in, restored if it fails
 };
 
 }  // namespace forest
