@@ -88,6 +88,8 @@ struct HttpTransport::Run {
             }
             conn->Lowest().expires_after(timeout);
             co_await conn->Lowest().async_connect(endpoints, asio::use_awaitable);
+            // Requests are small and latency matters more than packet count.
+            conn->Lowest().socket().set_option(tcp::no_delay(true));
             if (conn->tls) {
                 conn->tls->set_verify_callback(asio::ssl::host_name_verification(self.host_));
                 co_await conn->tls->async_handshake(asio::ssl::stream_base::client,

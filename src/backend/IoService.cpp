@@ -19,8 +19,6 @@ std::shared_ptr<IoService> IoService::Shared() {
 }
 
 IoService::IoService() : core_(std::make_shared<Core>()) {
-    core_->tls.set_default_verify_paths();
-    core_->tls.set_verify_mode(boost::asio::ssl::verify_peer);
     thread_ = std::thread([core = core_] {
         for (;;) {
             try {
@@ -31,6 +29,15 @@ IoService::IoService() : core_(std::make_shared<Core>()) {
             }
         }
     });
+}
+
+boost::asio::ssl::context& IoService::Tls() {
+    std::call_once(tlsOnce_, [this] {
+        tls_.emplace(boost::asio::ssl::context::tls_client);
+        tls_->set_default_verify_paths();
+        tls_->set_verify_mode(boost::asio::ssl::verify_peer);
+    });
+    return *tls_;
 }
 
 IoService::~IoService() {

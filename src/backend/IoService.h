@@ -3,6 +3,8 @@
 // TLS context for https/wss. Shared by every Client and Socket; it stops when the last holder
 // lets go. Thread-safe. Holders may be released on any thread, the IO thread included.
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -22,18 +24,20 @@ class IoService {
     IoService& operator=(const IoService&) = delete;
 
     boost::asio::io_context& Context() { return core_->context; }
-    boost::asio::ssl::context& Tls() { return core_->tls; }
+    // Made on first use: setting up OpenSSL costs more than the rest of the service.
+    boost::asio::ssl::context& Tls();
     bool InIoThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
   private:
     struct Core {
         boost::asio::io_context context{1};
-        boost::asio::ssl::context tls{boost::asio::ssl::context::tls_client};
         boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work =
             boost::asio::make_work_guard(context);
     };
     std::shared_ptr<Core> core_;
     std::thread thread_;
+    std::once_flag tlsOnce_;
+    std::optional<boost::asio::ssl::context> tls_;
 };
 
 }  // namespace backend::detail

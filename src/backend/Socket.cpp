@@ -566,6 +566,9 @@ class WsConnection final : public Socket::Connection {
                 lowest.async_connect(results, [self, host, port, target, timeout, done](
                                                   beast::error_code ec, const tcp::endpoint&) {
                     if (ec) return done(ConnectError(ec));
+                    beast::error_code ignored;
+                    beast::get_lowest_layer(self->ws_).socket().set_option(tcp::no_delay(true),
+                                                                           ignored);
                     self->Secure(host,
                                  [self, host, port, target, timeout, done](beast::error_code ec) {
                                      if (ec) return done(ConnectError(ec));

@@ -529,6 +529,43 @@ TEST_F(EndToEnd, ReplyTimeOutFailsTheRequestButKeepsTheSocket) {
     EXPECT_TRUE(socket->IsConnected());
 }
 
+// The server drops a socket that leaves its WebSocket pings unanswered; the IO thread answers
+// them even when the client sends nothing itself.
+TEST(EndToEndKeepAlive, ServerPingsAreAnsweredWithoutAnyClientTraffic) {
+    testkit::StandInServer::Options options;
+    options.pingPeriod = milliseconds(100);
+    options.pongWait = milliseconds(300);
+    testkit::StandInServer server(options);
+    Client client(ClientOptions{"http", "127.0.0.1", server.Port(), "defaultkey"});
+    auto session = Await(client.AuthenticateDeviceAsync("device-alpha-0001"));
+    SocketOptions quiet;
+    quiet.keepAliveInterval = milliseconds(0);
+    auto socket = client.NewSocket(quiet);
+    Inbox inbox(*socket);
+    Await(socket->ConnectAsync(session));
+    std::this_thread::sleep_for(milliseconds(1200));  // several ping periods of real time
+    EXPECT_EQ(inbox.closed, 0);
+    EXPECT_TRUE(socket->IsConnected());
+    EXPECT_EQ(server.ConnectionCount(session.UserId()), 1u);
+}
+
+TEST(EndToEndKeepAlive, MissingPongOnTheClientPingIsALostConnection) {
+    testkit::StandInServer server;
+    Client client(ClientOptions{"http", "127.0.0.1", server.Port(), "defaultkey"});
+    auto session = Await(client.AuthenticateDeviceAsync("device-alpha-0001"));
+    SocketOptions options;
+    options.keepAliveInterval = milliseconds(150);
+    auto socket = client.NewSocket(options);
+    Inbox inbox(*socket);
+    Await(socket->ConnectAsync(session));
+    server.SetReplyDelay(milliseconds(1000));  // the pong comes too late
+    ASSERT_TRUE(Eventually([&] { return inbox.closed == 1; }, std::chrono::seconds(5)));
+    EXPECT_FALSE(socket->IsConnected());
+    server.SetReplyDelay(milliseconds(0));
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_EQ(inbox.closed, 1);
+}
+
 // Many clients at once: every state reaches the handler, in order per sender.
 TEST_F(EndToEnd, FiftyClientsSendingToOneAuthoritativeMatch) {
     constexpr int kClients = 50;

@@ -85,6 +85,7 @@ HttpRecorder::HttpRecorder(Handler handler) : impl_(std::make_unique<Impl>()) {
             beast::error_code ec;
             impl->acceptor.accept(*socket, ec);
             if (ec || impl->stopping) return;
+            socket->set_option(tcp::no_delay(true), ec);
             std::lock_guard lock(impl->mutex);
             impl->sockets.push_back(socket);
             impl->workers.emplace_back([impl, socket] { impl->Serve(socket); });

@@ -65,17 +65,21 @@ class RestSamples : public ::testing::Test {
     json sample;
     std::unique_ptr<HttpRecorder> server;
     std::unique_ptr<backend::Client> client;
+    std::size_t requestsBefore = 0;
 
     void Use(const std::string& name) {
         sample = LoadSample(name);
         json response = sample["response"];
-        server = std::make_unique<HttpRecorder>([response](const CapturedRequest&) {
+        auto handler = [response](const CapturedRequest&) {
             CannedResponse r;
             r.status = response.value("status", 200);
             r.contentType = response.value("content_type", "application/json");
             r.body = response.value("body_text", "");
             return r;
-        });
+        };
+        if (!server) server = std::make_unique<HttpRecorder>(handler);
+        server->SetHandler(handler);
+        requestsBefore = server->Requests().size();
         std::string key = "defaultkey";
         std::string auth = Header("Authorization");
         if (auth.rfind("Basic ", 0) == 0) {
@@ -175,8 +179,8 @@ class RestSamples : public ::testing::Test {
 
     void ExpectSameRequest() {
         auto requests = server->Requests();
-        ASSERT_EQ(requests.size(), 1u);
-        const auto& got = requests.front();
+        ASSERT_EQ(requests.size(), requestsBefore + 1);
+        const auto& got = requests.back();
         EXPECT_EQ(got.method, Req()["method"].get<std::string>());
         EXPECT_EQ(PercentDecode(got.path), PercentDecode(Req()["path"].get<std::string>()));
         json rawQuery = Req().value("query", json());
@@ -681,7 +685,6 @@ TEST_F(RestSamples, EveryCallHasTheCapturedShapeAndParsesTheCapturedReply) {
         c.run(*this);
         if (c.sameRequest) ExpectSameRequest();
         client.reset();
-        server.reset();
     }
 }
 
