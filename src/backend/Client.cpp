@@ -113,7 +113,9 @@ engine::Task<T> Client::Call(Request request, Parse parse) {
         http.body = request.body->dump();
         http.hasBody = true;
     }
-    engine::log().debug("backend: {} {}", http.method, RedactTarget(http.target));
+    if (engine::log().should_log(spdlog::level::debug)) {
+        engine::log().debug("backend: {} {}", http.method, RedactTarget(http.target));
+    }
     engine::TaskCompletionSource<T> source;
     transport_->Send(
         std::move(http), options_.timeout,
