@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/scenes/LoginScene.h"
 #include "app/scenes/Scenes.h"
 #include "app/scenes/TestScreen.h"
 #include "engine/Application.h"
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
     cli.add_option("--settings", settingsFile, "Settings file (JSON)");
     cli.add_option("--data-dir", dataDir, "Folder for stored settings and session data");
     cli.add_option("--set", overrides, "Override one setting: name=value (repeatable)");
+    bool testScreen = false;
+    cli.add_flag("--test-screen", testScreen,
+                 "Show the presentation test screen instead of the boot");
     std::string screenshot;
     cli.add_option("--screenshot", screenshot,
                    "Render the first frames off-screen, save the last one to this PNG file, exit");
@@ -103,11 +107,15 @@ int main(int argc, char** argv) {
     });
 
     forest::RegisterScenes();
-    // Until the boot flow has screens of its own, the boot scene shows the test screen.
-    engine::SceneManager::sceneLoaded().Add([](engine::Scene* scene, engine::LoadSceneMode) {
-        if (scene != nullptr && scene->buildIndex() == forest::kLoginSceneIndex)
-            forest::BuildTestScreen();
-    });
+    if (testScreen) {
+        engine::SceneManager::sceneLoaded().Add([](engine::Scene* scene, engine::LoadSceneMode) {
+            if (scene != nullptr && scene->buildIndex() == forest::kLoginSceneIndex)
+                forest::BuildTestScreen();
+        });
+    } else {
+        engine::SceneManager::Register(forest::kLoginSceneIndex, forest::kLoginSceneName,
+                                       forest::BuildLoginSceneFor);
+    }
     engine::SceneManager::LoadScene(forest::kLoginSceneIndex);
     engine::Application::Run(frames);
     if (!screenshot.empty() && !(renderer && renderer->SavePng(screenshot))) {

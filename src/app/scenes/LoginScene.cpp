@@ -1,0 +1,381 @@
+#include "app/scenes/LoginScene.h"
+
+#include <string>
+#include <vector>
+
+#include "core/CafeBazaarEventListener.h"
+#include "core/CheckPing.h"
+#include "core/GameManager.h"
+#include "core/NakamaSessionManager.h"
+#include "core/SigninSampleScript.h"
+#include "core/StreamNakama.h"
+#include "core/configGame.h"
+#include "engine/Animation.h"
+#include "engine/AnimationClip.h"
+#include "engine/AssetCatalogue.h"
+#include "engine/AudioSource.h"
+#include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/CanvasScaler.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Localization.h"
+#include "engine/Presentation.h"
+#include "engine/RectTransform.h"
+#include "engine/RtlText.h"
+#include "engine/Settings.h"
+#include "engine/Transform.h"
+#include "items/VideoConfig.h"
+#include "liveops/GetPlayerStat.h"
+#include "match/NakamaManager.h"
+#include "shop/StoreIABEventListener.h"
+#include "ui/ExitMenu.h"
+#include "ui/LoadingMenuFunction.h"
+#include "ui/MenuManager.h"
+#include "ui/MenuManagerUI.h"
+#include "ui/SettingManager.h"
+
+namespace forest {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Vector2;
+
+const char* Say(const char* persian, const char* english) {
+    return engine::Localization::IsPersian() ? persian : english;
+}
+
+GameObject* UiObject(const std::string& name, engine::Transform* parent, Vector2 pos,
+                     Vector2 size) {
+    GameObject* go = GameObject::Create(name, parent);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return go;
+}
+
+engine::RtlText* Label(engine::Transform* parent, const std::string& name, const std::string& text,
+                       Vector2 pos, Vector2 size, int fontSize, Color color = Color::White()) {
+    GameObject* go = UiObject(name, parent, pos, size);
+    auto* label = go->AddComponent<engine::RtlText>();
+    label->SetText(text);
+    label->SetFontSize(fontSize);
+    label->SetColor(color);
+    label->SetAlignment(engine::TextAnchor::MiddleCenter);
+    label->raycastTarget = false;
+    return label;
+}
+
+GameObject* Panel(engine::Transform* parent, const std::string& name, const std::string& title,
+                  Vector2 pos = {0, 0}, Vector2 size = {520, 300}, bool active = false) {
+    GameObject* go = UiObject(name, parent, pos, size);
+    go->AddComponent<engine::Image>()->SetSpriteAddress("ui/panel");
+    Label(go->transform(), "Title", title, {0, size.y / 2 - 36}, {size.x - 40, 44}, 26);
+    go->SetActive(active);
+    return go;
+}
+
+template <class F>
+GameObject* ButtonObject(engine::Transform* parent, const std::string& name,
+                         const std::string& text, Vector2 pos, F onClick,
+                         Vector2 size = {220, 56}) {
+    GameObject* go = UiObject(name, parent, pos, size);
+    go->AddComponent<engine::Image>()->SetSpriteAddress("ui/button");
+    auto* button = go->AddComponent<engine::Button>();
+    button->transition = engine::Selectable::Transition::SpriteSwap;
+    button->spriteState.pressedSprite = engine::AssetCatalogue::LoadSprite("ui/button-pressed");
+    button->onClick.AddListener(std::move(onClick));
+    Label(go->transform(), "Label", text, {0, 0}, size, 22, {0.2f, 0.12f, 0.02f, 1});
+    return go;
+}
+
+GameObject* Cover(engine::Transform* parent, const std::string& name, const char* sprite) {
+    GameObject* go = UiObject(name, parent, {0, 0}, {0, 0});
+    auto* rt = go->GetComponent<RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    go->AddComponent<engine::Image>()->SetSpriteAddress(sprite);
+    return go;
+}
+
+// A short scale pulse for the logo's opening and closing clips.
+engine::AnimationClipPtr LogoClip(const std::string& name, float from, float to) {
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = name;
+    clip->length = 0.5f;
+    for (auto property : {engine::AnimProperty::LocalScaleX, engine::AnimProperty::LocalScaleY})
+        clip->tracks.push_back({"", property, {{0, from}, {0.5f, to}}});
+    return clip;
+}
+
+template <class T>
+T* Manager(const std::string& name) {
+    return GameObject::Create(name)->AddComponent<T>();
+}
+
+}  // namespace
+
+LoginSceneObjects BuildLoginScene() {
+    engine::Presentation::EnsureInstalled();
+    // The sprites below resolve when set; the boot's own wait for the catalogue then finds it
+    // ready.
+    engine::AssetCatalogue::Initialize();
+    StoreIABEventListener::_marketInApp =
+        StoreIABEventListener::MarketFromName(engine::Settings::Current().storeEdition);
+    LoginSceneObjects o;
+
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->transform()->SetPosition({0, 0, -10});
+    auto* cam = camera->AddComponent<engine::Camera>();
+    cam->orthographicSize = 5;
+    cam->backgroundColor = {0.16f, 0.27f, 0.20f, 1.0f};
+
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
+    scaler->referenceResolution = {static_cast<float>(kLoginScreenWidth),
+                                   static_cast<float>(kLoginScreenHeight)};
+    scaler->matchWidthOrHeight = 0.5f;
+    canvas->UpdatePlacement();
+    engine::Transform* root = canvasObject->transform();
+
+    // Managers the login road reaches as scene singletons.
+    Manager<NakamaSessionManager>("NakamaSessionManager");
+    Manager<SigninSampleScript>("SigninSampleScript");
+    Manager<CafeBazaarEventListener>("CafeBazaarEventListener");
+    Manager<VideoConfig>("VideoConfig");
+    Manager<GameManager>("GameManager");
+    Manager<StreamNakama>("StreamNakama");
+    GameObject* matchHub = GameObject::Create("NakamaManager");
+    auto* hub = matchHub->AddComponent<NakamaManager>();
+    hub->menuMusic = matchHub->AddComponent<engine::AudioSource>();
+
+    // The main menu: lobby buttons and the screens they open.
+    auto* menu = Manager<MenuManager>("MenuManager");
+    o.menu = menu;
+    menu->click = menu->gameObject()->AddComponent<engine::AudioSource>();
+    menu->swip = menu->gameObject()->AddComponent<engine::AudioSource>();
+    menu->myGetPlayerStat = menu->gameObject()->AddComponent<GetPlayerStat>();
+
+    GameObject* menuRoot = Cover(root, "Menu", "boot/cover");
+    engine::Transform* m = menuRoot->transform();
+    Label(m, "Title", Say("جنگل", "Forest"), {0, 250}, {600, 50}, 34);
+    menu->playButtons = UiObject("PlayButtons", m, {0, 150}, {400, 60});
+    ButtonObject(menu->playButtons->transform(), "Play", Say("بازی", "Play"), {0, 0},
+                 [menu] { menu->ShowMode(); });
+    struct Lobby {
+        const char* name;
+        const char* persian;
+        const char* english;
+        void (MenuManager::*open)();
+    };
+    const std::vector<Lobby> lobby = {
+        {"ShopButton", "فروشگاه", "Shop", &MenuManager::ShowShop},
+        {"MissionButton", "ماموریت", "Missions", &MenuManager::ShowMission},
+        {"GiftButton", "هدیه", "Gifts", &MenuManager::ShowGift},
+        {"RankButton", "رتبه‌ها", "Ranks", &MenuManager::ShowRank},
+        {"ProfileButton", "پروفایل", "Profile", &MenuManager::ShowProfile},
+        {"SettingButton", "تنظیمات", "Settings", &MenuManager::SettingShow},
+    };
+    for (std::size_t i = 0; i < lobby.size(); ++i) {
+        const auto& b = lobby[i];
+        float x = (i % 3 == 0) ? -240.f : (i % 3 == 1 ? 0.f : 240.f);
+        float y = i < 3 ? 40.f : -40.f;
+        auto open = b.open;
+        GameObject* button = ButtonObject(m, b.name, Say(b.persian, b.english), {x, y},
+                                          [menu, open] { (menu->*open)(); }, {200, 56});
+        if (std::string(b.name) == "MissionButton") menu->missionButton = button;
+        if (std::string(b.name) == "SettingButton") menu->settingButton = button;
+    }
+    for (int i = 0; i < 3; ++i) {
+        GameObject* avatar =
+            UiObject("Avatar" + std::to_string(i), m, {-160.f + 160.f * i, -170}, {64, 64});
+        avatar->AddComponent<engine::Image>()->SetSpriteAddress("ui/coin");
+        menu->skin.push_back(engine::Ref<GameObject>(avatar));
+    }
+    // Screens that have no content yet are empty panels with a close button.
+    auto screen = [m](const std::string& name, const std::string& title) {
+        GameObject* panel = Panel(m, name, title, {0, 0}, {560, 380});
+        engine::Ref<GameObject> ref(panel);
+        ButtonObject(panel->transform(), "Close", "X", {240, 150},
+                     [ref] {
+                         if (ref) ref->SetActive(false);
+                     },
+                     {48, 48});
+        return engine::Ref<GameObject>(panel);
+    };
+    menu->mission =
+        screen("Mission", Say("ماموریت‌های روزانه", "Daily missions"));
+    menu->liveEvent = screen("LiveEvent", "Live event");
+    menu->liveEventVer2 = screen("LiveEventVer2", "Live event");
+    menu->shop = screen("Shop", Say("فروشگاه", "Shop"));
+    menu->goldShop = screen("GoldShop", "Coins");
+    menu->ticketShop = screen("TicketShop", "Tickets");
+    menu->diceShop = screen("DiceShop", "Dice");
+    menu->petShop = screen("PetShop", "Pets");
+    menu->vipShop = screen("VipShop", "VIP");
+    menu->suitShop = screen("SuitShop", "Suits");
+    menu->skinShop = screen("SkinShop", "Skins");
+    menu->skinPart = screen("SkinPart", "Faces");
+    menu->stickerPart = screen("StickerPart", "Stickers");
+    menu->comingSoon = screen("ComingSoon", Say("به زودی", "Coming soon"));
+    menu->mode = screen("Mode", Say("انتخاب میز", "Choose a table"));
+    ButtonObject(menu->mode->transform(), "Table4", "1v3", {-130, 0},
+                 [menu] { menu->ShowTable2(); }, {200, 56});
+    ButtonObject(menu->mode->transform(), "Table6", "1v5", {130, 0}, [menu] { menu->ShowTable3(); },
+                 {200, 56});
+    menu->win2Rule =
+        Panel(menu->mode->transform(), "Win2Rule",
+              Say("یک بازی دو نفره ببرید", "Win a two-player game first"), {0, -120}, {480, 90});
+    menu->win4Rule =
+        Panel(menu->mode->transform(), "Win4Rule",
+              Say("یک بازی چهار نفره ببرید", "Win a four-player game first"), {0, -120}, {480, 90});
+    menu->gift = screen("Gift", Say("هدیه", "Gifts"));
+    menu->rank = screen("Rank", Say("رتبه‌ها", "Leaderboards"));
+    menu->settingPage = screen("SettingPage", Say("تنظیمات", "Settings"));
+    Manager<SettingManager>("SettingManager");
+    menu->giftCode = screen("GiftCode", "Gift code");
+    menu->giftCodeHint = screen("GiftCodeHint", "Gift code");
+    menu->hintEvent = screen("HintEvent", "Event help");
+    menu->hintEventVer2 = screen("HintEventVer2", "Event help");
+    menu->rule = screen("Rule", Say("قوانین بازی", "Rules"));
+    menu->rule1 = screen("Rule1", "Rules 1");
+    menu->rule2 = screen("Rule2", "Rules 2");
+    menu->rule3 = screen("Rule3", "Rules 3");
+    menu->rule4 = screen("Rule4", "Rules 4");
+    menu->saveProgress = screen("SaveProgress", Say("ذخیره پیشرفت", "Save your progress"));
+    menu->profile = screen("Profile", Say("پروفایل", "Profile"));
+    menu->suitBackButton = UiObject("SuitBack", menu->suitShop->transform(), {-240, 150}, {48, 48});
+    menu->randomText = Label(menu->suitShop->transform(), "RandomText",
+                             Say("یک لباس انتخاب کنید", "Choose a suit"), {0, 0}, {480, 40}, 22)
+                           ->gameObject();
+    menu->randomText->SetActive(false);
+    GameObject* pagedPanel = GameObject::Create("MenuManagerUI");
+    auto* pages = pagedPanel->AddComponent<MenuManagerUI>();
+    pagedPanel->AddComponent<ExitMenu>()->managerUI = pages;
+
+    // The tutorial match's root and the VIP greeting of the menu hand-over.
+    GameObject* gameT = Panel(root, "GameT", Say("آموزش", "Tutorial"), {0, 0}, {700, 500});
+    GameObject* vip = Panel(root, "Vip", "VIP", {0, -220}, {300, 70});
+
+    // The boot screen.
+    GameObject* bootObject = GameObject::Create("configGame");
+    auto* boot = bootObject->AddComponent<configGame>();
+    o.boot = boot;
+    boot->servarName = engine::Settings::Current().host;
+    boot->menu = menuRoot;
+    boot->gameT = gameT;
+    boot->vip = vip;
+
+    GameObject* logo = Cover(root, "Logo", "boot/cover");
+    engine::Transform* l = logo->transform();
+    GameObject* logoMark = UiObject("Mark", l, {0, 90}, {220, 220});
+    logoMark->AddComponent<engine::Image>()->SetSpriteAddress("boot/logo");
+    auto* anim = logoMark->AddComponent<engine::Animation>();
+    anim->playAutomatically = false;
+    anim->AddClip(LogoClip("intro", 0.8f, 1.0f));
+    anim->AddClip(LogoClip("outtro", 1.0f, 0.6f));
+    boot->logo = logo;
+    boot->logoAnim = anim;
+    boot->LoadInfo = Label(l, "LoadInfo", "", {0, -70}, {640, 40}, 24, {1.0f, 0.93f, 0.6f, 1.0f});
+    GameObject* spinner = UiObject("loadingNakama", l, {0, -120}, {28, 28});
+    spinner->AddComponent<engine::Image>()->SetSpriteAddress("boot/spinner");
+    spinner->SetActive(false);
+    boot->loadingNakama = spinner;
+    GameObject* login = UiObject("loginButton", l, {0, -200}, {760, 70});
+    o.guestButton = ButtonObject(login->transform(), "GuestLogin", Say("ورود مهمان", "Guest"),
+                                 {-250, 0}, [boot] { boot->GuestLogin(); });
+    o.googleButton = ButtonObject(login->transform(), "GoogleLogin", Say("ورود با گوگل", "Google"),
+                                  {0, 0}, [boot] { boot->GoogleLogin(); });
+    o.storeButton = ButtonObject(login->transform(), "CafeLogin", Say("ورود با بازار", "App store"),
+                                 {250, 0}, [boot] { boot->CafeLogin(); });
+    login->SetActive(false);
+    boot->loginButton = login;
+
+    // Gate panels.
+    boot->backUpServer = Panel(root, "backUpServer",
+                               Say("سرور در حال بروزرسانی است", "The server is under maintenance"));
+    boot->newVersion = Panel(root, "newVersion", Say("نسخه جدید", "A new version is required"));
+    ButtonObject(boot->newVersion->transform(), "Update", Say("بروزرسانی", "Update"), {0, -60},
+                 [boot] { boot->GamePage(); });
+    boot->newVersionNoForce =
+        Panel(root, "newVersionNoForce", Say("نسخه جدید آمد", "A new version is available"),
+              {0, 180}, {520, 200});
+    ButtonObject(boot->newVersionNoForce->transform(), "Update", Say("بروزرسانی", "Update"),
+                 {-120, -40}, [boot] { boot->GamePage(); }, {200, 50});
+    engine::Ref<GameObject> noForce = boot->newVersionNoForce;
+    ButtonObject(boot->newVersionNoForce->transform(), "Later", Say("بعدا", "Later"), {120, -40},
+                 [noForce] {
+                     if (noForce) noForce->SetActive(false);
+                 },
+                 {200, 50});
+    boot->reloadGameForLinking =
+        Panel(root, "reloadGameForLinking", Say("بازی را دوباره باز کنید", "Restart the game"));
+    boot->offlineButton =
+        ButtonObject(root, "offlineButton", Say("بازی آفلاین", "Play offline"), {0, -250}, [] {});
+    boot->offlineButton->SetActive(false);
+
+    // The hub's overlay and error panels, above everything else.
+    GameObject* overlay = Cover(root, "loadingInMenu", "boot/veil");
+    Label(overlay->transform(), "Text", Say("لطفا صبر کنید...", "Please wait..."), {0, 0},
+          {400, 40}, 26);
+    overlay->SetActive(false);
+    menu->loadingInMenu = overlay;
+    GameObject* errorPanel = Panel(root, "error", Say("خطا در ارتباط", "Something went wrong"));
+    engine::Ref<GameObject> errorRef(errorPanel);
+    ButtonObject(errorPanel->transform(), "Close", Say("باشه", "OK"), {0, -60}, [errorRef] {
+        if (errorRef) errorRef->SetActive(false);
+    });
+    menu->error = errorPanel;
+    GameObject* errorNakama =
+        Panel(root, "errorNakama", Say("اتصال به سرور برقرار نشد", "Cannot reach the server"));
+    engine::Ref<GameObject> errorNakamaRef(errorNakama);
+    o.reconnectButton =
+        ButtonObject(errorNakama->transform(), "Reconnect", Say("تلاش دوباره", "Try again"),
+                     {0, -60}, [boot, errorNakamaRef] {
+                         if (errorNakamaRef) errorNakamaRef->SetActive(false);
+                         boot->Reconnect();
+                     });
+    menu->errorNakama = errorNakama;
+    menu->exit = Panel(root, "exit", Say("خروج از بازی؟", "Quit the game?"));
+    ButtonObject(menu->exit->transform(), "Quit", Say("خروج", "Quit"), {-120, -60},
+                 [menu] { menu->ExitGame(); }, {200, 50});
+    engine::Ref<GameObject> exitRef = menu->exit;
+    ButtonObject(menu->exit->transform(), "Stay", Say("ماندن", "Stay"), {120, -60},
+                 [exitRef] {
+                     if (exitRef) exitRef->SetActive(false);
+                 },
+                 {200, 50});
+    menu->exitInGame = Panel(root, "exitInGame",
+                             Say("از بازی خارج می‌شوید؟", "Leave the match?"));
+    menu->exitInGameNoDie =
+        Panel(root, "exitInGameNoDie", Say("نتیجه شما ثبت شد", "Your result is in. Leave?"));
+
+    GameObject* loadingFunction = UiObject("LoadingMenuFunction", root, {0, 0}, {10, 10});
+    auto* loading = loadingFunction->AddComponent<LoadingMenuFunction>();
+    loading->canvas = loadingFunction->AddComponent<engine::CanvasGroup>();
+    loading->canvas->blocksRaycasts = false;
+
+    GameObject* pingObject = UiObject("Ping", root, {330, 280}, {140, 30});
+    auto* pingLabel = pingObject->AddComponent<engine::RtlText>();
+    pingLabel->SetFontSize(16);
+    pingLabel->raycastTarget = false;
+    pingObject->AddComponent<CheckPing>()->PingText = pingLabel;
+
+    engine::Presentation::LayoutPass();
+    return o;
+}
+
+void BuildLoginSceneFor(engine::Scene&) {
+    BuildLoginScene();
+}
+
+}  // namespace forest

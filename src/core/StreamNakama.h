@@ -1,0 +1,20 @@
+#pragma once
+// Room presence streams and online counters, as far as the menu needs them: joining a table's
+// stream. Joins are recorded until the stream calls go over the socket.
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+
+namespace forest {
+
+class StreamNakama : public Singleton<StreamNakama> {
+  public:
+    int room1Count = 0;
+    int eventCount = 0;
+
+    void Join(const std::string& name);
+    std::vector<std::string> joined;
+};
+
+}  // namespace forest
