@@ -11,6 +11,7 @@
 #include "backend/Socket.h"
 #include "backend/TransportError.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 
 namespace backend {
 
@@ -80,6 +81,16 @@ struct Client::Request {
     std::string authorization;
     std::optional<json> body;
 };
+
+ClientOptions ClientOptions::FromSettings(const engine::Settings& settings) {
+    ClientOptions o;
+    o.scheme = settings.scheme;
+    o.host = settings.host;
+    o.port = static_cast<std::uint16_t>(settings.port);
+    o.serverKey = settings.serverKey;
+    o.timeout = std::chrono::milliseconds(static_cast<long long>(settings.requestTimeout * 1000));
+    return o;
+}
 
 Client::Client(ClientOptions options)
     : options_(std::move(options)),

@@ -17,6 +17,10 @@
 #include "backend/Session.h"
 #include "engine/Task.h"
 
+namespace engine {
+class Settings;
+}
+
 namespace backend {
 
 namespace detail {
@@ -33,6 +37,9 @@ struct ClientOptions {
     std::uint16_t port = 7350;
     std::string serverKey;
     std::chrono::milliseconds timeout{10000};  // per call
+
+    // Scheme, host, port, server key and request time-out of the settings.
+    static ClientOptions FromSettings(const engine::Settings& settings);
 };
 
 // The fields of an account update; an absent field is left unchanged on the server.

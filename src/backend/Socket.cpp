@@ -22,6 +22,7 @@
 #include "backend/SocketError.h"
 #include "backend/TransportError.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 
 namespace backend {
 
@@ -674,6 +675,16 @@ class WsConnection final : public Socket::Connection {
 }  // namespace
 
 // ---- Socket ---------------------------------------------------------------------------------
+
+SocketOptions SocketOptions::FromSettings(const engine::Settings& settings) {
+    SocketOptions o;
+    auto ms = [](double seconds) {
+        return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    };
+    o.keepAliveInterval = ms(settings.socketKeepAlive);
+    o.sendTimeout = ms(settings.socketSendTimeout);
+    return o;
+}
 
 std::shared_ptr<Socket> Socket::Create(std::shared_ptr<detail::IoService> io, std::string scheme,
                                        std::string host, std::uint16_t port,

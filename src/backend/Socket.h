@@ -32,6 +32,10 @@
 #include "engine/Event.h"
 #include "engine/Task.h"
 
+namespace engine {
+class Settings;
+}
+
 namespace backend {
 
 namespace detail {
@@ -44,6 +48,9 @@ struct SocketOptions {
     std::chrono::milliseconds replyTimeout{15000};
     std::size_t maxMessageSize = 4096;  // the server's inbound limit, envelope included
     std::chrono::milliseconds heldStateTimeout{10000};
+
+    // Keep-alive interval and send time-out of the settings.
+    static SocketOptions FromSettings(const engine::Settings& settings);
 };
 
 class Socket : public std::enable_shared_from_this<Socket> {
