@@ -1,5 +1,7 @@
 # Set-up and everyday commands. `make play` and `make test` install what is missing first.
-JOBS ?= $(shell nproc)
+# One compile of the network code takes up to 2 GB with the sanitizers: fit the jobs to memory.
+JOBS ?= $(shell m=$$(awk '/MemAvailable/ {print int($$2/2097152)}' /proc/meminfo); n=$$(nproc); \
+	[ "$$m" -lt 1 ] && m=1; [ "$$m" -lt "$$n" ] && echo $$m || echo $$n)
 FRAMES ?=
 
 .PHONY: deps play test bench format build-debug build-release
