@@ -157,6 +157,23 @@ void NakamaSessionManager::GetDeviceId() {
     }
 }
 
+engine::Task<backend::Session> NakamaSessionManager::RequestSession(bool device, std::string id) {
+    if (device) return Client().AuthenticateDeviceAsync(id, "", true);
+    return Client().AuthenticateCustomAsync(id, "", true);
+}
+
+std::string NakamaSessionManager::IdentityId(Identity identity) const {
+    switch (identity) {
+        case Identity::Google:
+            return engine::Prefs::GetString("GoogleId", "");
+        case Identity::Cafe:
+            return engine::Prefs::GetString("CafeId", "");
+        case Identity::Device:
+            break;
+    }
+    return _deviceId;
+}
+
 NakamaSessionManager::Identity NakamaSessionManager::ChooseIdentity() const {
     if (!engine::Prefs::GetString("GoogleId", "").empty()) return Identity::Google;
     if (!engine::Prefs::GetString("CafeId", "").empty()) return Identity::Cafe;
@@ -235,16 +252,8 @@ engine::Task<AuthenticationResponse> NakamaSessionManager::Authenticate(Identity
     bool notFound = false;
     std::string failure;
     try {
-        backend::Session session;
-        if (identity == Identity::Device) {
-            session = co_await engine::WhileAlive(
-                this, Client().AuthenticateDeviceAsync(_deviceId, "", true));
-        } else {
-            std::string id =
-                engine::Prefs::GetString(identity == Identity::Google ? "GoogleId" : "CafeId", "");
-            session =
-                co_await engine::WhileAlive(this, Client().AuthenticateCustomAsync(id, "", true));
-        }
+        auto session = co_await engine::WhileAlive(
+            this, RequestSession(identity == Identity::Device, IdentityId(identity)));
         Session = session;
         if (identity == Identity::Device) engine::log().info("Device authenticated with token:");
         co_return AuthenticationResponse::Authenticated;
@@ -271,16 +280,8 @@ engine::Task<AuthenticationResponse> NakamaSessionManager::Authenticate(Identity
 
 engine::Task<AuthenticationResponse> NakamaSessionManager::CreateAccount(Identity identity) {
     try {
-        backend::Session session;
-        if (identity == Identity::Device) {
-            session = co_await engine::WhileAlive(
-                this, Client().AuthenticateDeviceAsync(_deviceId, "", true));
-        } else {
-            std::string id =
-                engine::Prefs::GetString(identity == Identity::Google ? "GoogleId" : "CafeId", "");
-            session =
-                co_await engine::WhileAlive(this, Client().AuthenticateCustomAsync(id, "", true));
-        }
+        auto session = co_await engine::WhileAlive(
+            this, RequestSession(identity == Identity::Device, IdentityId(identity)));
         Session = session;
         co_return AuthenticationResponse::NewAccountCreated;
     } catch (const engine::OwnerDestroyed&) {
@@ -469,12 +470,16 @@ engine::Task<int> NakamaSessionManager::ConnectSocketAsyncPing() {
         failure = e.what();
     }
     engine::log().error("An error has occured while connecting socket: {}", failure);
-    if (failure.find("Socket is already connected") != std::string::npos ||
-        failure.find("A connect request was made on an already connected socket") !=
+    co_return ProbeAnswer(failure);
+}
+
+SocketReconnectResult NakamaSessionManager::ProbeAnswer(const std::string& errorMessage) {
+    if (errorMessage.find("Socket is already connected") != std::string::npos ||
+        errorMessage.find("A connect request was made on an already connected socket") !=
             std::string::npos) {
-        co_return SocketReconnectResult::AlreadyConnected;
+        return SocketReconnectResult::AlreadyConnected;
     }
-    co_return SocketReconnectResult::Failed;
+    return SocketReconnectResult::Failed;
 }
 
 void NakamaSessionManager::Disconnect() {
@@ -672,7 +677,7 @@ engine::Task<void> NakamaSessionManager::RunLinkDevice() {
 }
 
 void NakamaSessionManager::LinkToGoogle() {
-    previousLinkId_ = engine::Prefs::GetString("GoogleId", "");
+    previousGoogleId_ = engine::Prefs::GetString("GoogleId", "");
     if (auto* menu = MenuManager::Instance()) menu->ShowLoading();
     if (auto* signIn = SigninSampleScript::Instance()) signIn->OnSignInLink();
 }
@@ -685,7 +690,7 @@ void NakamaSessionManager::CallBackLinkedGoogle() {
 }
 
 void NakamaSessionManager::LinkToCafeBazaar() {
-    previousLinkId_ = engine::Prefs::GetString("CafeId", "");
+    previousCafeId_ = engine::Prefs::GetString("CafeId", "");
     if (auto* menu = MenuManager::Instance()) menu->ShowLoading();
     if (auto* store = CafeBazaarEventListener::Instance()) store->SignInCafeBazaarForLink();
 }
@@ -716,7 +721,7 @@ engine::Task<void> NakamaSessionManager::RunCallBackLinked(bool google) {
     }
     if (!linked) {
         // A rejected link must not switch the next login to an identity the account lacks.
-        engine::Prefs::SetString(key, previousLinkId_);
+        engine::Prefs::SetString(key, google ? previousGoogleId_ : previousCafeId_);
         ShowError(false);
         co_return;
     }

@@ -105,10 +105,16 @@ class NakamaSessionManager : public Singleton<NakamaSessionManager> {
     // The post-login load sequence; until it exists the login hands over to the menu.
     virtual engine::Task<void> GetUserData();
 
+    // The probe's answer for the error text of a failed reconnect.
+    static SocketReconnectResult ProbeAnswer(const std::string& errorMessage);
+
     // Tasks the fire-and-forget operations above started, for callers that must wait.
     engine::Task<void> lastOperation;
 
   protected:
+    // One authentication request: a device id, or a custom id (Google or app-store identity).
+    virtual engine::Task<backend::Session> RequestSession(bool device, std::string id);
+
     void Start() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
@@ -118,6 +124,7 @@ class NakamaSessionManager : public Singleton<NakamaSessionManager> {
   private:
     enum class Identity { Device, Google, Cafe };
     Identity ChooseIdentity() const;
+    std::string IdentityId(Identity identity) const;
     void GetDeviceId();
     engine::Task<AuthenticationResponse> RunConnect();
     engine::Task<AuthenticationResponse> RestoreTokenAsync();
@@ -142,7 +149,9 @@ class NakamaSessionManager : public Singleton<NakamaSessionManager> {
     engine::EventToken socketCheck_{};
     std::optional<engine::Task<AuthenticationResponse>> connecting_;
     bool pausedSeen_ = false;
-    std::string previousLinkId_;  // the stored id before a link sign-in, restored if it fails
+    // The stored ids before a link sign-in, put back when the server refuses the link.
+    std::string previousGoogleId_;
+    std::string previousCafeId_;
 };
 
 }  // namespace forest

@@ -1,0 +1,381 @@
+// Account reads, updates, linking and the local sign-outs, end to end against the stand-in
+// server with the adapters and the settings page in the scene.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include <spdlog/sinks/base_sink.h>
+
+#include "SessionWorld.h"
+#include "backend/Client.h"
+#include "core/CafeBazaarEventListener.h"
+#include "core/SigninSampleScript.h"
+#include "core/configGame.h"
+#include "engine/Log.h"
+#include "engine/MainThread.h"
+#include "ui/SettingManager.h"
+
+namespace forest::sessiontest {
+namespace {
+
+using platform::GoogleSignIn;
+using platform::GoogleSignInResult;
+using platform::StoreAccountPlugin;
+using Status = GoogleSignInResult::Status;
+
+constexpr const char* kLinkCustom = "/v2/account/link/custom";
+constexpr const char* kLinkDevice = "/v2/account/link/device";
+
+struct AccountWorld : SessionWorld {
+    configGame* boot = nullptr;
+    SettingManager* settings = nullptr;
+    SigninSampleScript* google = nullptr;
+    CafeBazaarEventListener* store = nullptr;
+
+    AccountWorld() {
+        auto* bootObject = engine::GameObject::Create("boot");
+        boot = bootObject->AddComponent<configGame>();
+        boot->reloadGameForLinking = Panel("reload");
+        settings = engine::GameObject::Create("settings")->AddComponent<SettingManager>();
+        settings->googleLogin = Panel("google sign-in");
+        settings->googleLogOut = Panel("google sign-out");
+        settings->cafeLogin = Panel("store sign-in");
+        settings->cafeLogOut = Panel("store sign-out");
+        google = engine::GameObject::Create("google")->AddComponent<SigninSampleScript>();
+        store = engine::GameObject::Create("store")->AddComponent<CafeBazaarEventListener>();
+        // Past the boot screen's first look at the stored login mode.
+        h.RunFor(0.6);
+    }
+
+    // Logs in with the given identity as the boot flow would have remembered it.
+    void LoginAs(const char* mode, const char* key = nullptr, const char* id = nullptr) {
+        engine::Prefs::SetString("loginMode", mode);
+        if (key) engine::Prefs::SetString(key, id);
+        ASSERT_EQ(Login(), AuthenticationResponse::Authenticated);
+        server.ResetCounters();
+    }
+    // Another game account that already owns a custom id.
+    void TakeCustomId(const std::string& id) {
+        backend::Client other(
+            backend::ClientOptions{"http", "127.0.0.1", server.Port(), "defaultkey"});
+        Await(other.AuthenticateCustomAsync(id, "", true));
+    }
+    bool WaitForPost(const std::function<bool()>& pred) {
+        for (int i = 0; i < 1000; ++i) {
+            if (pred()) return true;
+            engine::MainThread::WaitForWork(std::chrono::milliseconds(2));
+            h.RunFrame();
+        }
+        return pred();
+    }
+    bool ReloadShown() const { return Shown(boot->reloadGameForLinking); }
+};
+
+// ---- reads -----------------------------------------------------------------------------------
+
+TEST(AccountCallsTest, ReadsYieldNothingOnFailureInsteadOfRaising) {
+    AccountWorld w;
+    EXPECT_FALSE(w.Await(w.session->GetAccountAsync()));  // no session yet
+    w.LoginAs("GuestLogin");
+    std::string other = w.server.CreateDeviceAccount("other-device-0000001", "rival");
+
+    auto rival = w.Await(w.session->GetUserInfoAsync(other, "rival"));
+    ASSERT_TRUE(rival);
+    EXPECT_EQ(rival->username, "rival");
+    EXPECT_FALSE(w.Await(
+        w.session->GetUserInfoAsync("00000000-0000-0000-0000-000000000000", "nobody-here")));
+    auto users = w.Await(w.session->GetAccountAsync(std::vector<std::string>{"rival"}));
+    ASSERT_TRUE(users);
+    ASSERT_EQ(users->users.size(), 1u);
+    EXPECT_EQ(users->users[0].id, other);
+
+    w.server.SimulateRestart();  // the session's token is no longer known
+    EXPECT_FALSE(w.Await(w.session->GetAccountAsync()));
+    EXPECT_FALSE(w.Await(w.session->GetUserInfoAsync(other, "rival")));
+}
+
+// ---- updates ---------------------------------------------------------------------------------
+
+struct UpdateCase {
+    const char* name;
+    std::function<void(NakamaSessionManager&)> run;
+    bool disconnectFirst;
+    bool sent;
+    std::function<void(const backend::User&)> check;
+};
+
+class AccountUpdateTest : public ::testing::TestWithParam<UpdateCase> {};
+
+TEST_P(AccountUpdateTest, UpdateReachesTheServerAndRefreshesTheAccount) {
+    const auto& c = GetParam();
+    AccountWorld w;
+    w.LoginAs("GuestLogin");
+    if (c.disconnectFirst) {
+        w.session->Disconnect();
+        w.AwaitLast();
+        w.server.ResetCounters();
+    }
+    w.menu->ShowLoading();
+    std::size_t before = w.server.TotalRequestCount();
+    c.run(*w.session);
+    w.AwaitLast();
+
+    if (!c.sent) {
+        EXPECT_EQ(w.server.TotalRequestCount(), before);
+        EXPECT_TRUE(SessionWorld::Shown(w.menu->loadingInMenu));  // left as the caller had it
+        return;
+    }
+    EXPECT_EQ(w.Requests(kDeviceAuth), c.disconnectFirst ? 1u : 0u);
+    EXPECT_FALSE(SessionWorld::Shown(w.menu->loadingInMenu));
+    EXPECT_FALSE(SessionWorld::Shown(w.menu->error));
+    ASSERT_TRUE(w.session->Account);
+    c.check(w.session->Account->user);
+    // The server holds it too.
+    auto fresh = w.Await(w.session->GetAccountAsync());
+    ASSERT_TRUE(fresh);
+    c.check(fresh->user);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AccountUpdateTest,
+    ::testing::Values(
+        UpdateCase{"DisplayName", [](NakamaSessionManager& s) { s.UpdateUserInfoAsync("Sara"); },
+                   false, true, [](const backend::User& u) { EXPECT_EQ(u.displayName, "Sara"); }},
+        UpdateCase{"Avatar", [](NakamaSessionManager& s) { s.UpdateUserAvatarAsync("GirlRose"); },
+                   false, true, [](const backend::User& u) { EXPECT_EQ(u.avatarUrl, "GirlRose"); }},
+        // An empty stored avatar reads as the default one: nothing to send.
+        UpdateCase{"DefaultAvatarEarlyExit",
+                   [](NakamaSessionManager& s) { s.UpdateUserAvatarAsync("BoyJean"); }, false,
+                   false, nullptr},
+        UpdateCase{"UsernameAndDisplayName",
+                   [](NakamaSessionManager& s) { s.UpdateUserUsername("forest_fox", "Fox"); },
+                   false, true,
+                   [](const backend::User& u) {
+                       EXPECT_EQ(u.username, "forest_fox");
+                       EXPECT_EQ(u.displayName, "Fox");
+                   }},
+        UpdateCase{"AfterADisconnectLogsInFirst",
+                   [](NakamaSessionManager& s) { s.UpdateUserInfoAsync("Back"); }, true, true,
+                   [](const backend::User& u) { EXPECT_EQ(u.displayName, "Back"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AccountCallsTest, RejectedUpdateHidesTheOverlayAndShowsTheError) {
+    AccountWorld w;
+    w.server.CreateDeviceAccount("other-device-0000002", "taken_name");
+    w.LoginAs("GuestLogin");
+    std::string name = w.session->Account->user.username;
+    w.menu->ShowLoading();
+    w.session->UpdateUserUsername("taken_name", "Copy");
+    w.AwaitLast();
+    EXPECT_FALSE(SessionWorld::Shown(w.menu->loadingInMenu));
+    EXPECT_TRUE(SessionWorld::Shown(w.menu->error));
+    EXPECT_EQ(w.session->Account->user.username, name);
+}
+
+// ---- linking ---------------------------------------------------------------------------------
+
+TEST(AccountLinkTest, GoogleLinkSwitchesTheLoginModeOnlyWhenTheServerAccepts) {
+    for (bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "id owned by another account" : "free id");
+        AccountWorld w;
+        if (taken) w.TakeCustomId("google-user-0500");
+        w.LoginAs("GuestLogin");
+        GoogleSignIn::SetResult({Status::Succeeded, "google-user-0500", ""});
+
+        w.session->LinkToGoogle();
+        EXPECT_TRUE(SessionWorld::Shown(w.menu->loadingInMenu));
+        ASSERT_TRUE(w.WaitForPost([&] { return w.Requests(kLinkCustom) == 1; }));
+        w.AwaitLast();
+
+        EXPECT_FALSE(SessionWorld::Shown(w.menu->loadingInMenu));
+        EXPECT_EQ(w.ReloadShown(), !taken);
+        EXPECT_EQ(SessionWorld::Shown(w.menu->error), taken);
+        EXPECT_EQ(SessionWorld::Pref("loginMode"), taken ? "GuestLogin" : "GoogleLogin");
+        // A refused link must not send the next login to an identity the account lacks.
+        EXPECT_EQ(SessionWorld::Pref("GoogleId"), taken ? "" : "google-user-0500");
+        EXPECT_EQ(SessionWorld::Shown(w.settings->googleLogOut), !taken);
+    }
+}
+
+TEST(AccountLinkTest, StoreLinkSwitchesTheLoginModeOnlyWhenTheServerAccepts) {
+    for (bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "id owned by another account" : "free id");
+        AccountWorld w;
+        if (taken) w.TakeCustomId("store-account-0600");
+        w.LoginAs("GuestLogin");
+        StoreAccountPlugin::SetLoginResult(true, "store-account-0600");
+
+        w.session->LinkToCafeBazaar();
+        EXPECT_TRUE(SessionWorld::Shown(w.menu->loadingInMenu));
+        ASSERT_TRUE(w.h.RunUntil([&] { return w.Requests(kLinkCustom) == 1; }, 5));
+        w.AwaitLast();
+
+        EXPECT_FALSE(SessionWorld::Shown(w.menu->loadingInMenu));
+        EXPECT_EQ(w.ReloadShown(), !taken);
+        EXPECT_EQ(SessionWorld::Shown(w.menu->error), taken);
+        EXPECT_EQ(SessionWorld::Pref("loginMode"), taken ? "GuestLogin" : "CafeLogin");
+        EXPECT_EQ(SessionWorld::Pref("CafeId"), taken ? "" : "store-account-0600");
+        EXPECT_EQ(SessionWorld::Shown(w.settings->cafeLogOut), !taken);
+    }
+}
+
+TEST(AccountLinkTest, LinkSignInThatDoesNotSucceedLeavesEverything) {
+    struct Case {
+        const char* name;
+        std::function<void(AccountWorld&)> start;
+        bool errorShown;
+    };
+    const Case cases[] = {
+        {"GoogleCanceled",
+         [](AccountWorld& w) {
+             GoogleSignIn::SetResult({Status::Canceled, "", ""});
+             w.session->LinkToGoogle();
+         },
+         false},
+        {"GoogleFaulted",
+         [](AccountWorld& w) {
+             GoogleSignIn::SetResult({Status::Faulted, "", "offline"});
+             w.session->LinkToGoogle();
+         },
+         true},
+        {"StoreFailed",
+         [](AccountWorld& w) {
+             StoreAccountPlugin::SetLoginResult(false, "denied");
+             w.session->LinkToCafeBazaar();
+         },
+         true},
+        {"StoreIdEmpty",
+         [](AccountWorld& w) {
+             StoreAccountPlugin::SetLoginResult(true, "");
+             w.session->LinkToCafeBazaar();
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountWorld w;
+        w.LoginAs("GuestLogin");
+        c.start(w);
+        ASSERT_TRUE(w.WaitForPost([&] { return !SessionWorld::Shown(w.menu->loadingInMenu); }));
+        w.h.RunFor(0.3);
+        EXPECT_EQ(SessionWorld::Shown(w.menu->error), c.errorShown);
+        EXPECT_FALSE(w.ReloadShown());
+        EXPECT_EQ(w.Requests(kLinkCustom), 0u);
+        EXPECT_EQ(SessionWorld::Pref("loginMode"), "GuestLogin");
+    }
+}
+
+TEST(AccountLinkTest, DeviceLinkSignsOutOfTheStoreAccountEitherWay) {
+    for (bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "device owned by another account" : "free device");
+        AccountWorld w;
+        if (taken) w.server.CreateDeviceAccount(kDevice);
+        w.LoginAs("CafeLogin", "CafeId", "store-account-0700");
+
+        w.session->LinkDeviceId();
+        w.AwaitLast();
+        EXPECT_EQ(w.Requests(kLinkDevice), 1u);
+        EXPECT_TRUE(w.ReloadShown());
+        EXPECT_FALSE(SessionWorld::Shown(w.menu->error));
+        // Signed out: every stored setting is gone.
+        EXPECT_FALSE(engine::Prefs::HasKey("CafeId"));
+        EXPECT_FALSE(engine::Prefs::HasKey("loginMode"));
+        EXPECT_TRUE(SessionWorld::Shown(w.settings->cafeLogin));
+    }
+}
+
+TEST(AccountLinkTest, SignOutsWipeOnlyForTheRememberedAccount) {
+    struct Case {
+        const char* name;
+        const char* mode;
+        const char* googleId;
+        const char* cafeId;
+        bool google;  // which sign-out
+        bool wiped;
+    };
+    const Case cases[] = {
+        {"GoogleSignedIn", "GoogleLogin", "google-user-0800", "", true, true},
+        {"GoogleWhileStoreMode", "CafeLogin", "google-user-0800", "store-account-0800", true,
+         false},
+        {"GoogleWithoutId", "GoogleLogin", "", "", true, false},
+        {"StoreSignedIn", "CafeLogin", "", "store-account-0800", false, true},
+        {"StoreWhileGuest", "GuestLogin", "", "store-account-0800", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountWorld w;
+        engine::Prefs::SetString("loginMode", c.mode);
+        engine::Prefs::SetString("GoogleId", c.googleId);
+        engine::Prefs::SetString("CafeId", c.cafeId);
+        w.menu->ShowLoading();
+        if (c.google) {
+            w.session->UnLinkToGoogle();
+        } else {
+            w.session->UnLinkToCafeBazaar();
+        }
+        EXPECT_EQ(engine::Prefs::HasKey("loginMode"), !c.wiped);
+        EXPECT_EQ(w.ReloadShown(), c.wiped);
+        EXPECT_EQ(SessionWorld::Shown(w.menu->error), !c.wiped);
+        if (!c.wiped) {
+            EXPECT_FALSE(SessionWorld::Shown(w.menu->loadingInMenu));
+        }
+        EXPECT_EQ(w.server.TotalRequestCount(), 0u);
+    }
+}
+
+// ---- credentials stay out of the log ---------------------------------------------------------
+
+class Capture : public spdlog::sinks::base_sink<std::mutex> {
+  public:
+    std::string Text() {
+        std::lock_guard lock(mutex_);
+        return text;
+    }
+
+  protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        text.append(msg.payload.data(), msg.payload.size());
+        text += '\n';
+    }
+    void flush_() override {}
+
+  private:
+    std::string text;
+};
+
+TEST(AccountLinkTest, IdsTokensAndKeysNeverReachTheLog) {
+    auto capture = std::make_shared<Capture>();
+    engine::SetLogSink(capture);
+    {
+        AccountWorld w;
+        w.LoginAs("GuestLogin");
+        std::string token = w.Pref("nakama.authToken");
+        GoogleSignIn::SetResult({Status::Succeeded, "google-secret-0900", ""});
+        w.session->LinkToGoogle();
+        ASSERT_TRUE(w.WaitForPost([&] { return w.Requests(kLinkCustom) == 1; }));
+        w.AwaitLast();
+        StoreAccountPlugin::SetLoginResult(true, "store-secret-0900");
+        w.session->LinkToCafeBazaar();
+        ASSERT_TRUE(w.h.RunUntil([&] { return w.Requests(kLinkCustom) == 2; }, 5));
+        w.AwaitLast();
+        w.session->Disconnect();
+        w.AwaitLast();
+        // The stored Google id now leads the login.
+        engine::Prefs::DeleteKey("nakama.authToken");
+        ASSERT_EQ(w.Login(), AuthenticationResponse::Authenticated);
+
+        std::string logged = capture->Text();
+        EXPECT_NE(logged.find(">> Connection Success"), std::string::npos);
+        for (const std::string& secret :
+             {std::string("google-secret-0900"), std::string("store-secret-0900"), token,
+              std::string(kDevice), w.server.options().serverKey}) {
+            EXPECT_EQ(logged.find(secret), std::string::npos) << secret;
+        }
+    }
+    engine::SetLogSink(nullptr);
+}
+
+}  // namespace
+}  // namespace forest::sessiontest

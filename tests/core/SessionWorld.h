@@ -1,0 +1,118 @@
+#pragma once
+// A boot-like scene against the stand-in server on loopback: the session manager, the match hub
+// and the menu hub on scene objects, on the virtual clock, with the settings pointing at the
+// server. Each test builds one; Restart() plays a second start of the app on the same stored data.
+#include <chrono>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/NakamaSessionManager.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Prefs.h"
+#include "engine/Settings.h"
+#include "engine/Task.h"
+#include "engine/Time.h"
+#include "match/NakamaManager.h"
+#include "platform/Device.h"
+#include "platform/GoogleSignIn.h"
+#include "platform/StoreAccountPlugin.h"
+#include "testkit/Harness.h"
+#include "testkit/server/StandInServer.h"
+#include "ui/MenuManager.h"
+
+namespace forest::sessiontest {
+
+inline constexpr const char* kDevice = "device-under-test-0001";
+
+struct SessionWorld {
+    testkit::StandInServer server;  // outlives the scene: the unload closes the socket
+    testkit::Harness h;
+    engine::Settings saved = engine::Settings::Current();
+    NakamaSessionManager* session = nullptr;
+    NakamaManager* hub = nullptr;
+    MenuManager* menu = nullptr;
+
+    explicit SessionWorld(bool withHub = true) {
+        engine::Settings s = saved;
+        s.scheme = "http";
+        s.host = "127.0.0.1";
+        s.port = server.Port();
+        s.serverKey = server.options().serverKey;
+        s.requestTimeout = 5;
+        s.socketConnectTimeout = 5;
+        engine::Settings::SetCurrent(s);
+        // Tokens carry the server's real expiry: the client's wall clock must agree with it.
+        engine::Time::SetVirtualWallTime(std::chrono::system_clock::now());
+        NakamaSessionManager::serverAdress.clear();
+        platform::Device::SetUniqueIdentifier(kDevice);
+        platform::GoogleSignIn::Reset();
+        platform::StoreAccountPlugin::Reset();
+        Build(withHub);
+    }
+    ~SessionWorld() {
+        // Let work still on the wire (a reconnect after a server drop) end before the unload.
+        h.RunUntil([] { return engine::detail::PendingTaskCount().load() == 0; }, 5);
+        engine::Settings::SetCurrent(saved);
+        platform::Device::SetUniqueIdentifier("");
+        platform::GoogleSignIn::Reset();
+        platform::StoreAccountPlugin::Reset();
+    }
+
+    engine::GameObject* Panel(const char* name) {
+        auto* go = engine::GameObject::Create(name);
+        go->SetActive(false);
+        return go;
+    }
+
+    void Build(bool withHub) {
+        session = engine::GameObject::Create("session")->AddComponent<NakamaSessionManager>();
+        auto* menuObject = engine::GameObject::Create("menu");
+        menu = menuObject->AddComponent<MenuManager>();
+        menu->loadingInMenu = Panel("loading");
+        menu->error = Panel("menu error");
+        menu->errorNakama = Panel("errorNakama");
+        hub = nullptr;
+        if (withHub) {
+            hub = engine::GameObject::Create("hub")->AddComponent<NakamaManager>();
+            hub->error = Panel("hub error");
+            hub->wifiStatus = Panel("wifi");
+        }
+        h.RunFrames(1);
+    }
+
+    // A second start: the scene objects go, new ones come, the stored settings stay.
+    void Restart(bool withHub = true) {
+        engine::Object::Destroy(session->gameObject());
+        engine::Object::Destroy(menu->gameObject());
+        if (hub) engine::Object::Destroy(hub->gameObject());
+        h.RunFrames(1);
+        Build(withHub);
+    }
+
+    template <class T>
+    T Await(engine::Task<T> task, double seconds = 10) {
+        EXPECT_TRUE(h.RunUntil([&] { return task.IsCompleted(); }, seconds));
+        return task.Result();
+    }
+    void Await(engine::Task<void> task, double seconds = 10) {
+        EXPECT_TRUE(h.RunUntil([&] { return task.IsCompleted(); }, seconds));
+        task.Result();
+    }
+    // Runs the fire-and-forget operation the manager started last to its end.
+    void AwaitLast() { Await(session->lastOperation); }
+
+    AuthenticationResponse Login() { return Await(session->ConnectAsync()); }
+
+    std::size_t Requests(const char* path) const { return server.RequestCount(path); }
+    static std::string Pref(const char* key) { return engine::Prefs::GetString(key, ""); }
+    static bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
+};
+
+inline constexpr const char* kDeviceAuth = "/v2/account/authenticate/device";
+inline constexpr const char* kCustomAuth = "/v2/account/authenticate/custom";
+inline constexpr const char* kAccount = "/v2/account";
+inline constexpr const char* kUpgrade = "/ws";
+
+}  // namespace forest::sessiontest
