@@ -221,8 +221,9 @@ engine::Routine configGame::getData() {
     request.url = StatusUrl();
     request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
     request.timeoutSeconds = timeOut;
-    engine::WebResponse response =
-        co_await (webGet ? webGet(std::move(request)) : engine::Web::Get(std::move(request)));
+    engine::Task<engine::WebResponse> pending =
+        webGet ? webGet(std::move(request)) : engine::Web::Get(std::move(request));
+    engine::WebResponse response = co_await pending;
     if (response.IsNetworkError() || response.IsHttpError()) {
         engine::log().warn(
             "server status request failed: {}",
