@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -14,7 +15,10 @@
 #include "backend/Socket.h"
 #include "backend/SocketError.h"
 #include "backend/TransportError.h"
+#include "engine/Log.h"
 #include "testkit/server/StandInServer.h"
+
+#include <spdlog/sinks/ostream_sink.h>
 
 namespace backendtest {
 namespace {
@@ -564,6 +568,28 @@ TEST(EndToEndKeepAlive, MissingPongOnTheClientPingIsALostConnection) {
     server.SetReplyDelay(milliseconds(0));
     std::this_thread::sleep_for(milliseconds(300));
     EXPECT_EQ(inbox.closed, 1);
+}
+
+TEST_F(EndToEnd, CredentialsNeverReachTheLog) {
+    std::ostringstream logged;
+    engine::SetLogSink(std::make_shared<spdlog::sinks::ostream_sink_mt>(logged));
+    auto level = engine::log().level();
+    engine::log().set_level(spdlog::level::debug);
+    auto session = Await(client.AuthenticateDeviceAsync("device-secret-0042", "", true));
+    (void)FailureOf<ApiError>(client.RpcAsync(server.options().httpKey, "no_such_rpc"));
+    Await(client.GetAccountAsync(session));
+    auto socket = client.NewSocket();
+    Await(socket->ConnectAsync(session));
+    Await(socket->CloseAsync());
+    engine::log().set_level(level);
+    engine::SetLogSink(nullptr);
+    std::string text = logged.str();
+    EXPECT_NE(text.find("token=<redacted>"), std::string::npos);
+    for (const std::string& secret :
+         {session.AuthToken(), session.RefreshToken(), std::string("device-secret-0042"),
+          server.options().serverKey, server.options().httpKey}) {
+        EXPECT_EQ(text.find(secret), std::string::npos) << "logged: " << secret;
+    }
 }
 
 // Many clients at once: every state reaches the handler, in order per sender.
