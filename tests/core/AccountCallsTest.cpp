@@ -96,6 +96,22 @@ TEST(AccountCallsTest, ReadsYieldNothingOnFailureInsteadOfRaising) {
     EXPECT_FALSE(w.Await(w.session->GetUserInfoAsync(other, "rival")));
 }
 
+TEST(AccountCallsTest, OwnAccountRereadReplacesTheAccountOnlyWhenItSucceeds) {
+    AccountWorld w;
+    w.LoginAs("GuestLogin");
+    w.server.SetMetadata(w.session->Account->user.id, "{\"level\":3}");
+    w.session->GetMyAccount();
+    w.AwaitLast();
+    ASSERT_TRUE(w.session->Account);
+    EXPECT_EQ(w.session->Account->user.metadata, "{\"level\":3}");
+
+    w.server.SimulateRestart();  // the read fails: the account read before stays
+    w.session->GetMyAccount();
+    w.AwaitLast();
+    ASSERT_TRUE(w.session->Account);
+    EXPECT_EQ(w.session->Account->user.metadata, "{\"level\":3}");
+}
+
 // ---- updates ---------------------------------------------------------------------------------
 
 struct UpdateCase {

@@ -52,6 +52,24 @@ TEST(SessionSocketTest, OwnRetryConnectsWhenTheServerComesBack) {
     EXPECT_TRUE(w.server.WaitForConnections(1, milliseconds(2000)));
 }
 
+TEST(SessionSocketTest, OwnRetryBudgetIsSpentBySuccessesAndSkippedWhileConnected) {
+    SessionWorld w;
+    ASSERT_EQ(w.Login(), AuthenticationResponse::Authenticated);
+    // Connected: nothing to do, nothing counted.
+    w.Await(w.session->ConnectSocketAgain());
+    EXPECT_EQ(w.session->_reConnectCounter, 0);
+    EXPECT_EQ(w.Requests(kUpgrade), 1u);
+
+    // Five earlier retries, successful or not, leave no attempt for a later failure.
+    w.session->_reConnectCounter = 5;
+    w.server.RefuseConnects(testkit::RefuseMode::RejectUpgrade);
+    EXPECT_FALSE(w.Await(w.session->ConnectSocketAsync()));
+    EXPECT_FALSE(SessionWorld::Shown(w.hub->error));
+    w.h.RunFor(3.5);
+    EXPECT_TRUE(SessionWorld::Shown(w.hub->error));
+    EXPECT_EQ(w.Requests(kUpgrade), 2u);
+}
+
 TEST(SessionSocketTest, ServerDropHandsOverToTheLadderButOwnClosesDoNot) {
     SessionWorld w;
     ASSERT_EQ(w.Login(), AuthenticationResponse::Authenticated);
