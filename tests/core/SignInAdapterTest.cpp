@@ -7,6 +7,7 @@
 #include "SessionWorld.h"
 #include "core/CafeBazaarEventListener.h"
 #include "core/SigninSampleScript.h"
+#include "core/configGame.h"
 #include "engine/Behaviour.h"
 #include "engine/MainThread.h"
 
@@ -33,6 +34,7 @@ struct AdapterWorld : SessionWorld {
     SigninSampleScript* google = nullptr;
     CafeBazaarEventListener* store = nullptr;
     EnableCounter* badge = nullptr;
+    configGame* boot = nullptr;
 
     AdapterWorld() {
         // The configuration is built when the adapter wakes: the scene sets the id before.
@@ -42,9 +44,16 @@ struct AdapterWorld : SessionWorld {
         google->webClientId = "web-client";
         googleObject->SetActive(true);
         store = engine::GameObject::Create("store")->AddComponent<CafeBazaarEventListener>();
+        // The boot screen the login answers go to; its status request finds no server.
+        boot = engine::GameObject::Create("boot")->AddComponent<configGame>();
+        boot->webGet = [](engine::WebRequest) {
+            engine::WebResponse unreachable;
+            unreachable.error = "unreachable";
+            return engine::FromResult(unreachable);
+        };
         badge = engine::GameObject::Create("badge")->AddComponent<EnableCounter>();
         store->cafeLogin = badge->gameObject();
-        h.RunFrames(1);
+        h.RunFor(0.6);  // past the boot screen's first look at the stored login mode
     }
     // The plug-in answers through the main-thread queue.
     void Settle() { h.RunFor(0.2); }
@@ -87,7 +96,9 @@ TEST_P(GoogleAdapterTest, BootSignInAnswer) {
     if (c.answer.status != Status::Succeeded) {
         EXPECT_FALSE(SessionWorld::Shown(w.menu->loadingInMenu));
     }
-    // The boot path makes no link.
+    // Only a success reaches the boot screen, which remembers the mode; no link is made.
+    EXPECT_EQ(SessionWorld::Pref("loginMode"),
+              c.answer.status == Status::Succeeded ? "GoogleLogin" : "");
     EXPECT_EQ(w.Requests(kLinkCustom), 0u);
     auto installed = GoogleSignIn::Configuration();
     EXPECT_EQ(installed.webClientId, "web-client");
@@ -137,6 +148,7 @@ struct StoreCase {
     int badgeReplays;
     bool errorShown;
     bool flagsCleared;
+    const char* loginMode;  // what the boot screen remembered afterwards
 };
 
 class StoreAdapterTest : public ::testing::TestWithParam<StoreCase> {};
@@ -159,23 +171,25 @@ TEST_P(StoreAdapterTest, AnswerIsHandledByTheModeOfTheRequest) {
     }
     bool anyFlag = w.store->singUp || w.store->silentMode || w.store->link;
     EXPECT_EQ(anyFlag, !c.flagsCleared);
+    EXPECT_EQ(SessionWorld::Pref("loginMode"), c.loginMode);
+    EXPECT_EQ(w.Requests(kLinkCustom), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoreAdapterTest,
     ::testing::Values(StoreCase{"SignUpSucceeded", &CafeBazaarEventListener::SignInCafeBazaar, true,
-                                "store-account-0200", 1, false, true},
+                                "store-account-0200", 1, false, true, "CafeLogin"},
                       StoreCase{"SilentSucceededStoresNothingNew",
                                 &CafeBazaarEventListener::SilentSignInCafeBazaar, true,
-                                "old-store-id", 1, false, true},
+                                "old-store-id", 1, false, true, ""},
                       StoreCase{"SignUpFailedShowsNoPanel",
                                 &CafeBazaarEventListener::SignInCafeBazaar, false, "old-store-id",
-                                0, false, false},
+                                0, false, false, ""},
                       StoreCase{"SilentFailed", &CafeBazaarEventListener::SilentSignInCafeBazaar,
-                                false, "old-store-id", 0, false, false},
+                                false, "old-store-id", 0, false, false, ""},
                       StoreCase{"LinkFailedShowsTheError",
                                 &CafeBazaarEventListener::SignInCafeBazaarForLink, false,
-                                "old-store-id", 0, true, false}),
+                                "old-store-id", 0, true, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreAdapterTest, AnswersFollowTheFlagsCurrentWhenTheyArrive) {
