@@ -10,6 +10,7 @@
 #include "app/scenes/LoginScene.h"
 #include "app/scenes/Scenes.h"
 #include "app/scenes/TestScreen.h"
+#include "board/BoardScreen.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
     bool testScreen = false;
     cli.add_flag("--test-screen", testScreen,
                  "Show the presentation test screen instead of the boot");
+    std::string board;
+    cli.add_option("--board", board,
+                   "Show a board (online or offline) with what a roll of 3 and 5 lights from home, "
+                   "instead of the boot");
     std::string screenshot;
     cli.add_option("--screenshot", screenshot,
                    "Render the first frames off-screen, save the last one to this PNG file, exit");
@@ -107,7 +112,16 @@ int main(int argc, char** argv) {
     });
 
     forest::RegisterScenes();
-    if (testScreen) {
+    if (!board.empty()) {
+        engine::SceneManager::sceneLoaded().Add(
+            [board](engine::Scene* scene, engine::LoadSceneMode) {
+                if (scene != nullptr && scene->buildIndex() == forest::kLoginSceneIndex) {
+                    static forest::BoardScreen shown;
+                    shown = forest::BuildBoardScreen(board, 3, 5);
+                    if (shown.board == nullptr) engine::Application::Quit(1);
+                }
+            });
+    } else if (testScreen) {
         engine::SceneManager::sceneLoaded().Add([](engine::Scene* scene, engine::LoadSceneMode) {
             if (scene != nullptr && scene->buildIndex() == forest::kLoginSceneIndex)
                 forest::BuildTestScreen();

@@ -33,8 +33,9 @@ BoardScreen BuildBoardScreen(const std::string& name, int dice1, int dice2) {
         maxY = std::max(maxY, p.y);
     }
     cameraObject->transform()->SetPosition({(minX + maxX) / 2, (minY + maxY) / 2, -10});
-    // Fit both ways on a landscape screen, with a margin of about one tile.
-    screen.camera->orthographicSize = std::max((maxY - minY) / 2, (maxX - minX) / 2 * 9 / 16) + 1;
+    // Fit both ways on the current screen, with a margin of about one tile.
+    const float aspect = screen.camera->aspect() > 0 ? screen.camera->aspect() : 16.0f / 9.0f;
+    screen.camera->orthographicSize = std::max((maxY - minY) / 2, (maxX - minX) / 2 / aspect) + 1;
 
     auto* root = engine::GameObject::Create("Board");
     screen.board = PathManager::Build(root, std::move(*model));
