@@ -155,6 +155,11 @@ TEST(SessionSocketTest, DisconnectTwiceClosesAndRaisesTwice) {
     w.AwaitLast();
     EXPECT_EQ(raised, 2);
     EXPECT_TRUE(SessionWorld::Shown(w.hub->error));
+
+    // Quitting the app disconnects too.
+    engine::Application::RaiseQuit();
+    w.AwaitLast();
+    EXPECT_EQ(raised, 3);
 }
 
 TEST(SessionSocketTest, DestroyingTheManagerClosesTheSocketWithoutTheEvent) {
