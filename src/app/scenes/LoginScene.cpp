@@ -291,12 +291,14 @@ LoginSceneObjects BuildLoginScene() {
     spinner->SetActive(false);
     boot->loadingNakama = spinner;
     GameObject* login = UiObject("loginButton", l, {0, -200}, {760, 70});
+    // Right to left in Persian: the guest button comes first, on the right.
+    const float first = engine::Localization::IsPersian() ? 250.f : -250.f;
     o.guestButton = ButtonObject(login->transform(), "GuestLogin", Say("ورود مهمان", "Guest"),
-                                 {-250, 0}, [boot] { boot->GuestLogin(); });
+                                 {first, 0}, [boot] { boot->GuestLogin(); });
     o.googleButton = ButtonObject(login->transform(), "GoogleLogin", Say("ورود با گوگل", "Google"),
                                   {0, 0}, [boot] { boot->GoogleLogin(); });
     o.storeButton = ButtonObject(login->transform(), "CafeLogin", Say("ورود با بازار", "App store"),
-                                 {250, 0}, [boot] { boot->CafeLogin(); });
+                                 {-first, 0}, [boot] { boot->CafeLogin(); });
     login->SetActive(false);
     boot->loginButton = login;
 

@@ -1,0 +1,195 @@
+// The boot scene as built for the app: its screenshots in both languages, and a fresh start
+// against the stand-in server through the logo, the login buttons and a guest login to the menu.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/scenes/LoginScene.h"
+// The app target is no library: the scene builder is compiled into this suite.
+#include "app/scenes/LoginScene.cpp"
+#include "core/configGame.h"
+#include "engine/Application.h"
+#include "engine/Font.h"
+#include "engine/GameObject.h"
+#include "engine/Localization.h"
+#include "engine/Prefs.h"
+#include "engine/Presentation.h"
+#include "engine/SdlRenderer.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "platform/Device.h"
+#include "testkit/Harness.h"
+#include "testkit/InputDriver.h"
+#include "testkit/server/StandInServer.h"
+#include "ui/MenuManager.h"
+
+namespace forest {
+namespace {
+
+struct Pixels {
+    int w = 0, h = 0;
+    std::vector<Uint8> rgba;
+    const Uint8* at(int x, int y) const {
+        return rgba.data() +
+               (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+    }
+};
+
+Pixels Load(const std::string& path) {
+    Pixels p;
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (s == nullptr) return p;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (c == nullptr) return p;
+    p.w = c->w;
+    p.h = c->h;
+    p.rgba.resize(static_cast<size_t>(p.w * p.h * 4));
+    for (int y = 0; y < p.h; ++y)
+        std::memcpy(p.rgba.data() + static_cast<size_t>(y * p.w * 4),
+                    static_cast<Uint8*>(c->pixels) + y * c->pitch, static_cast<size_t>(p.w * 4));
+    SDL_FreeSurface(c);
+    return p;
+}
+
+// Settings for one test, put back afterwards.
+struct ScopedSettings {
+    engine::Settings saved = engine::Settings::Current();
+    explicit ScopedSettings(const engine::Settings& s) { engine::Settings::SetCurrent(s); }
+    ~ScopedSettings() { engine::Settings::SetCurrent(saved); }
+};
+
+bool Shown(const engine::Ref<engine::GameObject>& go) {
+    return go && go->activeInHierarchy();
+}
+
+TEST(BootScreenshot, LoginButtonsInBothLanguages) {
+    for (const char* language : {"Persian", "English"}) {
+        SCOPED_TRACE(language);
+        testkit::Harness h;
+        engine::Settings s = engine::Settings::Current();
+        s.port = 1;  // nothing answers: the ping read-out stays empty
+        ScopedSettings scoped(s);
+        engine::Localization::SetLanguage(language);
+        engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
+        engine::FontLibrary::SetDefault(nullptr);
+        const LoginSceneObjects scene = BuildLoginScene();
+        ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
+        h.RunFor(0.1);
+
+        auto renderer = engine::SdlRenderer::CreateOffscreen(kLoginScreenWidth, kLoginScreenHeight);
+        ASSERT_NE(renderer, nullptr);
+        engine::Presentation::LayoutPass();
+        engine::Presentation::RenderFrame(*renderer);
+        const std::string name = std::string("boot_") + language + ".png";
+        const std::string out = (std::filesystem::temp_directory_path() / name).string();
+        ASSERT_TRUE(renderer->SavePng(out));
+        const std::string reference = std::string(FOREST_TESTS_DIR) + "/core/reference/" + name;
+        if (std::getenv("FOREST_UPDATE_REFERENCE") != nullptr)
+            std::filesystem::copy_file(out, reference,
+                                       std::filesystem::copy_options::overwrite_existing);
+        const Pixels got = Load(out), want = Load(reference);
+        ASSERT_EQ(got.w, kLoginScreenWidth);
+        ASSERT_EQ(want.w, got.w) << "missing reference " << reference;
+        ASSERT_EQ(want.h, got.h);
+        // Font hinting and blending may move a few pixels; a layout or text change may not.
+        int off = 0;
+        for (int y = 0; y < got.h; ++y) {
+            for (int x = 0; x < got.w; ++x) {
+                const Uint8 *a = got.at(x, y), *b = want.at(x, y);
+                int d = 0;
+                for (int ch = 0; ch < 3; ++ch) d = std::max(d, std::abs(int{a[ch]} - int{b[ch]}));
+                if (d > 24) ++off;
+            }
+        }
+        EXPECT_LT(off, got.w * got.h / 500) << off << " pixels differ; new frame at " << out;
+    }
+    engine::Localization::SetLanguage("Persian");
+}
+
+// A fresh data folder: logo, then the login buttons; the guest button logs in by device id,
+// stores the token, and the menu is handed over.
+TEST(BootEndToEnd, FreshStartGuestLoginReachesTheMenu) {
+    testkit::StandInServer server;
+    server.RegisterRpc("getServerStatus", [](const std::string&, const std::string&) {
+        return testkit::RpcReply::Ok(
+            R"({"serverStatus":true,"apkV":1,"apkVNoForce":1,"appV":1,"chatStatus":true,"chatHistory":true})");
+    });
+    testkit::Harness h;
+    engine::Settings s = engine::Settings::Current();
+    s.host = "127.0.0.1";
+    s.port = server.Port();
+    s.serverKey = server.options().serverKey;
+    s.httpKey = server.options().httpKey;
+    s.requestTimeout = 5;
+    s.socketConnectTimeout = 5;
+    ScopedSettings scoped(s);
+    engine::Time::SetVirtualWallTime(std::chrono::system_clock::now());
+    platform::Device::SetUniqueIdentifier("boot-end-to-end-device");
+    NakamaSessionManager::serverAdress.clear();
+    engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
+
+    const LoginSceneObjects scene = BuildLoginScene();
+    h.RunFor(0.2);
+    EXPECT_TRUE(Shown(scene.boot->logo));
+    EXPECT_FALSE(Shown(scene.boot->loginButton));
+    ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
+
+    testkit::InputDriver input(h);
+    input.Tap(scene.guestButton);
+    EXPECT_EQ(engine::Prefs::GetString("loginMode"), "GuestLogin");
+    EXPECT_FALSE(Shown(scene.boot->loginButton));
+    ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->vip); }, 30));
+    EXPECT_FALSE(Shown(scene.boot->logo));
+    EXPECT_FALSE(Shown(scene.menu->errorNakama));
+    EXPECT_FALSE(Shown(scene.boot->backUpServer));
+    EXPECT_EQ(NakamaSessionManager::serverAdress, "127.0.0.1");
+    EXPECT_FALSE(engine::Prefs::GetString("nakama.authToken").empty());
+    EXPECT_EQ(server.AccountCount(), 1u);
+    platform::Device::SetUniqueIdentifier("");
+    NakamaSessionManager::serverAdress.clear();
+}
+
+// The status request goes through but the server refuses logins: the unreachable panel, whose
+// button runs the check again.
+TEST(BootEndToEnd, RefusedLoginOffersTheRetry) {
+    testkit::StandInServer server;
+    server.RegisterRpc("getServerStatus", [](const std::string&, const std::string&) {
+        return testkit::RpcReply::Ok(
+            R"({"serverStatus":true,"apkV":1,"apkVNoForce":1,"appV":1,"chatStatus":true,"chatHistory":true})");
+    });
+    testkit::Harness h;
+    engine::Settings s = engine::Settings::Current();
+    s.host = "127.0.0.1";
+    s.port = server.Port();
+    s.serverKey = "not-the-server-key";
+    s.httpKey = server.options().httpKey;
+    s.requestTimeout = 5;
+    s.socketConnectTimeout = 5;
+    ScopedSettings scoped(s);
+    platform::Device::SetUniqueIdentifier("boot-refused-device");
+    engine::Prefs::SetString("loginMode", "GuestLogin");
+    engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
+
+    const LoginSceneObjects scene = BuildLoginScene();
+    ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.menu->errorNakama); }, 30));
+    EXPECT_FALSE(Shown(scene.boot->vip));
+    EXPECT_TRUE(Shown(scene.boot->loadingNakama));
+
+    testkit::InputDriver input(h);
+    input.Tap(scene.reconnectButton);
+    EXPECT_FALSE(Shown(scene.menu->errorNakama));
+    ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.menu->errorNakama); }, 30));
+    platform::Device::SetUniqueIdentifier("");
+    NakamaSessionManager::serverAdress.clear();
+}
+
+}  // namespace
+}  // namespace forest
