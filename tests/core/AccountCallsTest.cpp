@@ -62,14 +62,6 @@ struct AccountWorld : SessionWorld {
             backend::ClientOptions{"http", "127.0.0.1", server.Port(), "defaultkey"});
         Await(other.AuthenticateCustomAsync(id, "", true));
     }
-    bool WaitForPost(const std::function<bool()>& pred) {
-        for (int i = 0; i < 1000; ++i) {
-            if (pred()) return true;
-            engine::MainThread::WaitForWork(std::chrono::milliseconds(2));
-            h.RunFrame();
-        }
-        return pred();
-    }
     bool ReloadShown() const { return Shown(boot->reloadGameForLinking); }
 };
 

@@ -81,7 +81,7 @@ TEST(SessionSocketTest, ServerDropHandsOverToTheLadderButOwnClosesDoNot) {
     EXPECT_EQ(w.hub->connectSocketAgainCalls, 0);
 
     w.server.DropConnections();
-    EXPECT_TRUE(w.h.RunUntil([&] { return w.hub->connectSocketAgainCalls == 1; }, 5));
+    EXPECT_TRUE(w.WaitForPost([&] { return w.hub->connectSocketAgainCalls == 1; }));
     EXPECT_EQ(w.session->_reConnectCounter, 0);
     // The placeholder ladder probes once: the socket is back.
     EXPECT_TRUE(w.h.RunUntil([&] { return w.session->IsConnectedSocket(); }, 5));

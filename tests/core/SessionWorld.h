@@ -3,12 +3,14 @@
 // and the menu hub on scene objects, on the virtual clock, with the settings pointing at the
 // server. Each test builds one; Restart() plays a second start of the app on the same stored data.
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "core/NakamaSessionManager.h"
 #include "engine/GameObject.h"
+#include "engine/MainThread.h"
 #include "engine/Object.h"
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
@@ -99,6 +101,16 @@ struct SessionWorld {
     void Await(engine::Task<void> task, double seconds = 10) {
         EXPECT_TRUE(h.RunUntil([&] { return task.IsCompleted(); }, seconds));
         task.Result();
+    }
+    // For what another thread starts with no task of ours pending (a socket noticing a drop,
+    // a sign-in service answering): frames interleaved with short real-time waits for posts.
+    bool WaitForPost(const std::function<bool()>& pred) {
+        for (int i = 0; i < 1000; ++i) {
+            if (pred()) return true;
+            engine::MainThread::WaitForWork(std::chrono::milliseconds(2));
+            h.RunFrame();
+        }
+        return pred();
     }
     // Runs the fire-and-forget operation the manager started last to its end.
     void AwaitLast() { Await(session->lastOperation); }

@@ -57,14 +57,12 @@ struct AdapterWorld : SessionWorld {
     }
     // The plug-in answers through the main-thread queue.
     void Settle() { h.RunFor(0.2); }
-    // The Google service answers from a worker thread: wait (briefly, real time) for its post.
-    bool WaitForPost(const std::function<bool()>& pred) {
-        for (int i = 0; i < 1000; ++i) {
-            if (pred()) return true;
-            engine::MainThread::WaitForWork(std::chrono::milliseconds(2));
-            h.RunFrame();
+    // Until the Google service's worker thread has posted its answer, then a frame to run it.
+    void WaitForAnswerPost() {
+        for (int i = 0; i < 500 && !engine::MainThread::WaitForWork(std::chrono::milliseconds(2));
+             ++i) {
         }
-        return pred();
+        h.RunFrames(2);
     }
 };
 
@@ -135,7 +133,8 @@ TEST(GoogleAdapterTest, AnswerAfterTheAdapterIsGoneIsDropped) {
     GoogleSignIn::SetResult({Status::Succeeded, "google-user-0101", ""});
     w.google->OnSignIn();
     engine::Object::Destroy(w.google->gameObject());
-    w.h.RunFor(0.5);
+    w.h.RunFrames(1);
+    w.WaitForAnswerPost();
     EXPECT_EQ(SessionWorld::Pref("GoogleId"), "");
 }
 
