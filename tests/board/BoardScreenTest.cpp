@@ -2,34 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <filesystem>
-
 #include "engine/Application.h"
 #include "engine/Presentation.h"
 #include "engine/SdlRenderer.h"
 #include "testkit/Harness.h"
+#include "testkit/Screenshot.h"
 
 namespace forest {
 namespace {
 
 constexpr int kWidth = 960;
 constexpr int kHeight = 540;
-
-struct Frame {
-    SDL_Surface* surface = nullptr;
-    ~Frame() {
-        if (surface) SDL_FreeSurface(surface);
-    }
-    // Brightness-independent read of one pixel: red, green, blue.
-    std::array<int, 3> At(int x, int y) const {
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        const Uint8* p = row + x * 4;
-        return {p[0], p[1], p[2]};
-    }
-};
 
 TEST(BoardScreenTest, DrawsTheBoardWithTheRollsLitTilesHighlighted) {
     testkit::Harness harness;
@@ -50,16 +33,10 @@ TEST(BoardScreenTest, DrawsTheBoardWithTheRollsLitTilesHighlighted) {
 
     auto renderer = engine::SdlRenderer::CreateOffscreen(kWidth, kHeight);
     ASSERT_NE(renderer, nullptr);
-    engine::Presentation::LayoutPass();
-    engine::Presentation::RenderFrame(*renderer);
-    const std::string out = (std::filesystem::temp_directory_path() / "forest_board.png").string();
-    ASSERT_TRUE(renderer->SavePng(out));
-    Frame frame;
-    SDL_Surface* loaded = IMG_Load(out.c_str());
-    ASSERT_NE(loaded, nullptr);
-    frame.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(frame.surface, nullptr);
+    const std::string out = testkit::RenderFrameToPng(*renderer, "board");
+    ASSERT_FALSE(out.empty());
+    const testkit::Pixels frame = testkit::LoadPng(out);
+    ASSERT_EQ(frame.w, kWidth);
 
     auto screenOf = [&](int tile) {
         const auto& p = model[tile].position;
@@ -74,10 +51,11 @@ TEST(BoardScreenTest, DrawsTheBoardWithTheRollsLitTilesHighlighted) {
     // The lit tile shows the yellow highlight over it; the unlit one does not.
     auto [lx, ly] = screenOf(lit);
     auto [ux, uy] = screenOf(unlit);
-    const auto litPixel = frame.At(lx, ly);
-    const auto unlitPixel = frame.At(ux, uy);
-    EXPECT_GT(litPixel[0] + litPixel[1] - 2 * litPixel[2],
-              unlitPixel[0] + unlitPixel[1] - 2 * unlitPixel[2])
+    auto yellowness = [&](int x, int y) {
+        const auto* p = frame.at(x, y);
+        return int{p[0]} + int{p[1]} - 2 * int{p[2]};
+    };
+    EXPECT_GT(yellowness(lx, ly), yellowness(ux, uy))
         << "lit tile " << lit + 1 << " vs unlit tile " << unlit + 1 << "; frame at " << out;
 }
 

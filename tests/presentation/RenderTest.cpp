@@ -17,6 +17,7 @@
 #include "engine/SdlRenderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "testkit/Screenshot.h"
 // The app's scene builders live in the executable's sources; the screenshot test builds the
 // same test screen the app shows.
 #include "app/scenes/TestScreen.cpp"
@@ -165,32 +166,7 @@ TEST(CanvasScalerTest, ReferenceResolutionMatch) {
     EXPECT_FLOAT_EQ(s.ComputeScale(100, 100), 3);
 }
 
-// Pixels of the same size as RGBA bytes.
-struct Pixels {
-    int w = 0, h = 0;
-    std::vector<Uint8> rgba;
-    const Uint8* at(int x, int y) const {
-        return rgba.data() +
-               (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-    }
-};
-
-Pixels Load(const std::string& path) {
-    Pixels p;
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (s == nullptr) return p;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (c == nullptr) return p;
-    p.w = c->w;
-    p.h = c->h;
-    p.rgba.resize(static_cast<size_t>(p.w * p.h * 4));
-    for (int y = 0; y < p.h; ++y)
-        std::memcpy(p.rgba.data() + static_cast<size_t>(y * p.w * 4),
-                    static_cast<Uint8*>(c->pixels) + y * c->pitch, static_cast<size_t>(p.w * 4));
-    SDL_FreeSurface(c);
-    return p;
-}
+using testkit::Pixels;
 
 TEST(Screenshot, TestScreenMatchesTheReference) {
     testkit::Harness harness;
@@ -200,31 +176,18 @@ TEST(Screenshot, TestScreenMatchesTheReference) {
     auto renderer =
         SdlRenderer::CreateOffscreen(forest::kTestScreenWidth, forest::kTestScreenHeight);
     ASSERT_NE(renderer, nullptr);
-    Presentation::LayoutPass();
-    Presentation::RenderFrame(*renderer);
-    const std::string out =
-        (std::filesystem::temp_directory_path() / "forest_test_screen.png").string();
-    ASSERT_TRUE(renderer->SavePng(out));
+    const std::string out = testkit::RenderFrameToPng(*renderer, "test_screen");
+    ASSERT_FALSE(out.empty());
 
     const std::string reference =
         std::string(FOREST_TESTS_DIR) + "/presentation/reference/test_screen.png";
-    if (std::getenv("FOREST_UPDATE_REFERENCE") != nullptr)
-        std::filesystem::copy_file(out, reference,
-                                   std::filesystem::copy_options::overwrite_existing);
-    const Pixels got = Load(out), want = Load(reference);
+    testkit::UpdateReferenceIfAsked(out, reference);
+    const Pixels got = testkit::LoadPng(out), want = testkit::LoadPng(reference);
     ASSERT_EQ(got.w, forest::kTestScreenWidth);
     ASSERT_EQ(want.w, got.w) << "missing reference " << reference;
     ASSERT_EQ(want.h, got.h);
     // Small per-pixel differences (font hinting, blending) are tolerated; layout changes are not.
-    int off = 0;
-    for (int y = 0; y < got.h; ++y) {
-        for (int x = 0; x < got.w; ++x) {
-            const Uint8 *a = got.at(x, y), *b = want.at(x, y);
-            int d = 0;
-            for (int ch = 0; ch < 3; ++ch) d = std::max(d, std::abs(int{a[ch]} - int{b[ch]}));
-            if (d > 24) ++off;
-        }
-    }
+    const int off = testkit::CountDifferingPixels(got, want);
     EXPECT_LT(off, got.w * got.h / 500) << off << " pixels differ; new frame at " << out;
 
     // The Persian label's pixels sit inside its rectangle, pushed to its right edge.

@@ -22,6 +22,7 @@
 #include "engine/SdlRenderer.h"
 #include "engine/Transform.h"
 #include "testkit/Harness.h"
+#include "testkit/Screenshot.h"
 #include "ui/DualText.h"
 
 namespace forest {
@@ -29,54 +30,25 @@ namespace {
 
 constexpr int kWidth = 360, kHeight = 200;
 
-struct Pixels {
-    int w = 0, h = 0;
-    std::vector<Uint8> rgba;
-    const Uint8* at(int x, int y) const { return rgba.data() + (y * w + x) * 4; }
-};
-
-Pixels Load(const std::string& path) {
-    Pixels p;
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (s == nullptr) return p;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (c == nullptr) return p;
-    p.w = c->w;
-    p.h = c->h;
-    p.rgba.resize(static_cast<size_t>(p.w * p.h * 4));
-    for (int y = 0; y < p.h; ++y)
-        std::memcpy(p.rgba.data() + static_cast<size_t>(y * p.w * 4),
-                    static_cast<Uint8*>(c->pixels) + y * c->pitch, static_cast<size_t>(p.w * 4));
-    SDL_FreeSurface(c);
-    return p;
-}
+using testkit::Pixels;
 
 // Renders the frame and compares it with tests/ui/reference/<name>.png, tolerating small
 // per-pixel differences (hinting, blending) but not moved or missing glyphs.
 // FOREST_UPDATE_REFERENCE=1 rewrites the reference.
 void ExpectMatchesReference(engine::SdlRenderer& renderer, const std::string& name) {
-    engine::Presentation::LayoutPass();
-    engine::Presentation::RenderFrame(renderer);
-    const std::string out =
-        (std::filesystem::temp_directory_path() / ("forest_" + name + ".png")).string();
-    ASSERT_TRUE(renderer.SavePng(out));
+    const std::string out = testkit::RenderFrameToPng(renderer, name);
+    ASSERT_FALSE(out.empty());
     const std::string reference = std::string(FOREST_TESTS_DIR) + "/ui/reference/" + name + ".png";
-    if (std::getenv("FOREST_UPDATE_REFERENCE") != nullptr)
-        std::filesystem::copy_file(out, reference,
-                                   std::filesystem::copy_options::overwrite_existing);
-    const Pixels got = Load(out), want = Load(reference);
+    testkit::UpdateReferenceIfAsked(out, reference);
+    const Pixels got = testkit::LoadPng(out), want = testkit::LoadPng(reference);
     ASSERT_EQ(got.w, kWidth);
     ASSERT_EQ(want.w, got.w) << "missing reference " << reference;
     ASSERT_EQ(want.h, got.h);
-    int off = 0, ink = 0;
+    const int off = testkit::CountDifferingPixels(got, want);
+    int ink = 0;
     for (int y = 0; y < got.h; ++y) {
         for (int x = 0; x < got.w; ++x) {
-            const Uint8 *a = got.at(x, y), *b = want.at(x, y);
-            int d = 0;
-            for (int ch = 0; ch < 3; ++ch) d = std::max(d, std::abs(int{a[ch]} - int{b[ch]}));
-            if (d > 24) ++off;
-            if (a[0] > 128) ++ink;  // white text on the dark background
+            if (got.at(x, y)[0] > 128) ++ink;  // white text on the dark background
         }
     }
     EXPECT_GT(ink, 500) << "nothing drawn in " << out;

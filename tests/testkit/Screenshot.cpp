@@ -1,0 +1,62 @@
+#include "testkit/Screenshot.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "engine/Presentation.h"
+#include "engine/SdlRenderer.h"
+
+namespace testkit {
+
+Pixels LoadPng(const std::string& path) {
+    Pixels p;
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (s == nullptr) return p;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (c == nullptr) return p;
+    p.w = c->w;
+    p.h = c->h;
+    const auto rowBytes = static_cast<std::size_t>(p.w) * 4;
+    p.rgba.resize(rowBytes * static_cast<std::size_t>(p.h));
+    for (int y = 0; y < p.h; ++y) {
+        std::memcpy(p.rgba.data() + rowBytes * static_cast<std::size_t>(y),
+                    static_cast<const std::uint8_t*>(c->pixels) + y * c->pitch, rowBytes);
+    }
+    SDL_FreeSurface(c);
+    return p;
+}
+
+std::string RenderFrameToPng(engine::SdlRenderer& renderer, const std::string& name) {
+    engine::Presentation::LayoutPass();
+    engine::Presentation::RenderFrame(renderer);
+    const std::string out =
+        (std::filesystem::temp_directory_path() / ("forest_" + name + ".png")).string();
+    return renderer.SavePng(out) ? out : std::string();
+}
+
+void UpdateReferenceIfAsked(const std::string& frame, const std::string& reference) {
+    if (std::getenv("FOREST_UPDATE_REFERENCE") == nullptr || frame.empty()) return;
+    std::filesystem::copy_file(frame, reference, std::filesystem::copy_options::overwrite_existing);
+}
+
+int CountDifferingPixels(const Pixels& got, const Pixels& want, int tolerance) {
+    if (got.w != want.w || got.h != want.h) return -1;
+    int off = 0;
+    for (int y = 0; y < got.h; ++y) {
+        for (int x = 0; x < got.w; ++x) {
+            const std::uint8_t *a = got.at(x, y), *b = want.at(x, y);
+            int d = 0;
+            for (int ch = 0; ch < 3; ++ch) d = std::max(d, std::abs(int{a[ch]} - int{b[ch]}));
+            if (d > tolerance) ++off;
+        }
+    }
+    return off;
+}
+
+}  // namespace testkit
