@@ -10,11 +10,15 @@
 
 #include "SessionWorld.h"
 #include "backend/Client.h"
+#include "board/PlayerFace.h"
+#include "board/Profile.h"
 #include "core/CafeBazaarEventListener.h"
 #include "core/SigninSampleScript.h"
 #include "core/configGame.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "engine/Transform.h"
+#include "items/AvatarSet.h"
 #include "ui/SettingManager.h"
 
 namespace forest::sessiontest {
@@ -102,6 +106,42 @@ TEST(AccountCallsTest, OwnAccountRereadReplacesTheAccountOnlyWhenItSucceeds) {
     w.AwaitLast();
     ASSERT_TRUE(w.session->Account);
     EXPECT_EQ(w.session->Account->user.metadata, "{\"level\":3}");
+}
+
+TEST(AccountCallsTest, OtherPlayersOfAMatchAppearOnTheirSeats) {
+    AccountWorld w;
+    w.server.CreateDeviceAccount("other-device-0000003", "left_seat");
+    std::string right = w.server.CreateDeviceAccount("other-device-0000004", "right_seat");
+    w.LoginAs("GuestLogin");
+    // Two seats: a player panel with its avatar, and a pawn with its face.
+    for (int seat = 0; seat < 2; ++seat) {
+        auto* panel = engine::GameObject::Create("panel");
+        panel->AddComponent<Profile>();
+        auto* avatar = engine::GameObject::Create("avatar");
+        avatar->AddComponent<AvatarSet>();
+        avatar->transform()->SetParent(panel->transform(), false);
+        auto* pawn = engine::GameObject::Create("pawn");
+        pawn->AddComponent<PlayerFace>();
+        w.hub->avatarInGame.push_back(panel);
+        w.hub->allPlayer.push_back(pawn);
+    }
+    w.hub->Pos = {{"left_seat", 1}, {"right_seat", 0}};
+    w.h.RunFrames(1);
+
+    w.session->GetUserAccount({"left_seat", "right_seat"});
+    w.AwaitLast();
+    auto* leftPanel = w.hub->avatarInGame[1]->GetComponent<Profile>();
+    EXPECT_EQ(leftPanel->shownName, "left_seat");
+    EXPECT_EQ(w.hub->avatarInGame[0]->GetComponent<Profile>()->userId, right);
+    // No stored avatar: the default body.
+    EXPECT_EQ(leftPanel->gameObject()->GetComponentInChildren<AvatarSet>(true)->shown, "BoyJean");
+    EXPECT_EQ(w.hub->allPlayer[1]->GetComponent<PlayerFace>()->picture, "");
+
+    // A user with no seat ends the run: the error stays in the operation.
+    w.hub->Pos.erase("right_seat");
+    w.session->GetUserAccount({"right_seat"});
+    EXPECT_TRUE(w.h.RunUntil([&] { return w.session->lastOperation.IsCompleted(); }, 5));
+    EXPECT_TRUE(w.session->lastOperation.IsFaulted());
 }
 
 // ---- updates ---------------------------------------------------------------------------------
