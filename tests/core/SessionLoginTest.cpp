@@ -254,6 +254,18 @@ TEST(SessionLoginTest, ReloginStoresTheTokenAndHidesTheOverlayOrShowsTheUnreacha
     EXPECT_EQ(w.Pref("nakama.authToken"), token);
 }
 
+TEST(SessionLoginTest, HostChangeReachesOnlyClientsMadeAfterIt) {
+    SessionWorld w;
+    ASSERT_EQ(w.Login(), AuthenticationResponse::Authenticated);
+    // Nothing listens there (the server is on 127.0.0.1 only).
+    NakamaSessionManager::serverAdress = "127.0.0.2";
+    EXPECT_TRUE(w.Await(w.session->AuthenticateAsyncAgain()));
+
+    w.Restart();
+    EXPECT_EQ(w.Login(), AuthenticationResponse::Error);
+    NakamaSessionManager::serverAdress.clear();
+}
+
 TEST(SessionLoginTest, DeviceIdIsTakenOnceAndTheRandomSuffixOnlyOnTheFirstRun) {
     SessionWorld w;
     // The stored id wins over the engine's.
