@@ -64,8 +64,11 @@ if [ "$host" = "127.0.0.1" ] || [ "$host" = "localhost" ]; then
   fi
 fi
 
+if [[ " ${args[*]} " != *" --data-dir "* ]]; then
+  args=(--data-dir "${FOREST_DATA_DIR:-$HOME/.local/share/forest}" "${args[@]}")
+fi
 set +e
-build/release/forest --data-dir "${FOREST_DATA_DIR:-$HOME/.local/share/forest}" "${args[@]}"
+build/release/forest "${args[@]}"
 status=$?
 set -e
 exit "$status"
