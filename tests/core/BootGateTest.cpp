@@ -5,6 +5,7 @@
 
 #include "BootFixture.h"
 #include "core/CafeBazaarEventListener.h"
+#include "core/CheckPing.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/Localization.h"
@@ -356,6 +357,55 @@ TEST(BootStorePage, OpensTheEditionsStorePage) {
         EXPECT_EQ(platform::OpenUrl::Opened(), c.opened) << static_cast<int>(c.edition);
     }
     StoreIABEventListener::_marketInApp = MarketInApp::CafeBazaar;
+}
+
+}  // namespace
+}  // namespace forest::boottest
+
+namespace forest::boottest {
+namespace {
+
+// The adapters' success callbacks remember the mode and go on to the status check.
+TEST(BootLogin, SignInCallbacksRememberTheModeAndGoOn) {
+    struct Case {
+        const char* mode;
+        void (configGame::*callback)();
+    };
+    const Case cases[] = {{"GoogleLogin", &configGame::CallBackGoogleLogin},
+                          {"CafeLogin", &configGame::CallBackCafeLogin}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        BootWorld w;
+        w.Build("");
+        w.replies = {BootWorld::Reply(kOpen)};
+        w.h.RunFor(1.6);
+        ASSERT_TRUE(BootWorld::Shown(w.boot->loginButton));
+        w.menu->ShowLoading();
+        (w.boot->*c.callback)();
+        EXPECT_EQ(engine::Prefs::GetString("loginMode"), c.mode);
+        EXPECT_FALSE(BootWorld::Shown(w.boot->loginButton));
+        EXPECT_FALSE(BootWorld::Shown(w.menu->loadingInMenu));
+        ASSERT_TRUE(w.RunUntilSent(1, 1.3));
+        w.h.RunFrames(2);
+        EXPECT_EQ(w.logins, 1);
+        NakamaSessionManager::serverAdress.clear();
+    }
+}
+
+TEST(CheckPingTest, ReadOutAgainstALoopbackListener) {
+    testkit::StandInServer server;
+    testkit::Harness h;
+    auto* go = engine::GameObject::Create("ping");
+    auto* label = go->AddComponent<engine::RtlText>();
+    auto* ping = go->AddComponent<CheckPing>();
+    ping->PingText = label;
+    ping->address = "127.0.0.1";
+    ping->port = server.Port();
+    ASSERT_TRUE(h.RunUntil([&] { return !label->text().empty(); }, 10));
+    EXPECT_EQ(label->text().rfind("PING  ", 0), 0u) << label->text();
+    EXPECT_EQ(label->text().substr(label->text().size() - 2), "ms");
+    // Nothing listening: no answer, and the label keeps the last read-out.
+    EXPECT_FALSE(CheckPing::Echo("127.0.0.1", 1).ok);
 }
 
 }  // namespace
