@@ -189,6 +189,7 @@ LoginSceneObjects BuildLoginScene() {
         const auto& b = lobby[i];
         float x = (i % 3 == 0) ? -240.f : (i % 3 == 1 ? 0.f : 240.f);
         float y = i < 3 ? 40.f : -40.f;
+        if (engine::Localization::IsPersian()) x = -x;  // rows read right to left
         auto open = b.open;
         GameObject* button = ButtonObject(m, b.name, Say(b.persian, b.english), {x, y},
                                           [menu, open] { (menu->*open)(); }, {200, 56});
@@ -264,7 +265,7 @@ LoginSceneObjects BuildLoginScene() {
 
     // The tutorial match's root and the VIP greeting of the menu hand-over.
     GameObject* gameT = Panel(root, "GameT", Say("آموزش", "Tutorial"), {0, 0}, {700, 500});
-    GameObject* vip = Panel(root, "Vip", "VIP", {0, -220}, {300, 70});
+    GameObject* vip = Panel(root, "Vip", "VIP", {-310, 240}, {140, 70});
 
     // The boot screen.
     GameObject* bootObject = GameObject::Create("configGame");
