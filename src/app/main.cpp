@@ -7,7 +7,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/scenes/LoginScene.h"
 #include "app/scenes/Scenes.h"
 #include "app/scenes/TestScreen.h"
 #include "board/BoardScreen.h"
@@ -111,7 +110,7 @@ int main(int argc, char** argv) {
         if (gStopRequested) engine::Application::Quit(0);
     });
 
-    forest::RegisterScenes();
+    forest::RegisterScenes(board.empty() && !testScreen);
     if (!board.empty()) {
         engine::SceneManager::sceneLoaded().Add(
             [board](engine::Scene* scene, engine::LoadSceneMode) {
@@ -126,9 +125,6 @@ int main(int argc, char** argv) {
             if (scene != nullptr && scene->buildIndex() == forest::kLoginSceneIndex)
                 forest::BuildTestScreen();
         });
-    } else {
-        engine::SceneManager::Register(forest::kLoginSceneIndex, forest::kLoginSceneName,
-                                       forest::BuildLoginSceneFor);
     }
     engine::SceneManager::LoadScene(forest::kLoginSceneIndex);
     engine::Application::Run(frames);

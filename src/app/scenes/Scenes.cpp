@@ -1,5 +1,7 @@
 #include "app/scenes/Scenes.h"
 
+#include "app/scenes/LoginScene.h"
+
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -20,15 +22,21 @@ class BootMarker : public engine::Behaviour {
     }
 };
 
-void BuildLogin(engine::Scene&) {
+void BuildBare(engine::Scene&) {
     engine::GameObject* boot = engine::GameObject::Create("Boot");
     boot->AddComponent<BootMarker>();
 }
 
+void BuildLogin(engine::Scene& scene) {
+    BuildBare(scene);
+    BuildLoginSceneFor(scene);
+}
+
 }  // namespace
 
-void RegisterScenes() {
-    engine::SceneManager::Register(kLoginSceneIndex, kLoginSceneName, BuildLogin);
+void RegisterScenes(bool bootScreen) {
+    engine::SceneManager::Register(kLoginSceneIndex, kLoginSceneName,
+                                   bootScreen ? BuildLogin : BuildBare);
 }
 
 }  // namespace forest

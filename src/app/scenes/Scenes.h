@@ -7,6 +7,8 @@ namespace forest {
 inline constexpr int kLoginSceneIndex = 0;
 inline constexpr const char* kLoginSceneName = "login";
 
-void RegisterScenes();
+// Without the boot screen, scene 0 is left bare for a screen of its own (a board, the test
+// screen) to be built on it.
+void RegisterScenes(bool bootScreen = true);
 
 }  // namespace forest
