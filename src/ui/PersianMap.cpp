@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ui/PersianUtf8.h"
+#include "engine/Utf8.h"
 
 namespace forest {
 
@@ -288,14 +288,14 @@ std::string PersianMap::ConvertPersian(std::string_view str, bool keepLength) {
         if (ascii) {
             out.append(line);
         } else {
-            persian_utf8::DecodeInto(line, decoded);
+            engine::Utf8ToCodePointsInto(line, decoded);
             if (arabicBlock) {
                 converted.resize(decoded.size());
                 Writer w(converted.data(), nullptr);
                 ConvertLine(decoded, 0, decoded.size(), keepLength, w, segments);
-                persian_utf8::AppendAll(out, std::u32string_view(converted).substr(0, w.Mark()));
+                engine::AppendUtf8(out, std::u32string_view(converted).substr(0, w.Mark()));
             } else {
-                persian_utf8::AppendAll(out, decoded);
+                engine::AppendUtf8(out, decoded);
             }
         }
         if (lf == std::string_view::npos) break;

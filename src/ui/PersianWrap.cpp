@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "ui/PersianMap.h"
-#include "ui/PersianUtf8.h"
 #include "ui/StringExtensions.h"
 
 namespace forest::persian_wrap {
@@ -28,7 +28,7 @@ std::string JoinCrLf(std::string_view txt) {
 std::string LinedText(std::string_view input, const engine::TextSettings& settings, float width,
                       float height, const Generator& generator) {
     std::string txt = JoinCrLf(input);
-    const std::u32string logical = persian_utf8::Decode(txt);
+    const std::u32string logical = engine::Utf8ToCodePoints(txt);
     std::vector<size_t> fromFixed;
     const std::u32string fixed = PersianMap::ConvertPersian(logical, true, &fromFixed);
     if (fixed == logical || logical.size() < 2) return txt;
@@ -79,7 +79,7 @@ std::string LinedText(std::string_view input, const engine::TextSettings& settin
             ++next;
             if (c == U'\n' || c == U' ') continue;
         }
-        persian_utf8::Append(merged, c);
+        engine::AppendUtf8(merged, c);
     }
     return merged;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "ui/PersianUtf8.h"
+#include "engine/Utf8.h"
 
 namespace forest {
 
@@ -77,15 +77,15 @@ std::u32string StringExtensions::ReverseEachLine(std::u32string_view str) {
 }
 
 std::string StringExtensions::Reverse(std::string_view str) {
-    return persian_utf8::Encode(Reverse(persian_utf8::Decode(str)));
+    return engine::CodePointsToUtf8(Reverse(engine::Utf8ToCodePoints(str)));
 }
 
 std::string StringExtensions::ReverseLines(std::string_view str) {
-    return persian_utf8::Encode(ReverseLines(persian_utf8::Decode(str)));
+    return engine::CodePointsToUtf8(ReverseLines(engine::Utf8ToCodePoints(str)));
 }
 
 std::string StringExtensions::ReverseEachLine(std::string_view str) {
-    return persian_utf8::Encode(ReverseEachLine(persian_utf8::Decode(str)));
+    return engine::CodePointsToUtf8(ReverseEachLine(engine::Utf8ToCodePoints(str)));
 }
 
 }  // namespace forest

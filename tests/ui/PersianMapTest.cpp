@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/PersianUtf8.h"
+#include "engine/Utf8.h"
 
 namespace forest {
 namespace {
@@ -22,7 +22,8 @@ std::string Hex(std::u32string_view s) {
 }
 
 std::u32string Fix(std::u32string_view in, bool keepLength) {
-    return persian_utf8::Decode(PersianMap::FixPersian(persian_utf8::Encode(in), keepLength));
+    return engine::Utf8ToCodePoints(
+        PersianMap::FixPersian(engine::CodePointsToUtf8(in), keepLength));
 }
 
 struct ShapeCase {
@@ -101,7 +102,7 @@ TEST(PersianMapTest, MalformedBytesBecomeReplacementCharacters) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (bool keepLength : {false, true}) {
-            EXPECT_EQ(Hex(persian_utf8::Decode(PersianMap::FixPersian(c.input, keepLength))),
+            EXPECT_EQ(Hex(engine::Utf8ToCodePoints(PersianMap::FixPersian(c.input, keepLength))),
                       Hex(c.expected));
         }
     }
