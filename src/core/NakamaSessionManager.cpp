@@ -44,31 +44,19 @@ void ShowObject(const engine::Ref<engine::GameObject>& object) {
     if (object) object->SetActive(true);
 }
 
+}  // namespace
+
 // The socket thread reaches the manager through this, under a lock, so a handler raised while
 // the manager is being destroyed never touches freed memory.
-struct SocketCheckLink {
+struct NakamaSessionManager::SocketCheckLink {
     std::mutex mutex;
     NakamaSessionManager* owner = nullptr;
 };
 
-}  // namespace
-
-namespace {
-std::mutex linksMutex;
-std::map<NakamaSessionManager*, std::shared_ptr<SocketCheckLink>>& Links() {
-    static std::map<NakamaSessionManager*, std::shared_ptr<SocketCheckLink>> links;
-    return links;
-}
-}  // namespace
-
 NakamaSessionManager::NakamaSessionManager() {
     _port = engine::Settings::Current().port;
-    {
-        std::lock_guard lock(linksMutex);
-        auto link = std::make_shared<SocketCheckLink>();
-        link->owner = this;
-        Links()[this] = link;
-    }
+    socketCheckLink_ = std::make_shared<SocketCheckLink>();
+    socketCheckLink_->owner = this;
     OnConnectionSuccess.Add([] { engine::log().info(">> Connection Success"); });
     OnNewAccountCreated.Add([] { engine::log().info(">> New Account Created"); });
     OnConnectionFailure.Add([] {
@@ -82,19 +70,8 @@ NakamaSessionManager::NakamaSessionManager() {
 }
 
 NakamaSessionManager::~NakamaSessionManager() {
-    std::shared_ptr<SocketCheckLink> link;
-    {
-        std::lock_guard lock(linksMutex);
-        auto it = Links().find(this);
-        if (it != Links().end()) {
-            link = it->second;
-            Links().erase(it);
-        }
-    }
-    if (link) {
-        std::lock_guard lock(link->mutex);
-        link->owner = nullptr;
-    }
+    std::lock_guard lock(socketCheckLink_->mutex);
+    socketCheckLink_->owner = nullptr;
 }
 
 // ---- client, socket, state ------------------------------------------------------------------
@@ -382,12 +359,7 @@ engine::Task<void> NakamaSessionManager::RunGetUserAccount(std::vector<std::stri
 void NakamaSessionManager::AttachSocketCheck() {
     DetachSocketCheck();
     if (!socket_) return;
-    std::shared_ptr<SocketCheckLink> link;
-    {
-        std::lock_guard lock(linksMutex);
-        link = Links()[this];
-    }
-    socketCheck_ = socket_->Closed.Add([link] {
+    socketCheck_ = socket_->Closed.Add([link = socketCheckLink_] {
         std::lock_guard lock(link->mutex);
         if (link->owner) link->owner->SocketCheck();
     });

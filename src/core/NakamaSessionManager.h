@@ -146,6 +146,8 @@ class NakamaSessionManager : public Singleton<NakamaSessionManager> {
 
     std::unique_ptr<backend::Client> client_;
     std::shared_ptr<backend::Socket> socket_;
+    struct SocketCheckLink;
+    std::shared_ptr<SocketCheckLink> socketCheckLink_;
     engine::EventToken socketCheck_{};
     std::optional<engine::Task<AuthenticationResponse>> connecting_;
     bool pausedSeen_ = false;

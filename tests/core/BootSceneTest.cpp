@@ -1,7 +1,5 @@
 // The boot scene as built for the app: its screenshots in both languages, and a fresh start
 // against the stand-in server through the logo, the login buttons and a guest login to the menu.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,37 +25,12 @@
 #include "platform/Device.h"
 #include "testkit/Harness.h"
 #include "testkit/InputDriver.h"
+#include "testkit/Screenshot.h"
 #include "testkit/server/StandInServer.h"
 #include "ui/MenuManager.h"
 
 namespace forest {
 namespace {
-
-struct Pixels {
-    int w = 0, h = 0;
-    std::vector<Uint8> rgba;
-    const Uint8* at(int x, int y) const {
-        return rgba.data() +
-               (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-    }
-};
-
-Pixels Load(const std::string& path) {
-    Pixels p;
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (s == nullptr) return p;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (c == nullptr) return p;
-    p.w = c->w;
-    p.h = c->h;
-    p.rgba.resize(static_cast<size_t>(p.w * p.h * 4));
-    for (int y = 0; y < p.h; ++y)
-        std::memcpy(p.rgba.data() + static_cast<size_t>(y * p.w * 4),
-                    static_cast<Uint8*>(c->pixels) + y * c->pitch, static_cast<size_t>(p.w * 4));
-    SDL_FreeSurface(c);
-    return p;
-}
 
 // Settings for one test, put back afterwards.
 struct ScopedSettings {
@@ -86,29 +59,18 @@ TEST(BootScreenshot, LoginButtonsInBothLanguages) {
 
         auto renderer = engine::SdlRenderer::CreateOffscreen(kLoginScreenWidth, kLoginScreenHeight);
         ASSERT_NE(renderer, nullptr);
-        engine::Presentation::LayoutPass();
-        engine::Presentation::RenderFrame(*renderer);
-        const std::string name = std::string("boot_") + language + ".png";
-        const std::string out = (std::filesystem::temp_directory_path() / name).string();
-        ASSERT_TRUE(renderer->SavePng(out));
-        const std::string reference = std::string(FOREST_TESTS_DIR) + "/core/reference/" + name;
-        if (std::getenv("FOREST_UPDATE_REFERENCE") != nullptr)
-            std::filesystem::copy_file(out, reference,
-                                       std::filesystem::copy_options::overwrite_existing);
-        const Pixels got = Load(out), want = Load(reference);
+        const std::string name = std::string("boot_") + language;
+        const std::string out = testkit::RenderFrameToPng(*renderer, name);
+        ASSERT_FALSE(out.empty());
+        const std::string reference =
+            std::string(FOREST_TESTS_DIR) + "/core/reference/" + name + ".png";
+        testkit::UpdateReferenceIfAsked(out, reference);
+        const testkit::Pixels got = testkit::LoadPng(out), want = testkit::LoadPng(reference);
         ASSERT_EQ(got.w, kLoginScreenWidth);
         ASSERT_EQ(want.w, got.w) << "missing reference " << reference;
         ASSERT_EQ(want.h, got.h);
         // Font hinting and blending may move a few pixels; a layout or text change may not.
-        int off = 0;
-        for (int y = 0; y < got.h; ++y) {
-            for (int x = 0; x < got.w; ++x) {
-                const Uint8 *a = got.at(x, y), *b = want.at(x, y);
-                int d = 0;
-                for (int ch = 0; ch < 3; ++ch) d = std::max(d, std::abs(int{a[ch]} - int{b[ch]}));
-                if (d > 24) ++off;
-            }
-        }
+        const int off = testkit::CountDifferingPixels(got, want);
         EXPECT_LT(off, got.w * got.h / 500) << off << " pixels differ; new frame at " << out;
     }
     engine::Localization::SetLanguage("Persian");
