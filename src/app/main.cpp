@@ -9,7 +9,7 @@
 
 #include "app/scenes/Scenes.h"
 #include "app/scenes/TestScreen.h"
-#include "board/BoardScreen.h"
+#include "app/scenes/BoardScreen.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"

@@ -4,14 +4,14 @@
 // the main thread and are handled by the mode flags current when they arrive.
 #include <string>
 
-#include "core/Singleton.h"
+#include "engine/Singleton.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 
 namespace forest {
 
-class CafeBazaarEventListener : public Singleton<CafeBazaarEventListener> {
+class CafeBazaarEventListener : public engine::Singleton<CafeBazaarEventListener> {
   public:
     engine::Ref<engine::GameObject> cafeLogin;  // the sign-in badge, replayed after a sign-in
     bool singUp = false;

@@ -15,7 +15,7 @@
 #include "backend/Client.h"
 #include "backend/Session.h"
 #include "backend/Socket.h"
-#include "core/Singleton.h"
+#include "engine/Singleton.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
 #include "engine/Task.h"
@@ -27,7 +27,7 @@ enum class AuthenticationResponse { Authenticated = 0, Error = 1, NewAccountCrea
 // The answer of the socket probe: 0 reconnected, 1 it was still connected, 2 failed.
 enum SocketReconnectResult { Connected = 0, AlreadyConnected = 1, Failed = 2 };
 
-class NakamaSessionManager : public Singleton<NakamaSessionManager> {
+class NakamaSessionManager : public engine::Singleton<NakamaSessionManager> {
   public:
     NakamaSessionManager();
     ~NakamaSessionManager() override;

@@ -4,12 +4,12 @@
 // answer is handled on the main thread.
 #include <string>
 
-#include "core/Singleton.h"
+#include "engine/Singleton.h"
 #include "platform/GoogleSignIn.h"
 
 namespace forest {
 
-class SigninSampleScript : public Singleton<SigninSampleScript> {
+class SigninSampleScript : public engine::Singleton<SigninSampleScript> {
   public:
     std::string webClientId;  // the sign-in service's web client id (deployment configuration)
     platform::GoogleSignInConfiguration configuration;

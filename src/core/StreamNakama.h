@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Singleton.h"
+#include "engine/Singleton.h"
 
 namespace forest {
 
-class StreamNakama : public Singleton<StreamNakama> {
+class StreamNakama : public engine::Singleton<StreamNakama> {
   public:
     int room1Count = 0;
     int eventCount = 0;

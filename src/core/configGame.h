@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/NakamaSessionManager.h"
-#include "core/Singleton.h"
+#include "engine/Singleton.h"
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -28,7 +28,7 @@ struct ServerStatusReply {
     bool chatHistory = false;
 };
 
-class configGame : public Singleton<configGame> {
+class configGame : public engine::Singleton<configGame> {
   public:
     using Obj = engine::Ref<engine::GameObject>;
 

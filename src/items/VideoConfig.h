@@ -1,11 +1,11 @@
 #pragma once
 // The rewarded-video manager, as far as the session's pause rule needs it: whether a rewarded
 // video is on screen (the app is then away on purpose and must not be disconnected).
-#include "core/Singleton.h"
+#include "engine/Singleton.h"
 
 namespace forest {
 
-class VideoConfig : public Singleton<VideoConfig> {
+class VideoConfig : public engine::Singleton<VideoConfig> {
   public:
     bool videoPlay = false;
 };

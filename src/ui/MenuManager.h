@@ -4,7 +4,7 @@
 // prompt on the held back key. It decides nothing about server data. Main thread only.
 #include <vector>
 
-#include "core/Singleton.h"
+#include "engine/Singleton.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -14,7 +14,7 @@ namespace forest {
 
 class GetPlayerStat;
 
-class MenuManager : public Singleton<MenuManager> {
+class MenuManager : public engine::Singleton<MenuManager> {
   public:
     using Obj = engine::Ref<engine::GameObject>;
 

@@ -1,13 +1,13 @@
 #pragma once
 // The settings page, as far as sign-in and sign-out need it: which account is shown as signed in,
 // and the sign-outs that wipe every stored setting.
-#include "core/Singleton.h"
+#include "engine/Singleton.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 
 namespace forest {
 
-class SettingManager : public Singleton<SettingManager> {
+class SettingManager : public engine::Singleton<SettingManager> {
   public:
     engine::Ref<engine::GameObject> googleLogin, googleLogOut, cafeLogin, cafeLogOut;
 

@@ -5,7 +5,7 @@
 
 #include "core/CafeBazaarEventListener.h"
 #include "core/CheckPing.h"
-#include "core/GameManager.h"
+#include "board/GameManager.h"
 #include "core/NakamaSessionManager.h"
 #include "core/SigninSampleScript.h"
 #include "core/StreamNakama.h"

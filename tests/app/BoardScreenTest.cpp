@@ -1,6 +1,9 @@
-#include "board/BoardScreen.h"
+#include "app/scenes/BoardScreen.h"
 
 #include <gtest/gtest.h>
+
+// The app target is no library: the scene builder is compiled into this suite.
+#include "app/scenes/BoardScreen.cpp"
 
 #include "engine/Application.h"
 #include "engine/Presentation.h"

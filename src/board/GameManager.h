@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Singleton.h"
+#include "engine/Singleton.h"
 #include "engine/Ref.h"
 
 namespace forest {
 
-class GameManager : public Singleton<GameManager> {
+class GameManager : public engine::Singleton<GameManager> {
   public:
     std::vector<int> image;  // the treasure deck: entry k is the picture of the k-th treasure
     std::vector<int> box;    // entry t is the picture hidden under tree t

@@ -1,4 +1,4 @@
-#include "board/BoardScreen.h"
+#include "app/scenes/BoardScreen.h"
 
 #include <algorithm>
 

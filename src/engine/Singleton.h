@@ -7,27 +7,25 @@
 #include "engine/GameObject.h"
 #include "engine/SingletonRegistry.h"
 
-namespace forest {
+namespace engine {
 
 template <class T>
-class Singleton : public engine::Behaviour {
+class Singleton : public Behaviour {
   public:
     // The engine records this object right before its first Awake, whether or not a derived class
     // replaces the creation step below. Recorded as the base: T is not constructed yet here.
-    Singleton() { engine::SingletonRegistry::RecordAtAwake<Singleton<T>>(this); }
+    Singleton() { SingletonRegistry::RecordAtAwake<Singleton<T>>(this); }
 
-    static T* Instance() {
-        return static_cast<T*>(engine::SingletonRegistry::Find<Singleton<T>>());
-    }
+    static T* Instance() { return static_cast<T*>(SingletonRegistry::Find<Singleton<T>>()); }
 
   protected:
     // Creation step: a second object of the same type removes its whole scene object.
     void Awake() override {
-        if (Instance() != this) engine::Object::Destroy(gameObject());
+        if (Instance() != this) Object::Destroy(gameObject());
     }
     // Destruction step: the table forgets a destroyed object by itself, so there is nothing to
     // clear; derived classes that replace this keep the same behaviour.
     void OnDestroy() override {}
 };
 
-}  // namespace forest
+}  // namespace engine
