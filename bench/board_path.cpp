@@ -14,7 +14,7 @@ forest::BoardModel OnlineBoard() {
 }
 
 void ActivePathForADie(benchmark::State& state) {
-    forest::BoardModel board = OnlineBoard();
+    forest::BoardState board(OnlineBoard());
     forest::TurnDice dice{static_cast<int>(state.range(0)), 0, true, false};
     forest::BoardSearch search(board, dice);
     int tile = 0;
@@ -22,7 +22,7 @@ void ActivePathForADie(benchmark::State& state) {
         search.currentPosition = tile;
         search.ActivePath();
         search.ResetObj();
-        tile = (tile + 1) % board.size();
+        tile = (tile + 1) % board.Board().size();
     }
 }
 BENCHMARK(ActivePathForADie)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 #include <queue>
 #include <sstream>
 #include <tuple>
+#include <utility>
 
 #include "board/BoardSearch.h"
 #include "engine/Log.h"
@@ -235,8 +236,9 @@ std::optional<std::string> ValidateBoard(const BoardModel& b) {
 
     // Every layer up to the die must hold a tile, or the highlights would look for a layer that
     // does not exist. Layers 1..d of a die-6 search are those of a die-d search.
-    BoardModel scratch = b;
-    scratch.ClearSearchState();
+    BoardModel cleared = b;
+    cleared.ClearSearchState();
+    BoardState scratch(std::move(cleared));
     for (int i = 0; i < n; ++i) {
         TurnDice dice{6, 0, true, false};
         BoardSearch search(scratch, dice);

@@ -51,11 +51,13 @@ struct BoardTile {
     bool highlightAnimating = false;  // its animation (trees and key tiles in a double)
 
     int Link(Direction d) const { return links[static_cast<int>(d)]; }
+    friend bool operator==(const BoardTile&, const BoardTile&) = default;
 };
 
 // Catalogue addresses the board is drawn with; tiles copy theirs at load.
 struct BoardSprites {
     std::string tile, home, key, step, stepTrigger, tree, highlight;
+    friend bool operator==(const BoardSprites&, const BoardSprites&) = default;
 };
 
 struct BoardModel {
@@ -79,6 +81,7 @@ struct BoardModel {
     void AssignIds();
     // Clears every per-turn field of every tile.
     void ClearSearchState();
+    friend bool operator==(const BoardModel&, const BoardModel&) = default;
 };
 
 }  // namespace forest

@@ -5,11 +5,14 @@
 // controller, the offline seats, the bots and the tutorial each hold one over the board they
 // play on; the dice may live elsewhere (the offline turn loop holds them for every seat).
 // Main thread only; nothing here waits. The back-links are shared per tile, so only one search
-// per board may be in progress, which holds because one seat moves at a time.
+// per board may be in progress, which holds because one seat moves at a time. Each operation
+// works on a copy of the tile marks and hands what changed to the board state as one command.
 #include <vector>
 
+#include "board/BoardCommand.h"
 #include "board/BoardModel.h"
 #include "board/BoardServices.h"
+#include "board/BoardState.h"
 #include "board/PathObjClass.h"
 
 namespace forest {
@@ -28,7 +31,7 @@ struct BoardSearchOptions {
 
 class BoardSearch {
   public:
-    BoardSearch(BoardModel& board, TurnDice& dice, BoardServices services = {},
+    BoardSearch(BoardState& board, TurnDice& dice, BoardServices services = {},
                 BoardSearchOptions options = {});
 
     int currentPosition = kNoTile;  // the tile the pawn stands on: start of every search
@@ -57,20 +60,23 @@ class BoardSearch {
     std::vector<int> Route(int tile) const;
     std::vector<int> RouteIds(int tile) const;
 
-    BoardModel& board() { return board_; }
-    const BoardModel& board() const { return board_; }
+    const BoardModel& board() const { return board_.Board(); }
     TurnDice& dice() { return dice_; }
     BoardServices& services() { return services_; }
 
   private:
+    // Copies the marks of every tile into work_; Commit applies the ones that changed.
+    void Begin();
+    void Commit();
     void BuildLayers();
-    void Grow(std::vector<PathObjClass>& layers, int steps, int BoardTile::*last);
+    void Grow(std::vector<PathObjClass>& layers, int steps, int TileMarks::*last);
     void Light(bool show);
     void SwitchOffLayer(const std::vector<PathObjClass>& layers, int die, bool clearFlags);
     template <class Fn>
     void ForTreesAndKeys(Fn&& fn);
 
-    BoardModel& board_;
+    BoardState& board_;
+    std::vector<TileMarks> work_;
     TurnDice& dice_;
     BoardServices services_;
     BoardSearchOptions options_;

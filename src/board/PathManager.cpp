@@ -41,8 +41,7 @@ PathObj* PathManager::Tile(int index) const {
 }
 
 void PathManager::OnEnable() {
-    model_.offlineMode = offlineMode;
-    model_.AssignIds();
+    state_.Apply(NumberTiles{offlineMode});
     for (size_t i = 0; i < daBoss.size(); ++i) {
         PathObj* tile = daBoss[i].TryGet();
         if (!tile) continue;
@@ -56,10 +55,11 @@ void PathManager::OnEnable() {
 
 void PathManager::Refresh() {
     const float pulse = 1.0f + 0.08f * std::sin(static_cast<float>(engine::Time::time()) * 6.0f);
-    for (size_t i = 0; i < daBoss.size() && i < model_.tiles.size(); ++i) {
+    const BoardModel& model = state_.Board();
+    for (size_t i = 0; i < daBoss.size() && i < model.tiles.size(); ++i) {
         PathObj* tile = daBoss[i].TryGet();
         if (!tile || !tile->colliderPosition) continue;
-        const BoardTile& s = model_.tiles[i];
+        const BoardTile& s = model.tiles[i];
         engine::GameObject* h = tile->colliderPosition.Get();
         if (h->activeSelf() != s.highlightShown) h->SetActive(s.highlightShown);
         const float scale = s.highlightAnimating ? pulse : 1.0f;
@@ -72,8 +72,8 @@ PathManager* PathManager::Build(engine::GameObject* root, BoardModel model) {
     root->SetActive(false);  // numbered once every tile is in place
     auto* board = root->AddComponent<PathManager>();
     board->offlineMode = model.offlineMode;
-    board->model_ = std::move(model);
-    const BoardModel& m = board->model_;
+    board->state_ = BoardState(std::move(model));
+    const BoardModel& m = board->state_.Board();
     const BoardSprites& sp = m.sprites;
 
     const auto step = SpriteOr(sp.step, "", engine::Color{0.95f, 0.85f, 0.45f, 1.0f},

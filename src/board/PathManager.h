@@ -1,13 +1,14 @@
 #pragma once
-// PathManager: a board in the scene. It holds the board's model and the ordered tile objects
+// PathManager: a board in the scene. It holds the board's state and the ordered tile objects
 // (`daBoss`), numbers the tiles 1..N in that order each time it is enabled, keeps each tile's
-// highlight object in step with the model, and hands taps to the services it is given.
+// highlight object in step with the state, and hands taps to the services it is given.
 // Build() makes the tile objects of a loaded board: tile sprites, tap colliders, highlight
 // objects, tree markers, home and key. Main thread only.
 #include <vector>
 
 #include "board/BoardModel.h"
 #include "board/BoardServices.h"
+#include "board/BoardState.h"
 #include "board/PathObj.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -21,8 +22,10 @@ class PathManager : public engine::Behaviour {
     bool offlineMode = false;
     BoardServices services;  // tap hand-over, camera, match state
 
-    BoardModel& model() { return model_; }
-    const BoardModel& model() const { return model_; }
+    const BoardModel& model() const { return state_.Board(); }
+    const BoardView& view() const { return state_.View(); }
+    // Changes go through state().Apply; the highlight objects follow on the next Refresh.
+    BoardState& state() { return state_; }
 
     // The tile of entry `index` of `daBoss`, or nullptr.
     PathObj* Tile(int index) const;
@@ -32,7 +35,7 @@ class PathManager : public engine::Behaviour {
 
     void OnEnable() override;
     void Update() override { Refresh(); }
-    // Highlight objects follow the model: shown while lit, pulsing while animated.
+    // Highlight objects follow the state: shown while lit, pulsing while animated.
     void Refresh();
 
     // Makes `root` a board: a PathManager with one child tile object per tile of `model`, placed
@@ -40,7 +43,7 @@ class PathManager : public engine::Behaviour {
     static PathManager* Build(engine::GameObject* root, BoardModel model);
 
   private:
-    BoardModel model_;
+    BoardState state_;
 };
 
 }  // namespace forest

@@ -11,7 +11,7 @@ int PathObj::idPosition() const {
     return board_ ? state().idPosition : 0;
 }
 
-BoardTile& PathObj::state() const {
+const BoardTile& PathObj::state() const {
     PathManager* b = board_.TryGet();
     if (!b || !b->model().Valid(index_)) throw std::logic_error("tile is on no board");
     return b->model()[index_];
@@ -55,7 +55,7 @@ engine::Routine PathObj::StepSprite(float time1, float time2, bool box, bool las
 void PathObj::OnMouseDown() {
     PathManager* b = board_.TryGet();
     if (!b) return;
-    TapTile(b->model(), index_, b->services);
+    TapTile(b->state(), index_, b->services);
 }
 
 }  // namespace forest

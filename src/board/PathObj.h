@@ -31,7 +31,7 @@ class PathObj : public engine::Behaviour, public engine::MouseHandler {
     int idPosition() const;
     int index() const { return index_; }
     PathManager* board() const { return board_.TryGet(); }
-    BoardTile& state() const;
+    const BoardTile& state() const;
     bool pathActivate() const { return state().pathActivate; }
     bool keyLocation() const { return state().keyLocation; }
     bool homeLocation() const { return state().homeLocation; }

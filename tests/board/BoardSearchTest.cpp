@@ -93,11 +93,12 @@ class ActivePathTable : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(ActivePathTable, LightsFlagsAndRoutes) {
     const SearchCase& c = GetParam();
-    BoardModel board = c.board();
+    BoardState state(c.board());
+    const BoardModel& board = state.Board();
     TurnDice dice = c.dice;
     RecordingBoardServices services;
     services.controllerPosition = {1.5f, 2.0f, 0};
-    BoardSearch search(board, dice, services.All());
+    BoardSearch search(state, dice, services.All());
     search.currentPosition = c.start - 1;
 
     search.ActivePath();
@@ -139,10 +140,11 @@ bool AnyBackLink(const BoardModel& b) {
 }
 
 TEST(BoardSearchReset, ResetObjClearsTheWholeSearch) {
-    BoardModel board = RingBoard();
+    BoardState state(RingBoard());
+    const BoardModel& board = state.Board();
     TurnDice dice{4, 4, true, true};
     RecordingBoardServices services;
-    BoardSearch search(board, dice, services.All());
+    BoardSearch search(state, dice, services.All());
     search.currentPosition = 1;
     search.ActivePath();
     services.calls.clear();
@@ -163,9 +165,10 @@ TEST(BoardSearchReset, ResetObjClearsTheWholeSearch) {
 
 TEST(BoardSearchReset, ResetObjAfterASecondDieSearchSwitchesItsTilesOff) {
     // After the first die's walk only die 2 is searched, so die 1 has no layers at all.
-    BoardModel board = ForkBoard();
+    BoardState state(ForkBoard());
+    const BoardModel& board = state.Board();
     TurnDice dice{3, 5, false, true};
-    BoardSearch search(board, dice);
+    BoardSearch search(state, dice);
     search.currentPosition = 0;
     search.ActivePath();
     ASSERT_TRUE(search.pathActivated1.empty());
@@ -179,9 +182,10 @@ TEST(BoardSearchReset, ResetObjAfterASecondDieSearchSwitchesItsTilesOff) {
 }
 
 TEST(BoardSearchReset, FirstResetObjKeepsFlagsLinksAndLayers) {
-    BoardModel board = RingBoard();
+    BoardState state(RingBoard());
+    const BoardModel& board = state.Board();
     TurnDice dice{4, 4, true, true};
-    BoardSearch search(board, dice);
+    BoardSearch search(state, dice);
     search.currentPosition = 1;
     search.ActivePath();
     const auto routeBefore = search.RouteIds(5);
@@ -202,10 +206,11 @@ TEST(BoardSearchReset, FirstResetObjKeepsFlagsLinksAndLayers) {
 }
 
 TEST(BoardSearchReset, MarkReachableSetsFlagsWithoutShowingAnything) {
-    BoardModel board = RingBoard();
+    BoardState state(RingBoard());
+    const BoardModel& board = state.Board();
     TurnDice dice{4, 4, true, true};
     RecordingBoardServices services;
-    BoardSearch search(board, dice, services.All());
+    BoardSearch search(state, dice, services.All());
     search.currentPosition = 1;
 
     search.MarkReachable();
@@ -218,10 +223,11 @@ TEST(BoardSearchReset, MarkReachableSetsFlagsWithoutShowingAnything) {
 }
 
 TEST(BoardSearchReset, OfflineSearchNeitherZoomsNorDims) {
-    BoardModel board = ForkBoard();
+    BoardState state(ForkBoard());
+    const BoardModel& board = state.Board();
     TurnDice dice{3, 5, true, true};
     RecordingBoardServices services;
-    BoardSearch search(board, dice, services.All(), {.zoomIn = false, .dimPawns = false});
+    BoardSearch search(state, dice, services.All(), {.zoomIn = false, .dimPawns = false});
     search.currentPosition = 0;
     search.ActivePath();
     EXPECT_TRUE(board[3].highlightShown);
@@ -230,9 +236,10 @@ TEST(BoardSearchReset, OfflineSearchNeitherZoomsNorDims) {
 
 TEST(BoardSearchReset, ADeadEndStopsTheDieWithoutLightingAnything) {
     // A line ending two tiles past home: die 4 has no tile to reach.
-    BoardModel board = testing::MakeBoard({{1, 0, 0}, {2, 1, 0}, {3, 2, 0}}, {{1, 2, 3}});
+    BoardState state(testing::MakeBoard({{1, 0, 0}, {2, 1, 0}, {3, 2, 0}}, {{1, 2, 3}}));
+    const BoardModel& board = state.Board();
     TurnDice dice{4, 0, true, false};
-    BoardSearch search(board, dice);
+    BoardSearch search(state, dice);
     search.currentPosition = 0;
     search.ActivePath();
     for (const BoardTile& t : board.tiles) EXPECT_FALSE(t.pathActivate);
@@ -275,10 +282,10 @@ TEST(BoardSearchDice, DiceManagerCheck) {
     for (size_t i = 0; i < cases.size(); ++i) {
         const DieCheckCase& c = cases[i];
         SCOPED_TRACE("case " + std::to_string(i));
-        BoardModel board = ForkBoard();
+        BoardState state(ForkBoard());
         TurnDice dice = c.dice;
         RecordingBoardServices services;
-        BoardSearch search(board, dice, services.All());
+        BoardSearch search(state, dice, services.All());
         EXPECT_EQ(search.DiceManagerCheck(c.flag1, c.flag2), c.remains);
         EXPECT_EQ(dice.dice1Status, c.status1After);
         EXPECT_EQ(dice.dice2Status, c.status2After);
@@ -304,10 +311,10 @@ TEST(BoardSearchDice, DiceManagerInt) {
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE("case " + std::to_string(i));
-        BoardModel board = ForkBoard();
+        BoardState state(ForkBoard());
         TurnDice dice = c.dice;
         RecordingBoardServices services;
-        BoardSearch search(board, dice, services.All());
+        BoardSearch search(state, dice, services.All());
         EXPECT_EQ(search.DiceManagerInt(c.value), c.remains);
         EXPECT_EQ(dice.dice1Status, c.status1After);
         EXPECT_EQ(dice.dice2Status, c.status2After);
@@ -316,9 +323,9 @@ TEST(BoardSearchDice, DiceManagerInt) {
 }
 
 TEST(BoardSearchDice, RouteIsEmptyForATileWithoutDieFlags) {
-    BoardModel board = RingBoard();
+    BoardState state(RingBoard());
     TurnDice dice{4, 4, true, true};
-    BoardSearch search(board, dice);
+    BoardSearch search(state, dice);
     search.currentPosition = 1;
     search.ActivePath();
     EXPECT_TRUE(search.RouteIds(3).empty());  // tree lit by the double only

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BoardFixtures.h"
@@ -42,12 +43,13 @@ TEST(BoardTap, TableOfTaps) {
         services.controllerTile = c.ownTile ? tapped : 1;
         services.seatTile = c.ownTile ? tapped : 1;
 
-        const bool handed = TapTile(board, tapped, services.All());
+        BoardState state(std::move(board));
+        const bool handed = TapTile(state, tapped, services.All());
 
         EXPECT_EQ(services.calls, c.calls);
         EXPECT_EQ(handed, !c.calls.empty());
         // A hand-over unlights the tile; a refused tap leaves it as it was.
-        EXPECT_EQ(board[tapped].pathActivate, c.lit && !handed);
+        EXPECT_EQ(state.Board()[tapped].pathActivate, c.lit && !handed);
     }
 }
 

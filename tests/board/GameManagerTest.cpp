@@ -13,10 +13,10 @@ TEST(GameManagerTest, GameManagerStartsWithTheDefaults) {
     auto* gm = engine::GameObject::Create("gm")->AddComponent<GameManager>();
     h.RunFrames(1);
     EXPECT_EQ(GameManager::Instance(), gm);
-    EXPECT_TRUE(gm->Pos.empty());
+    EXPECT_TRUE(gm->match().Pos.empty());
     EXPECT_TRUE(gm->itemsObj.empty());
-    EXPECT_EQ(gm->itemEvent, 6);
-    EXPECT_EQ(gm->currentImageNumber, 0);
+    EXPECT_EQ(gm->match().itemEvent, 6);
+    EXPECT_EQ(gm->match().currentImageNumber, 0);
 }
 
 }  // namespace

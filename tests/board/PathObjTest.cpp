@@ -24,7 +24,9 @@ TEST(PathManager, EnablingNumbersTilesInListOrderAndLeavesNothingLit) {
     PathManager* board = BuildBoard(testing::RingBoard());
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        board->model()[4].pathActivate = true;
+        TileMarks lit = MarksOf(board->model()[4], 4);
+        lit.pathActivate = true;
+        board->state().Apply(SetHighlights{{lit}});
         board->Tile(4)->used = true;
         board->gameObject()->SetActive(false);
         board->gameObject()->SetActive(true);
@@ -56,7 +58,7 @@ TEST(PathManager, HighlightObjectsFollowTheSearch) {
     testkit::Harness harness;
     PathManager* board = BuildBoard(testing::RingBoard());
     TurnDice dice{4, 4, true, true};
-    BoardSearch search(board->model(), dice);
+    BoardSearch search(board->state(), dice);
     search.currentPosition = 1;
     search.ActivePath();
     harness.RunFrame();
@@ -160,7 +162,7 @@ TEST(PathObjTap, ALitTileHandsOverOnceOnMyTurn) {
     services.controllerTile = 1;
     board->services = services.All();
     TurnDice dice{5, 4, true, true};
-    BoardSearch search(board->model(), dice);
+    BoardSearch search(board->state(), dice);
     search.currentPosition = 1;
     search.ActivePath();
     ASSERT_TRUE(board->Tile(2)->pathActivate());

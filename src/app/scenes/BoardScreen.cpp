@@ -49,7 +49,7 @@ BoardScreen BuildBoardScreen(const std::string& name, int dice1, int dice2) {
     BoardSearchOptions options;
     options.zoomIn = false;
     options.dimPawns = false;
-    screen.search = std::make_unique<BoardSearch>(screen.board->model(), *screen.dice,
+    screen.search = std::make_unique<BoardSearch>(screen.board->state(), *screen.dice,
                                                   screen.board->services, options);
     screen.search->currentPosition = screen.board->model().StartTile();
     screen.search->ActivePath();
