@@ -1,5 +1,6 @@
 #include "board/PathManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -54,16 +55,34 @@ void PathManager::OnEnable() {
 }
 
 void PathManager::Refresh() {
-    const float pulse = 1.0f + 0.08f * std::sin(static_cast<float>(engine::Time::time()) * 6.0f);
     const BoardModel& model = state_.Board();
-    for (size_t i = 0; i < daBoss.size() && i < model.tiles.size(); ++i) {
+    const size_t n = std::min(daBoss.size(), model.tiles.size());
+    if (shown_.size() != n) {
+        shown_.assign(n, kUnknown);
+        pulsing_.assign(n, 0);
+        shownRevision_ = state_.Revision() - 1;  // set every object once
+    }
+    const bool changed = shownRevision_ != state_.Revision();
+    shownRevision_ = state_.Revision();
+    const float pulse = 1.0f + 0.08f * std::sin(static_cast<float>(engine::Time::time()) * 6.0f);
+    for (size_t i = 0; i < n; ++i) {
         PathObj* tile = daBoss[i].TryGet();
         if (!tile || !tile->colliderPosition) continue;
         const BoardTile& s = model.tiles[i];
         engine::GameObject* h = tile->colliderPosition.Get();
-        if (h->activeSelf() != s.highlightShown) h->SetActive(s.highlightShown);
-        const float scale = s.highlightAnimating ? pulse : 1.0f;
-        h->transform()->SetLocalScale({scale, scale, 1});
+        // Only a change of this tile's highlight switches its object: in between, the tutorial
+        // may switch it itself.
+        if (changed && shown_[i] != static_cast<char>(s.highlightShown)) {
+            shown_[i] = static_cast<char>(s.highlightShown);
+            h->SetActive(s.highlightShown);
+        }
+        const bool pulsing = s.highlightShown && s.highlightAnimating;
+        if (pulsing) {
+            h->transform()->SetLocalScale({pulse, pulse, 1});
+        } else if (pulsing_[i]) {
+            h->transform()->SetLocalScale({1, 1, 1});
+        }
+        pulsing_[i] = pulsing;
     }
 }
 

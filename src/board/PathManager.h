@@ -1,9 +1,11 @@
 #pragma once
 // PathManager: a board in the scene. It holds the board's state and the ordered tile objects
-// (`daBoss`), numbers the tiles 1..N in that order each time it is enabled, keeps each tile's
-// highlight object in step with the state, and hands taps to the services it is given.
+// (`daBoss`), numbers the tiles 1..N in that order each time it is enabled, switches a tile's
+// highlight object when the state's highlight of that tile changes (and only then: the tutorial
+// switches those objects itself), and hands taps to the services it is given.
 // Build() makes the tile objects of a loaded board: tile sprites, tap colliders, highlight
 // objects, tree markers, home and key. Main thread only.
+#include <cstdint>
 #include <vector>
 
 #include "board/BoardModel.h"
@@ -35,7 +37,8 @@ class PathManager : public engine::Behaviour {
 
     void OnEnable() override;
     void Update() override { Refresh(); }
-    // Highlight objects follow the state: shown while lit, pulsing while animated.
+    // Switches the highlight objects of the tiles whose highlight changed since the last call,
+    // and pulses the animated ones that are shown.
     void Refresh();
 
     // Makes `root` a board: a PathManager with one child tile object per tile of `model`, placed
@@ -43,7 +46,11 @@ class PathManager : public engine::Behaviour {
     static PathManager* Build(engine::GameObject* root, BoardModel model);
 
   private:
+    static constexpr char kUnknown = 2;  // no highlight set on the object yet
     BoardState state_;
+    std::uint64_t shownRevision_ = 0;
+    std::vector<char> shown_;  // each tile's highlight as last set on its object
+    std::vector<char> pulsing_;
 };
 
 }  // namespace forest

@@ -72,6 +72,36 @@ TEST(PathManager, HighlightObjectsFollowTheSearch) {
     for (int i = 0; i < 9; ++i) EXPECT_FALSE(board->Tile(i)->colliderPosition->activeSelf());
 }
 
+TEST(PathManager, HighlightObjectsChangeOnlyWithTheirTilesHighlight) {
+    testkit::Harness harness;
+    PathManager* board = BuildBoard(testing::RingBoard());
+    TurnDice dice{4, 0, true, false};
+    BoardSearch search(board->state(), dice);
+    search.currentPosition = 1;
+    search.ActivePath();
+    harness.RunFrame();
+    engine::GameObject* lit = board->TileById(6)->colliderPosition.Get();
+    engine::GameObject* unlit = board->TileById(3)->colliderPosition.Get();
+    ASSERT_TRUE(lit->activeSelf());
+    ASSERT_FALSE(unlit->activeSelf());
+
+    // The tutorial points at other tiles itself; frames and unrelated changes leave that alone.
+    lit->SetActive(false);
+    unlit->SetActive(true);
+    harness.RunFrames(3);
+    board->state().Apply(HandOverTap{6});
+    harness.RunFrame();
+    EXPECT_FALSE(lit->activeSelf());
+    EXPECT_TRUE(unlit->activeSelf());
+
+    // A reset switches off what it changed; the tile it did not touch stays as the tutorial set.
+    lit->SetActive(true);
+    search.ResetObj();
+    harness.RunFrame();
+    EXPECT_FALSE(lit->activeSelf());
+    EXPECT_TRUE(unlit->activeSelf());
+}
+
 struct AnimationCase {
     const char* name;
     float time1, time2;
