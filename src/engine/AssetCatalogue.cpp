@@ -20,6 +20,7 @@ struct Entry {
     enum class Kind { Sprite, Texture, Template } kind = Kind::Sprite;
     SpritePtr sprite;  // sprites and textures, resolved when the index is read
     std::string templateName;
+    bool held = false;  // delivered by an async load once: later async loads of it are immediate
 };
 
 struct State {
@@ -286,7 +287,26 @@ std::optional<std::string> AssetCatalogue::TemplateName(const std::string& addre
 }
 
 Task<SpritePtr> AssetCatalogue::LoadSpriteAsync(const std::string& address) {
-    return CompleteLater(LoadSprite(address));
+    {
+        auto& st = state();
+        std::lock_guard lock(st.mutex);
+        if (const Entry* e = FindEntry(st, address, Entry::Kind::Sprite); e && e->held)
+            return FromResult(e->sprite);
+    }
+    TaskCompletionSource<SpritePtr> source;
+    auto task = source.GetTask();
+    SpritePtr sprite = LoadSprite(address);
+    MainThread::Post([source, sprite, address]() mutable {
+        if (sprite) {
+            auto& st = state();
+            std::lock_guard lock(st.mutex);
+            auto it = st.entries.find(address);
+            // The index may have been replaced meanwhile: hold only the sprite handed out.
+            if (it != st.entries.end() && it->second.sprite == sprite) it->second.held = true;
+        }
+        source.SetResult(std::move(sprite));
+    });
+    return task;
 }
 
 Task<TexturePtr> AssetCatalogue::LoadTextureAsync(const std::string& address) {

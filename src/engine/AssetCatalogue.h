@@ -43,7 +43,8 @@ class AssetCatalogue {
     static std::optional<std::string> TemplateName(const std::string& address);
 
     // Complete on the main thread in a later drain of the main-thread queue, with nullptr
-    // (or nullopt) for an unknown address.
+    // (or nullopt) for an unknown address. A sprite an earlier async load delivered stays held
+    // until the index is replaced, and a later async load of it returns a completed task.
     static Task<SpritePtr> LoadSpriteAsync(const std::string& address);
     static Task<TexturePtr> LoadTextureAsync(const std::string& address);
     static Task<std::optional<std::string>> LoadTemplateAsync(const std::string& address);

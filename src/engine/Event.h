@@ -1,13 +1,15 @@
 #pragma once
 // Event<Args...>: a multicast event. Subscribers may be added twice (and then run twice),
-// removed by token or by owner, and raised from any thread; a raise runs over a snapshot of the
-// subscribers, and a subscriber that throws is logged without stopping the others.
+// removed by token, by (object, member) or all of an owner at once, and raised from any thread;
+// a raise runs over a snapshot of the subscribers, and a subscriber that throws is logged
+// without stopping the others.
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -25,6 +27,9 @@ struct EventToken {
 namespace detail {
 std::uint64_t NextEventToken();
 void LogListenerFailure(std::exception_ptr error);
+// One address per member function: what tells two members of one object apart.
+template <auto Member>
+inline constexpr char kMemberKey = 0;
 }  // namespace detail
 
 template <class... Args>
@@ -38,10 +43,13 @@ class Event {
 
     EventToken Add(Handler handler) { return Add(nullptr, std::move(handler)); }
     EventToken Add(const Object* owner, Handler handler) {
-        EventToken token{detail::NextEventToken()};
-        std::lock_guard lock(mutex_);
-        entries_.push_back(Entry{token.id, owner, std::make_shared<Handler>(std::move(handler))});
-        return token;
+        return AddEntry(owner, nullptr, std::move(handler));
+    }
+    // Subscribes a member function of `object`: `Add<&T::OnChanged>(this)`.
+    template <auto Member, class T>
+    EventToken Add(T* object) {
+        return AddEntry(object, &detail::kMemberKey<Member>,
+                        [object](Args... args) { std::invoke(Member, object, args...); });
     }
     EventToken operator+=(Handler handler) { return Add(std::move(handler)); }
 
@@ -51,6 +59,18 @@ class Event {
                                [&](const Entry& e) { return e.id == token.id; });
         if (it != entries_.end()) entries_.erase(it);
     }
+    // Removes one subscription of that member of `object`, the last added, as an unsubscribe
+    // of a delegate does; a member added twice stays subscribed once.
+    template <auto Member, class T>
+    void Remove(T* object) {
+        const Object* owner = object;
+        std::lock_guard lock(mutex_);
+        auto it = std::find_if(entries_.rbegin(), entries_.rend(), [&](const Entry& e) {
+            return e.owner == owner && e.member == &detail::kMemberKey<Member>;
+        });
+        if (it != entries_.rend()) entries_.erase(std::next(it).base());
+    }
+    // Every subscription of `owner`, whatever its member: for an object going away.
     void RemoveAll(const Object* owner) {
         if (!owner) return;
         std::lock_guard lock(mutex_);
@@ -86,8 +106,16 @@ class Event {
     struct Entry {
         std::uint64_t id;
         const Object* owner;
+        const void* member;  // set for subscriptions by (object, member)
         std::shared_ptr<Handler> handler;
     };
+    EventToken AddEntry(const Object* owner, const void* member, Handler handler) {
+        EventToken token{detail::NextEventToken()};
+        std::lock_guard lock(mutex_);
+        entries_.push_back(
+            Entry{token.id, owner, member, std::make_shared<Handler>(std::move(handler))});
+        return token;
+    }
     mutable std::mutex mutex_;
     std::vector<Entry> entries_;
 };

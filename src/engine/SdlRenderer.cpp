@@ -402,10 +402,34 @@ bool SdlRenderer::PumpEvents() {
                 keepOpen = false;
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-                    Application::SetScreenSize(width_, height_);
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+                        Application::SetScreenSize(width_, height_);
+                        break;
+                    // Out of sight is a pause; focus alone is not (a dialog on top keeps the
+                    // game running). A minimised window restored straight to maximised reports
+                    // only the maximise.
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        Application::SetPaused(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        Application::SetPaused(false);
+                        break;
+                    default:
+                        break;
                 }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                Application::SetPaused(true);
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+            case SDL_APP_DIDENTERFOREGROUND:
+                Application::SetPaused(false);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:

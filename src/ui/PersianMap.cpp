@@ -161,6 +161,52 @@ void ConvertWord(std::u32string_view s, size_t begin, size_t end, bool keepLengt
     w.ReverseFrom(mark);
 }
 
+char32_t Mirrored(char32_t c) {
+    switch (c) {
+        case U'(':
+            return U')';
+        case U')':
+            return U'(';
+        case U'[':
+            return U']';
+        case U']':
+            return U'[';
+        case U'{':
+            return U'}';
+        case U'}':
+            return U'{';
+        case U'<':
+            return U'>';
+        case U'>':
+            return U'<';
+        case U'\u00AB':
+            return U'\u00BB';
+        case U'\u00BB':
+            return U'\u00AB';
+        default:
+            return c;
+    }
+}
+
+// Punctuation and symbols that take the direction of the text around them: a token of only
+// these has no left-to-right content of its own.
+bool IsNeutral(char32_t c) {
+    if (c < 0x80) return !((c >= U'0' && c <= U'9') || ((c | 0x20) >= U'a' && (c | 0x20) <= U'z'));
+    return (c >= 0xA0 && c <= 0xBF) || c == 0xD7 || c == 0xF7 || (c >= 0x2000 && c <= 0x206F) ||
+           c == 0x061B || c == 0x061F || (c >= 0x066A && c <= 0x066D) || c == 0x06D4;
+}
+
+// A token of neutrals only stands among right-to-left runs, so its paired brackets face the
+// other way; a token with letters or digits reads left to right and keeps them.
+void CopyToken(std::u32string_view s, size_t begin, size_t end, Writer& w) {
+    if (!std::all_of(s.begin() + static_cast<std::ptrdiff_t>(begin),
+                     s.begin() + static_cast<std::ptrdiff_t>(end), IsNeutral)) {
+        w.Copy(s, begin, end);
+        return;
+    }
+    for (size_t i = begin; i < end; ++i) w.Put(Mirrored(s[i]), i);
+}
+
 // Each chunk "leading space, token, trailing space" is written "trailing, token, leading",
 // each stretch of white space reduced to its last character.
 void SwapSpaces(std::u32string_view s, size_t begin, size_t end, Writer& w) {
@@ -173,7 +219,7 @@ void SwapSpaces(std::u32string_view s, size_t begin, size_t end, Writer& w) {
         const size_t trail = p;
         while (p < end && PersianMap::IsWhiteSpace(s[p])) ++p;
         if (p > trail) w.Put(s[p - 1], p - 1);
-        w.Copy(s, token, trail);
+        CopyToken(s, token, trail, w);
         if (token > lead) w.Put(s[token - 1], token - 1);
     }
 }

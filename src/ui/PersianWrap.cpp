@@ -64,7 +64,12 @@ std::string LinedText(std::string_view input, const engine::TextSettings& settin
         const int at = layout.lines[line].startCharIdx;
         if (at < 0) continue;
         const auto p = static_cast<size_t>(at);
-        const size_t start = p < measuring.size() ? restMin[p] : logical.size();
+        size_t start = p < measuring.size() ? restMin[p] : logical.size();
+        // A reversed run's outer spaces change sides, so the smallest index can be the space
+        // before the run: the line starts after it, and the break falls on that space.
+        while (start < logical.size() && logical[start] != U'\n' &&
+               PersianMap::IsWhiteSpace(logical[start]))
+            ++start;
         if (start == 0 || (!starts.empty() && start <= starts.back())) continue;
         starts.push_back(start);
     }

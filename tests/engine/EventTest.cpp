@@ -48,6 +48,46 @@ TEST(Events, DuplicatesAndRemoval) {
     EXPECT_EQ(changed.Count(), 0u);
 }
 
+// A subscriber with two members on one event, to tell removal by (object, member) apart.
+class Listener : public Behaviour {
+  public:
+    Journal* journal = nullptr;
+    void Moved(int v) { journal->push_back("moved" + std::to_string(v)); }
+    void Stopped(int v) { journal->push_back("stopped" + std::to_string(v)); }
+};
+
+TEST(Events, RemovingByObjectAndMemberRemovesTheLastAddedMatchOnly) {
+    testkit::Harness h;
+    Event<int> changed;
+    Journal j;
+    auto* listener = GameObject::Create("listener")->AddComponent<Listener>();
+    auto* other = GameObject::Create("other")->AddComponent<Listener>();
+    listener->journal = other->journal = &j;
+
+    changed.Add<&Listener::Moved>(listener);
+    changed.Add<&Listener::Stopped>(listener);
+    changed.Add<&Listener::Moved>(listener);
+    changed.Add<&Listener::Moved>(other);
+    changed.Add(listener, [&j](int v) { j.push_back("lambda" + std::to_string(v)); });
+
+    // One removal takes the later "moved" of listener: the earlier one still runs first.
+    changed.Remove<&Listener::Moved>(listener);
+    changed.Raise(1);
+    EXPECT_EQ(j, (Journal{"moved1", "stopped1", "moved1", "lambda1"}));
+
+    j.clear();
+    changed.Remove<&Listener::Moved>(listener);
+    changed.Remove<&Listener::Moved>(listener);  // none left: no effect on the others
+    changed.Raise(2);
+    EXPECT_EQ(j, (Journal{"stopped2", "moved2", "lambda2"}));
+
+    // Removing every subscription of an object leaves the other object's.
+    j.clear();
+    changed.RemoveAll(listener);
+    changed.Raise(3);
+    EXPECT_EQ(j, (Journal{"moved3"}));
+}
+
 TEST(Events, RaiseRunsOverASnapshot) {
     Event<> fired;
     Journal j;

@@ -320,6 +320,13 @@ TEST_F(LoadTest, SpriteComesFromTheCatalogueAndAnUnknownAddressClearsIt) {
     EXPECT_EQ(image->sprite()->address, "BoyJean");
     ASSERT_NE(renderer->sprite(), nullptr);
 
+    // Held by the catalogue since the first load: set before the call returns.
+    auto* again = engine::GameObject::Create("again")->AddComponent<engine::Image>();
+    auto cached = NakamaManager::Load(again, "BoyJean");
+    EXPECT_TRUE(cached.IsCompleted());
+    ASSERT_NE(again->sprite(), nullptr);
+    EXPECT_EQ(again->sprite()->address, "BoyJean");
+
     auto unknown = NakamaManager::Load(image, "NoSuchSuit");
     harness.RunFrames(2);
     ASSERT_TRUE(unknown.IsCompleted());

@@ -129,6 +129,26 @@ TEST_F(AssetCatalogueTest, AsyncLoadsCompleteOnTheMainThreadQueue) {
     EXPECT_EQ(templ.Result(), "PawnTemplate");
 }
 
+TEST_F(AssetCatalogueTest, ASpriteDeliveredOnceIsHeldAndLoadsAgainAtOnce) {
+    auto first = AssetCatalogue::LoadSpriteAsync("ui/panel");
+    auto beforeDelivery = AssetCatalogue::LoadSpriteAsync("ui/panel");
+    EXPECT_FALSE(beforeDelivery.IsCompleted());
+    MainThread::Drain();
+    ASSERT_TRUE(first.IsCompleted());
+
+    auto held = AssetCatalogue::LoadSpriteAsync("ui/panel");
+    ASSERT_TRUE(held.IsCompleted());
+    EXPECT_EQ(held.Result(), first.Result());
+    EXPECT_FALSE(AssetCatalogue::LoadSpriteAsync("ui/dice").IsCompleted());
+    MainThread::Drain();
+
+    // A new index holds nothing yet.
+    ASSERT_TRUE(AssetCatalogue::LoadIndexFromString(
+        R"({"sprites": {"ui/panel": {"shape": "rect", "label": "Panel"}}})", Root()));
+    EXPECT_FALSE(AssetCatalogue::LoadSpriteAsync("ui/panel").IsCompleted());
+    MainThread::Drain();
+}
+
 TEST_F(AssetCatalogueTest, TemplatesInstantiateByAddressOnTheMainThread) {
     testkit::Harness harness;
     ASSERT_TRUE(AssetCatalogue::LoadIndexFromString(

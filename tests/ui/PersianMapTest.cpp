@@ -79,11 +79,32 @@ TEST(PersianMapTest, ShapesLinesIntoVisualOrder) {
         {"empty lines survive", U"\n\u0628\n", true, U"\n\uFE8F\n"},
         {"emoji survives beside a word", U"\u0628\u0628 \U0001F600", false,
          U"\U0001F600 \uFE90\uFE91"},
+        {"brackets between runs face the other way", U"\u0628(\u0628\u0628)", false,
+         U"(\uFE90\uFE91)\uFE8F"},
+        {"every paired bracket is mirrored",
+         U"[\u0628]\u0628{\u0628}\u0628<\u0628>\u0628\u00AB\u0628\u00BB", true,
+         U"\u00AB\uFE8F\u00BB\uFE8F<\uFE8F>\uFE8F{\uFE8F}\uFE8F[\uFE8F]"},
+        {"only the brackets of a punctuation token", U"\u0628 \u0628!)", false, U"!(\uFE8F \uFE8F"},
+        {"brackets around a number read left to right", U"\u0628 (12)", false, U"(12) \uFE8F"},
+        {"brackets inside a Latin token read left to right", U"\u0628 f(x)", false, U"f(x) \uFE8F"},
+        {"a Latin-only line keeps its brackets", U"(a) [b]", false, U"(a) [b]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Hex(Fix(c.input, c.keepLength)), Hex(c.expected));
     }
+}
+
+TEST(PersianMapTest, LoadingTextReadsWithItsBracketsFacingIn) {
+    const std::string inside =
+        "برای اولین بار "
+        "کمی طول میکشد ، "
+        "صبور باشید";
+    const std::string before = "...اطلاعات";
+    // Drawn left to right: the closing bracket first, facing the text it closes.
+    EXPECT_EQ(
+        PersianMap::FixPersian(before + "(" + inside + ")", false),
+        "(" + PersianMap::FixPersian(inside, false) + ")" + PersianMap::FixPersian(before, false));
 }
 
 TEST(PersianMapTest, MalformedBytesBecomeReplacementCharacters) {

@@ -58,6 +58,10 @@ TEST_F(PersianWrapTest, BreaksWhereTheShapedTextWraps) {
          kSalam + "  " + kDoost + "\n" + kBazi},
         // Numbers read reversed in the measuring string; the line still starts at "12".
         {"a line starting with a number", kSalam + " 12 " + kDoost, 25, kSalam + "\n12\n" + kDoost},
+        // The Latin run reads reversed and its outer spaces change sides in the measuring
+        // string; the word before it must not lose its last letter to the next line.
+        {"a Latin run of two words", kSalam + " ab cd " + kDoost, 25,
+         kSalam + "\nab cd\n" + kDoost},
         {"a malformed byte wraps as U+FFFD", kSalam + " \xFF" + kDoost, 30,
          kSalam + "\n\uFFFD" + kDoost},
         {"Latin-only text is left to the label", "hello world again", 20, "hello world again"},
