@@ -143,7 +143,8 @@ class RecordReader {
             seen_ |= bit;
             return true;
         }
-        return unknown_.emplace(name).second || Repeated(name);
+        if (!unknown_) unknown_.emplace();
+        return unknown_->emplace(name).second || Repeated(name);
     }
 
     bool Repeated(std::string_view name) {
@@ -602,8 +603,9 @@ class RecordReader {
     const char* begin_;
     std::span<const FieldSlot> fields_;
     std::size_t next_ = 0;
-    std::uint64_t seen_ = 0;                   // one bit per field
-    std::unordered_set<std::string> unknown_;  // names of the members without a field
+    std::uint64_t seen_ = 0;  // one bit per field
+    // Names of the members without a field; made on the first (bodies rarely carry any).
+    std::optional<std::unordered_set<std::string>> unknown_;
     std::string key_;
     std::string scratch_;
     std::string error_;
