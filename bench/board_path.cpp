@@ -1,10 +1,15 @@
 // The board searches on the online board; each iteration is one call, so the time column reads
 // in microseconds per call. The reachable-tile search for one die (with its reset) cycles over
-// every tile; the path search cycles over every ordered tile pair. Target: under 50 us per call.
+// every tile; the path search cycles over every ordered tile pair. Target: under 50 us per call,
+// and the path search within 3x of a plain breadth-first search over the same pairs (which
+// takes other, equally short routes). The enumerating search it replaces runs beside both.
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 #include "board/BoardFile.h"
 #include "board/BoardSearch.h"
+#include "board/EnumeratedRoute.h"
 #include "board/PathFining.h"
 
 namespace {
@@ -39,6 +44,38 @@ void PathFiningAcrossTheBoard(benchmark::State& state) {
 }
 BENCHMARK(PathFiningAcrossTheBoard)->Unit(benchmark::kMicrosecond)->Iterations(65 * 65 * 4);
 
+template <class Search>
+void AcrossTheBoard(benchmark::State& state, Search search) {
+    forest::BoardModel board = OnlineBoard();
+    int pair = 0;
+    const int pairs = board.size() * board.size();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(search(board, pair / board.size(), pair % board.size()));
+        pair = (pair + 1) % pairs;
+    }
+}
+
+void PlainBreadthFirstAcrossTheBoard(benchmark::State& state) {
+    AcrossTheBoard(state, [](forest::BoardModel& b, int from, int to) {
+        return forest::testing::PlainBreadthFirstRoute(b, from, to);
+    });
+}
+BENCHMARK(PlainBreadthFirstAcrossTheBoard)->Unit(benchmark::kMicrosecond)->Iterations(65 * 65 * 4);
+
+void EnumeratedRouteAcrossTheBoard(benchmark::State& state) {
+    AcrossTheBoard(state, [](forest::BoardModel& b, int from, int to) {
+        return forest::testing::EnumeratedRoute(b, from, to);
+    });
+}
+BENCHMARK(EnumeratedRouteAcrossTheBoard)->Unit(benchmark::kMicrosecond)->Iterations(65 * 65 * 4);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::printf("target: PathFiningAcrossTheBoard within 3x of PlainBreadthFirstAcrossTheBoard\n");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_set>
 
 // A strict JSON reader (RFC 8259) that fills the bound fields as it goes; a general-purpose DOM
 // or SAX library is several times slower on the start-of-match body, which arrives on every
@@ -42,6 +43,27 @@ struct Number {
     const char* end = nullptr;
 };
 
+// Length of the well-formed UTF-8 sequence at s (RFC 3629: no overlongs, no surrogates, nothing
+// above U+10FFFF), or 0; `left` (at least 1) bytes are readable.
+std::size_t Utf8SequenceLength(const unsigned char* s, std::size_t left) {
+    auto cont = [&](std::size_t i) { return i < left && (s[i] & 0xC0) == 0x80; };
+    const unsigned char b = s[0];
+    if (b >= 0xC2 && b <= 0xDF) return cont(1) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        if (!cont(1) || !cont(2)) return 0;
+        if (b == 0xE0 && s[1] < 0xA0) return 0;   // overlong
+        if (b == 0xED && s[1] >= 0xA0) return 0;  // surrogate
+        return 3;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3)) return 0;
+        if (b == 0xF0 && s[1] < 0x90) return 0;   // overlong
+        if (b == 0xF4 && s[1] >= 0x90) return 0;  // above U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
 class RecordReader {
   public:
     RecordReader(std::string_view json, std::span<const FieldSlot> fields)
@@ -61,6 +83,7 @@ class RecordReader {
                 if (!Consume(':')) return Malformed();
                 SkipSpace();
                 const FieldSlot* field = Find(key);
+                if (!Unseen(field, key)) return false;
                 if (!(field ? ReadField(*field) : SkipValue())) return false;
                 SkipSpace();
                 if (Consume(',')) continue;
@@ -109,6 +132,23 @@ class RecordReader {
             }
         }
         return nullptr;
+    }
+
+    // A member name may stand once in the body, known or not: a body with two readings is
+    // refused rather than read one way here and another way elsewhere.
+    bool Unseen(const FieldSlot* field, std::string_view name) {
+        if (field) {
+            const std::uint64_t bit = std::uint64_t{1} << (field - fields_.data());
+            if (seen_ & bit) return Repeated(name);
+            seen_ |= bit;
+            return true;
+        }
+        if (!unknown_) unknown_.emplace();
+        return unknown_->emplace(name).second || Repeated(name);
+    }
+
+    bool Repeated(std::string_view name) {
+        return Fail("member \"" + std::string(name) + "\" appears more than once");
     }
 
     bool Fail(std::string reason) {
@@ -376,27 +416,9 @@ class RecordReader {
         return w;
     }
 
-    // Length of the well-formed UTF-8 sequence at p_ (RFC 3629: no overlongs, no surrogates,
-    // nothing above U+10FFFF), or 0.
     std::size_t Utf8Length() const {
-        const auto* s = reinterpret_cast<const unsigned char*>(p_);
-        const std::size_t left = static_cast<std::size_t>(end_ - p_);
-        auto cont = [&](std::size_t i) { return i < left && (s[i] & 0xC0) == 0x80; };
-        const unsigned char b = s[0];
-        if (b >= 0xC2 && b <= 0xDF) return cont(1) ? 2 : 0;
-        if (b >= 0xE0 && b <= 0xEF) {
-            if (!cont(1) || !cont(2)) return 0;
-            if (b == 0xE0 && s[1] < 0xA0) return 0;   // overlong
-            if (b == 0xED && s[1] >= 0xA0) return 0;  // surrogate
-            return 3;
-        }
-        if (b >= 0xF0 && b <= 0xF4) {
-            if (!cont(1) || !cont(2) || !cont(3)) return 0;
-            if (b == 0xF0 && s[1] < 0x90) return 0;   // overlong
-            if (b == 0xF4 && s[1] >= 0x90) return 0;  // above U+10FFFF
-            return 4;
-        }
-        return 0;
+        return Utf8SequenceLength(reinterpret_cast<const unsigned char*>(p_),
+                                  static_cast<std::size_t>(end_ - p_));
     }
 
     // Reads a string token (p_ at its opening quote). A token without escapes or non-ASCII
@@ -581,6 +603,9 @@ class RecordReader {
     const char* begin_;
     std::span<const FieldSlot> fields_;
     std::size_t next_ = 0;
+    std::uint64_t seen_ = 0;  // one bit per field
+    // Names of the members without a field; made on the first (bodies rarely carry any).
+    std::optional<std::unordered_set<std::string>> unknown_;
     std::string key_;
     std::string scratch_;
     std::string error_;
@@ -625,10 +650,29 @@ class Sink {
         // Worst case six bytes per input byte (\u00XX) plus the quotes.
         char* p = Reserve(2 + text.size() * 6);
         *p++ = '"';
-        for (const char ch : text) {
-            const auto c = static_cast<unsigned char>(ch);
+        const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+        const auto* const end = s + text.size();
+        while (s < end) {
+            const unsigned char c = *s;
+            if (c >= 0x80) {
+                // Malformed bytes go out as U+FFFD one byte at a time, as the engine decodes
+                // them, so that every body written reads back.
+                const std::size_t length = Utf8SequenceLength(s, static_cast<std::size_t>(end - s));
+                if (length == 0) {
+                    *p++ = '\xEF';
+                    *p++ = '\xBF';
+                    *p++ = '\xBD';
+                    ++s;
+                } else {
+                    std::memcpy(p, s, length);
+                    p += length;
+                    s += length;
+                }
+                continue;
+            }
+            ++s;
             if (c >= 0x20 && c != '"' && c != '\\') {
-                *p++ = ch;
+                *p++ = static_cast<char>(c);
                 continue;
             }
             *p++ = '\\';
@@ -745,6 +789,10 @@ bool PutMember(const ConstFieldSlot& slot, Sink& sink, bool first) {
 }  // namespace
 
 bool ParseInto(std::string_view json, std::span<const FieldSlot> fields, std::string& error) {
+    if (fields.size() > 64) {
+        error = "a record describes more than 64 fields";
+        return false;
+    }
     RecordReader reader(json, fields);
     if (reader.Read()) return true;
     error = std::move(reader.error());

@@ -6,8 +6,8 @@
 // Reading (Parse) is strict about shape and lenient about content:
 // - the body must be one JSON object; member names match fields exactly (case-sensitive); members
 //   without a field are skipped whatever they hold (but a number beyond a double's range is an
-//   error anywhere); fields without a member keep their zero value; a repeated member overwrites
-//   the earlier one;
+//   error anywhere); fields without a member keep their zero value; a member name that stands
+//   twice in the body (known or not, escapes decoded) is an error;
 // - an int field takes only a JSON integer within 32 bits: 3.0, 1e2, 2147483648, true, "3" or null
 //   are parse errors; a bool takes only true/false (null is an error); a float takes any JSON
 //   number that fits a 32-bit float (null is an error);
@@ -20,8 +20,10 @@
 //
 // Writing (ToJson): members in declaration order, no whitespace; absent text and lists are left
 // out (never null); " \ LF CR TAB BS FF are escaped by letter, other control characters as \u00XX,
-// everything else (Persian included) goes out as the UTF-8 it is. A float that is not finite is
-// written as null. ToJson never fails.
+// everything else (Persian included) goes out as the UTF-8 it is, except that each byte that
+// does not start a well-formed UTF-8 sequence goes out as U+FFFD (as the engine's decoder reads
+// it), so Parse reads back whatever ToJson writes. A float that is not finite is written as null.
+// ToJson never fails.
 //
 // Both run on any thread and keep no state.
 
@@ -104,6 +106,7 @@ void AppendEscaped(std::string_view text, std::string& out);
 
 template <class T>
 auto BindSlots(T& record) {
+    static_assert(std::tuple_size_v<decltype(T::Fields())> <= 64, "at most 64 fields a record");
     return std::apply(
         [&record](auto... field) {
             return std::array<FieldSlot, sizeof...(field)>{FieldSlot{

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <queue>
 #include <string>
 #include <vector>
 
 #include "board/BoardFile.h"
 #include "board/BoardFixtures.h"
+#include "board/EnumeratedRoute.h"
 
 namespace forest {
 namespace {
@@ -68,7 +70,85 @@ TEST_P(PathFiningOnBoard, EveryPairGetsAShortestWalkTheSameOnEveryRun) {
     for (const BoardTile& t : board.tiles) EXPECT_EQ(t.lastAi, kNoTile);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, PathFiningOnBoard, ::testing::Values("online", "offline"));
+// The search's route on every ordered pair is the one the enumerating search takes.
+TEST_P(PathFiningOnBoard, EveryPairTakesTheEnumeratedRoute) {
+    BoardModel board = LoadBoardFile(BoardFilePath(GetParam()));
+    BoardModel reference = board;
+    for (int a = 0; a < board.size(); ++a) {
+        for (int b = 0; b < board.size(); ++b) {
+            ASSERT_EQ(FindRoute(board, a, b), testing::EnumeratedRoute(reference, a, b))
+                << a + 1 << " -> " << b + 1;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, PathFiningOnBoard, ::testing::Values("online", "offline"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// Pairs where the route differs from a plain breadth-first search's (in the same direction
+// order): equally short, but through other corridors. Tile ids.
+struct PinnedRoute {
+    const char* board;
+    int from;
+    int to;
+    std::vector<int> route;
+};
+
+std::vector<PinnedRoute> PinnedRoutes() {
+    return {
+        {"online", 1, 28, {2, 3, 4, 5, 6, 7, 8, 9, 10, 55, 54, 32, 33, 34, 35, 28}},
+        {"online", 6, 48, {7, 8, 9, 10, 11, 12, 13, 37, 36, 51, 50, 49, 48}},
+        {"online", 8, 59, {9, 10, 14, 15, 16, 17, 59}},
+        {"online", 10, 41, {11, 12, 13, 37, 40, 41}},
+        {"online", 11, 42, {10, 55, 54, 53, 52, 42}},
+        {"online", 11, 56, {10, 14, 15, 16, 17, 59, 58, 57, 56}},
+        {"online", 28, 41, {29, 30, 31, 46, 47, 45, 44, 43, 41}},
+        {"online", 37, 39, {38, 39}},
+        {"online", 38, 40, {37, 40}},
+        {"online", 41, 38, {40, 39, 38}},
+        {"online", 46, 54, {31, 30, 29, 28, 35, 34, 33, 32, 54}},
+        {"online", 48, 10, {56, 57, 58, 59, 17, 16, 15, 14, 10}},
+        {"online", 54, 38, {53, 52, 42, 41, 40, 39, 38}},
+        {"online", 59, 8, {60, 61, 62, 63, 64, 65, 8}},
+        {"online", 61, 10, {60, 59, 17, 16, 15, 14, 10}},
+        {"offline", 2, 24, {3, 30, 29, 28, 27, 26, 25, 24}},
+        {"offline", 3, 10, {4, 5, 6, 7, 8, 9, 10}},
+        {"offline", 6, 34, {5, 4, 3, 31, 32, 33, 34}},
+        {"offline", 10, 3, {38, 39, 34, 33, 32, 31, 3}},
+        {"offline", 10, 17, {38, 39, 34, 35, 36, 37, 17}},
+        {"offline", 14, 24, {15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
+        {"offline", 17, 24, {18, 19, 20, 21, 22, 23, 24}},
+        {"offline", 24, 3, {41, 40, 34, 33, 32, 31, 3}},
+        {"offline", 34, 14, {39, 38, 10, 11, 12, 13, 14}},
+        {"offline", 34, 28, {40, 41, 24, 25, 26, 27, 28}},
+        {"offline", 41, 18, {40, 34, 35, 36, 37, 17, 18}},
+    };
+}
+
+std::vector<int> Ids(const std::vector<int>& indices) {
+    std::vector<int> ids;
+    for (int t : indices) ids.push_back(t + 1);
+    return ids;
+}
+
+TEST(PathFining, RoutesThatABreadthFirstSearchWouldNotTake) {
+    std::map<std::string, BoardModel> boards;
+    for (const PinnedRoute& c : PinnedRoutes()) {
+        SCOPED_TRACE(std::string(c.board) + " " + std::to_string(c.from) + " -> " +
+                     std::to_string(c.to));
+        auto [at, added] = boards.try_emplace(c.board);
+        if (added) at->second = LoadBoardFile(BoardFilePath(c.board));
+        BoardModel& board = at->second;
+        const auto route = FindRoute(board, c.from - 1, c.to - 1);
+        ASSERT_TRUE(route.has_value());
+        EXPECT_EQ(Ids(*route), c.route);
+        // The row tells the two searches apart.
+        const auto plain = testing::PlainBreadthFirstRoute(board, c.from - 1, c.to - 1);
+        ASSERT_TRUE(plain.has_value());
+        EXPECT_EQ(plain->size(), c.route.size());
+        EXPECT_NE(Ids(*plain), c.route);
+    }
+}
 
 TEST(PathFining, FromATileToItselfIsAnEmptyRoute) {
     BoardModel board = testing::RingBoard();

@@ -90,6 +90,13 @@ std::vector<WriteCase> WriteCases() {
         {"text: other controls as upper-case \\u, slash and DEL unchanged",
          Write(MatchMessageText(std::string("\x01\x1f/\x7f", 4) + std::string(1, '\0'))),
          "{\"Text\":\"\\u0001\\u001F/\x7f\\u0000\"}"},
+        {"text: each malformed UTF-8 byte goes out as U+FFFD",
+         Write(MatchMessageText("a\xC3(\xED\xA0\x80\xF0\x9F\x98\xC0\x80\xFF\xE2\x82")),
+         "{\"Text\":\"a\uFFFD("
+         "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\"}"},
+        {"text: well-formed sequences of every length pass unchanged",
+         Write(MatchMessageText("\xC2\x80\xE0\xA0\x80\xF4\x8F\xBF\xBF\xF0\x9F\x98\x80")),
+         "{\"Text\":\"\xC2\x80\xE0\xA0\x80\xF4\x8F\xBF\xBF\xF0\x9F\x98\x80\"}"},
         {"text: empty is not absent", Write(MatchMessageText("")), R"({"Text":""})"},
         {"start game", Write<MatchMessageStartGame>([](auto& r) {
              r.Skin1 = R"({"name":"ali","skin":{"Dice":"d1"}})";
@@ -259,11 +266,18 @@ std::vector<ReadCase> ReadCases() {
              EXPECT_FALSE(r.Sender.has_value());
              EXPECT_EQ(r.TurnPass, 1);
          })},
-        {"a repeated member: the last wins", R"({"Pos":["a"],"Pos":["b","c"],"Coin":1,"Coin":2})",
-         Reads<Start>([](const Start& r) {
-             EXPECT_EQ(r.Pos, (Texts{"b", "c"}));
-             EXPECT_EQ(r.Coin, 2);
-         })},
+        {"a repeated member fails the body", R"({"Pos":["a"],"Pos":["b","c"],"Coin":1})",
+         Fails<Start>()},
+        {"a repeated member fails the body even when both readings agree",
+         R"({"Coin":1,"Table":"t","Coin":1})", Fails<Start>()},
+        {"a repeated member of another type fails the body", R"({"Steps":"","Steps":1})",
+         Fails<MatchMessageMove>()},
+        {"a repeated member spelt with an escape fails the body", R"({"Coin":1,"Coin":2})",
+         Fails<Start>()},
+        {"a repeated unknown member fails the body", R"({"x":1,"Coin":1,"x":[2]})", Fails<Start>()},
+        {"names repeated inside an unknown member are its own affair",
+         R"({"x":{"a":1,"a":2},"y":{"a":3},"Coin":4})",
+         Reads<Start>([](const Start& r) { EXPECT_EQ(r.Coin, 4); })},
         {"empty text", "", Fails<Turn>()},
         {"bare word", "hello", Fails<Turn>()},
         {"bare user name as sent with op 87", "ali", Fails<MatchMessageEmpty>()},

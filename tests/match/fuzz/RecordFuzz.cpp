@@ -1,6 +1,7 @@
 // Arbitrary bytes into every record parser, checked against a reference reading of the same body
 // through nlohmann-json: the codec must accept exactly the bodies the reference accepts, yield
-// the same record, and read its own output back unchanged.
+// the same record, and read its own output back unchanged. A body whose members repeat a name
+// has no single reading and is refused by both.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "match/MatchMessageArray.h"
 #include "match/MatchMessageBackToGame.h"
@@ -153,8 +155,17 @@ void CheckAll(std::string_view body) {
     std::optional<Json> reference;
     // The reference stops at a NUL byte as if the text ended there; JSON allows none anywhere.
     if (body.find('\0') == std::string_view::npos) {
-        Json parsed = Json::parse(body.begin(), body.end(), nullptr, false);
-        if (!parsed.is_discarded()) reference = std::move(parsed);
+        std::unordered_set<std::string> names;
+        bool repeated = false;
+        auto top = [&](int depth, Json::parse_event_t event, Json& parsed) {
+            if (event == Json::parse_event_t::key && depth == 1 &&
+                !names.insert(parsed.get<std::string>()).second) {
+                repeated = true;
+            }
+            return true;
+        };
+        Json parsed = Json::parse(body.begin(), body.end(), top, false);
+        if (!parsed.is_discarded() && !repeated) reference = std::move(parsed);
     }
     (Check<T>(body, reference), ...);
 }
