@@ -14,8 +14,8 @@ namespace engine {
 namespace {
 template <class T>
 void TickAll(float dt) {
-    for (T* c : ComponentRegistry<T>::Snapshot()) {
-        if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+    ComponentRegistry<T>::ForEach([dt](T* c) {
+        if (c->IsDestroyed() || !c->isActiveAndEnabled()) return;
         try {
             c->Tick(dt);
         } catch (const std::exception& e) {
@@ -23,7 +23,7 @@ void TickAll(float dt) {
         } catch (...) {
             log().error("{} on {} failed", typeid(T).name(), c->name());
         }
-    }
+    });
 }
 }  // namespace
 

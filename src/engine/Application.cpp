@@ -54,12 +54,14 @@ int Application::Run(int maxFrames) {
 EventToken Application::AddStage(FrameStage stage, std::function<void()> fn) {
     EventToken token{NextStageId()};
     Runtime::Get().stages[static_cast<int>(stage)].push_back({token.id, std::move(fn)});
+    Runtime::Get().StagesChanged(stage);
     return token;
 }
 
 void Application::RemoveStage(FrameStage stage, EventToken token) {
     std::erase_if(Runtime::Get().stages[static_cast<int>(stage)],
                   [&](auto& e) { return e.id == token.id; });
+    Runtime::Get().StagesChanged(stage);
 }
 
 void Application::SetPaused(bool paused) {

@@ -10,7 +10,10 @@ Behaviour::~Behaviour() = default;
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (gameObject() && !IsDestroyed()) Runtime::Get().RefreshComponent(this);
+    if (gameObject() && !IsDestroyed()) {
+        transform()->MarkLayoutDirty();
+        Runtime::Get().RefreshComponent(this);
+    }
 }
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {

@@ -11,12 +11,13 @@ namespace engine {
 
 Camera* Camera::main() {
     Camera* first = nullptr;
-    for (Camera* c : ComponentRegistry<Camera>::Snapshot()) {
-        if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
-        if (c->gameObject()->CompareTag("MainCamera")) return c;
+    Camera* tagged = nullptr;
+    ComponentRegistry<Camera>::ForEach([&](Camera* c) {
+        if (tagged != nullptr || c->IsDestroyed() || !c->isActiveAndEnabled()) return;
+        if (c->gameObject()->CompareTag("MainCamera")) tagged = c;
         if (first == nullptr) first = c;
-    }
-    return first;
+    });
+    return tagged ? tagged : first;
 }
 
 float Camera::aspect() const {

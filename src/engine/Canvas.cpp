@@ -85,12 +85,22 @@ Vector3 Canvas::ScreenToWorld(Vector2 screen, float planeZ) const {
 
 std::vector<Canvas*> Canvas::RootCanvases() {
     std::vector<Canvas*> out;
-    for (Canvas* c : ComponentRegistry<Canvas>::Snapshot()) {
-        if (!c->IsDestroyed() && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-    }
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    RootCanvases(out);
     return out;
+}
+
+void Canvas::RootCanvases(std::vector<Canvas*>& out) {
+    out.clear();
+    ComponentRegistry<Canvas>::ForEach([&out](Canvas* c) {
+        if (!c->IsDestroyed() && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    });
+    // Insertion sort: stable, and no scratch memory for the handful of canvases a scene has.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        std::size_t j = i;
+        for (; j > 0 && out[j - 1]->sortingOrder > c->sortingOrder; --j) out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 }  // namespace engine

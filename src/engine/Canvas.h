@@ -46,6 +46,8 @@ class Canvas : public Behaviour, private Registered<Canvas> {
 
     // Root canvases, lowest sorting order first (drawn first), then creation order.
     static std::vector<Canvas*> RootCanvases();
+    // The same into `out` (cleared first), reusing its memory.
+    static void RootCanvases(std::vector<Canvas*>& out);
 
   private:
     float scaleFactor_ = 1.0f;

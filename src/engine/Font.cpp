@@ -43,9 +43,32 @@ float FixedAdvanceFont::Advance(char32_t cp, int size) const {
     return 0.5f * static_cast<float>(size);
 }
 
+namespace {
+// Code points with a slot of their own in a size's table: below U+0800 (Latin, Greek, Cyrillic,
+// Arabic) and the Arabic presentation forms.
+constexpr char32_t kLowEnd = 0x0800;
+constexpr char32_t kFormsBegin = 0xFB50, kFormsEnd = 0xFF00;
+constexpr std::size_t kSlots = kLowEnd + (kFormsEnd - kFormsBegin);
+
+int SlotOf(char32_t cp) {
+    if (cp < kLowEnd) return static_cast<int>(cp);
+    if (cp >= kFormsBegin && cp < kFormsEnd) return static_cast<int>(kLowEnd + (cp - kFormsBegin));
+    return -1;
+}
+}  // namespace
+
+struct TtfFont::SizeCache {
+    _TTF_Font* font = nullptr;
+    std::array<std::atomic<float>, kSlots> advances;
+    explicit SizeCache(_TTF_Font* f) : font(f) {
+        for (auto& a : advances) a.store(-1.0f, std::memory_order_relaxed);
+    }
+};
+
 TtfFont::TtfFont(std::string path) : path_(std::move(path)) {}
 
 TtfFont::~TtfFont() {
+    for (auto& c : caches_) delete c.load();
     for (auto& [size, handle] : sizes_) {
         if (handle != nullptr && TTF_WasInit() != 0) TTF_CloseFont(handle);
     }
@@ -69,20 +92,49 @@ _TTF_Font* TtfFont::Handle(int size) const {
     return font;
 }
 
+TtfFont::SizeCache* TtfFont::Cache(int size) const {
+    if (size < 0 || size >= kCachedSizes) return nullptr;
+    auto& slot = caches_[static_cast<std::size_t>(size)];
+    if (SizeCache* c = slot.load(std::memory_order_acquire)) return c;
+    TTF_Font* font = Handle(size);
+    if (font == nullptr) return nullptr;
+    std::lock_guard lock(mutex_);
+    if (SizeCache* c = slot.load(std::memory_order_relaxed)) return c;
+    auto* c = new SizeCache(font);
+    slot.store(c, std::memory_order_release);
+    return c;
+}
+
+float TtfFont::Measure(_TTF_Font* font, int /*size*/, char32_t cp) const {
+    // The caller holds the lock: SDL_ttf handles are not safe to share between threads.
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) ==
+        0) {
+        return static_cast<float>(advance);
+    }
+    return 0.0f;
+}
+
 float TtfFont::Advance(char32_t cp, int size) const {
     if (IsZeroWidth(cp)) return 0.0f;
     if (cp == 0xFFFC) return static_cast<float>(size);
+    if (SizeCache* c = Cache(size)) {
+        if (const int slot = SlotOf(cp); slot >= 0) {
+            auto& cell = c->advances[static_cast<std::size_t>(slot)];
+            float a = cell.load(std::memory_order_relaxed);
+            if (a >= 0.0f) return a;
+            std::lock_guard lock(mutex_);
+            a = Measure(c->font, size, cp);
+            cell.store(a, std::memory_order_relaxed);
+            return a;
+        }
+    }
     TTF_Font* font = Handle(size);
     if (font == nullptr) return fallback_.Advance(cp, size);
     std::lock_guard lock(mutex_);
     auto key = std::make_pair(size, cp);
     if (auto it = advances_.find(key); it != advances_.end()) return it->second;
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    float result = 0.0f;
-    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) ==
-        0) {
-        result = static_cast<float>(advance);
-    }
+    const float result = Measure(font, size, cp);
     advances_[key] = result;
     return result;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Fonts the text layout service measures with and the renderer draws with.
-// FontLibrary is thread-safe; a Font is immutable once made (TtfFont caches sizes under a lock).
+// FontLibrary is thread-safe; a Font is immutable once made (TtfFont measures under a lock and
+// reads what it measured without one).
+#include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,11 +50,19 @@ class TtfFont : public Font {
     const std::string& path() const { return path_; }
 
   private:
+    // Advances of the common code points (Latin, Arabic script, Arabic presentation forms) for
+    // one size, readable without the lock once measured (negative: not measured yet).
+    struct SizeCache;
+    SizeCache* Cache(int size) const;
+    float Measure(_TTF_Font* font, int size, char32_t cp) const;
+
+    static constexpr int kCachedSizes = 256;
     std::string path_;
     mutable std::mutex mutex_;
     mutable std::map<int, _TTF_Font*> sizes_;
-    mutable std::map<std::pair<int, char32_t>, float> advances_;
-    mutable bool failed_ = false;
+    mutable std::map<std::pair<int, char32_t>, float> advances_;  // the rarer code points
+    mutable std::array<std::atomic<SizeCache*>, kCachedSizes> caches_{};
+    mutable std::atomic<bool> failed_ = false;
     FixedAdvanceFont fallback_;
 };
 

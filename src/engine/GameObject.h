@@ -1,15 +1,51 @@
 #pragma once
 // GameObject: a named node of the scene with a Transform and components.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "engine/Component.h"
 
 namespace engine {
+
+namespace detail {
+// Type test of a component without dynamic_cast on the hot path: the answer for one dynamic
+// type (and the pointer adjustment to T, fixed per type) is kept in a small table per T and
+// thread, keyed by the type_info the vtable names. A type missing from the table (or one
+// evicted from a full table) takes the dynamic_cast once more.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        if (c == nullptr) return nullptr;
+        struct Entry {
+            const std::type_info* type;
+            std::ptrdiff_t offset;  // kNotA when the type is not a T
+        };
+        constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+        constexpr unsigned kSlots = 16;
+        static thread_local Entry entries[kSlots];
+        static thread_local unsigned next = 0;
+        const std::type_info* type = &typeid(*c);
+        for (const Entry& e : entries) {
+            if (e.type != type) continue;
+            if (e.offset == kNotA) return nullptr;
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+        }
+        T* t = dynamic_cast<T*>(c);
+        entries[next++ % kSlots] = {
+            type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA};
+        return t;
+    }
+}
+}  // namespace detail
 
 class Scene;
 class Transform;
@@ -60,7 +96,7 @@ class GameObject final : public Object {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentCast<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -68,7 +104,7 @@ class GameObject final : public Object {
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (auto* t = detail::ComponentCast<T>(c.get())) found.push_back(t);
         }
         return found;
     }
@@ -85,7 +121,7 @@ class GameObject final : public Object {
         std::vector<T*> found;
         for (GameObject* go : Hierarchy(includeInactive)) {
             for (const auto& c : go->components_) {
-                if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+                if (auto* t = detail::ComponentCast<T>(c.get())) found.push_back(t);
             }
         }
         return found;

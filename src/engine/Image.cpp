@@ -12,7 +12,7 @@
 namespace engine {
 
 void Image::SetSpriteAddress(const std::string& address) {
-    sprite_ = AssetCatalogue::LoadSprite(address);
+    SetSprite(AssetCatalogue::LoadSprite(address));
 }
 
 void Image::SetFillAmount(float v) {
@@ -68,7 +68,8 @@ void Image::Render(RenderContext& ctx, float alpha) {
         const Vector2 uv{(local.x - r.x) / r.width, (local.y - r.y) / r.height};
         return Vertex{ctx.ToScreen(t->TransformPoint({local.x, local.y, 0})), tint, uv};
     };
-    std::vector<Vertex> v;
+    static std::vector<Vertex> v;  // kept between frames: no allocation per draw
+    v.clear();
     const bool filled = type == Type::Filled && fillAmount_ < 1.0f;
     if (filled && fillAmount_ <= 0.0f) return;
     if (!filled || fillMethod != FillMethod::Radial360) {

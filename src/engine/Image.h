@@ -12,7 +12,10 @@ class Image : public Graphic, public ILayoutElement {
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     SpritePtr sprite() const { return sprite_; }
-    void SetSprite(SpritePtr s) { sprite_ = std::move(s); }
+    void SetSprite(SpritePtr s) {
+        sprite_ = std::move(s);
+        SetLayoutDirty();  // the preferred size is the sprite's
+    }
     // Looks the sprite up in the asset catalogue; an unknown address clears it.
     void SetSpriteAddress(const std::string& address);
 

@@ -1,7 +1,9 @@
 #include "engine/LayoutGroup.h"
 
 #include <algorithm>
+#include <array>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/ContentSizeFitter.h"
 #include "engine/GameObject.h"
 #include "engine/LayoutElement.h"
@@ -18,9 +20,9 @@ float Read(RectTransform* rt, int axis, Fn&& value) {
     int bestPriority = -1000;
     float best = -1;
     for (const auto& c : go->components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        auto* e = detail::ComponentCast<ILayoutElement>(c.get());
         if (e == nullptr || c->IsDestroyed()) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->enabled()) continue;
+        if (auto* b = detail::ComponentCast<Behaviour>(c.get()); b && !b->enabled()) continue;
         if (axis == 0)
             e->CalculateLayoutInputHorizontal();
         else
@@ -192,23 +194,115 @@ void ContentSizeFitter::SetLayoutVertical() {
 }
 
 namespace {
-void LayoutNode(Transform* t) {
-    GameObject* go = t->gameObject();
-    if (!go->activeSelf() || go->IsDestroyed()) return;
-    if (auto* rt = go->GetComponent<RectTransform>()) {
-        rt->Sync();
-        if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->enabled()) {
-            f->SetLayoutHorizontal();
-            f->SetLayoutVertical();
-        }
-        if (auto* g = go->GetComponent<LayoutGroup>(); g && g->enabled()) g->SetLayout();
-    }
-    for (Transform* c : std::vector<Transform*>(t->children())) LayoutNode(c);
+
+// Children of the nodes on the walk, copied here in stack order (no allocation once warm), so a
+// hook that reparents or destroys cannot disturb the walk.
+std::vector<Transform*>& WalkStack() {
+    static thread_local std::vector<Transform*> stack;
+    return stack;
 }
+
+struct StackScope {
+    std::vector<Transform*>& stack = WalkStack();
+    std::size_t base = stack.size();
+    ~StackScope() { stack.resize(base); }
+};
+
+// Public fields of layout components have no setters: a pass compares them with what the last
+// pass saw and lays out again where they changed.
+template <class T>
+void MarkChangedSettings() {
+    ComponentRegistry<T>::ForEach([](T* c) {
+        if (c->IsDestroyed() || c->gameObject() == nullptr) return;
+        if (c->SettingsChanged()) c->transform()->MarkLayoutDirty();
+    });
+}
+
 }  // namespace
 
+void LayoutRebuilder::LayoutNode(Transform* t, bool force) {
+    GameObject* go = t->gameObject();
+    if (!go->activeSelf() || go->IsDestroyed()) return;
+    if (!force && !t->layoutDirty_ && !t->layoutPending_) return;
+    // Flags drop before the work, so what the work itself changes is seen by the next pass.
+    const bool self = force || t->layoutDirty_;
+    bool children = force;
+    t->layoutDirty_ = false;
+    t->layoutPending_ = false;
+    if (self) {
+        if (auto* rt = go->GetComponent<RectTransform>()) {
+            rt->Sync();
+            if (auto* f = go->GetComponent<ContentSizeFitter>(); f && f->enabled()) {
+                f->SetLayoutHorizontal();
+                f->SetLayoutVertical();
+            }
+            if (auto* g = go->GetComponent<LayoutGroup>(); g && g->enabled()) g->SetLayout();
+            // The children hang off this rectangle: when it changed, they follow.
+            children = rt->TakeLaidOutRect() || children;
+        } else {
+            children = true;
+        }
+    }
+    StackScope scope;
+    const auto& list = t->children();
+    scope.stack.insert(scope.stack.end(), list.begin(), list.end());
+    const std::size_t end = scope.stack.size();
+    for (std::size_t i = scope.base; i < end; ++i) LayoutNode(scope.stack[i], children);
+}
+
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
-    if (root != nullptr) LayoutNode(root->transform());
+    if (root != nullptr) LayoutNode(root->transform(), true);
+}
+
+void LayoutRebuilder::RebuildChanged(RectTransform* root) {
+    if (root != nullptr) LayoutNode(root->transform(), false);
+}
+
+void LayoutRebuilder::CheckSettings() {
+    MarkChangedSettings<LayoutGroup>();
+    MarkChangedSettings<ContentSizeFitter>();
+    MarkChangedSettings<LayoutElement>();
+}
+
+bool LayoutGroup::SettingsChanged() {
+    const std::array<float, 15> now{padding.left,
+                                    padding.right,
+                                    padding.top,
+                                    padding.bottom,
+                                    spacing,
+                                    static_cast<float>(childAlignment),
+                                    static_cast<float>(childControlWidth),
+                                    static_cast<float>(childControlHeight),
+                                    static_cast<float>(childForceExpandWidth),
+                                    static_cast<float>(childForceExpandHeight),
+                                    static_cast<float>(childScaleWidth),
+                                    static_cast<float>(childScaleHeight),
+                                    static_cast<float>(reverseArrangement),
+                                    0,
+                                    0};
+    if (now == seen_) return false;
+    seen_ = now;
+    return true;
+}
+
+bool ContentSizeFitter::SettingsChanged() {
+    const std::array<int, 2> now{static_cast<int>(horizontalFit), static_cast<int>(verticalFit)};
+    if (now == seen_) return false;
+    seen_ = now;
+    return true;
+}
+
+bool LayoutElement::SettingsChanged() {
+    const std::array<float, 7> now{static_cast<float>(ignoreLayout),
+                                   minWidthValue,
+                                   minHeightValue,
+                                   preferredWidthValue,
+                                   preferredHeightValue,
+                                   flexibleWidthValue,
+                                   flexibleHeightValue};
+    if (now == seen_) return false;
+    seen_ = now;
+    return true;
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@ void NullRenderer::BeginFrame(int, int, Color) {
 void NullRenderer::DrawTriangles(const Sprite* sprite, const std::vector<Vertex>& vertices) {
     DrawRecord r;
     r.kind = DrawRecord::Kind::Triangles;
-    if (sprite != nullptr) r.sprite = sprite->address;
+    if (sprite != nullptr && recording) r.sprite = sprite->address;
     if (recording) r.bounds = BoundsOf(vertices);
     if (!vertices.empty()) r.color = vertices.front().color;
     Record(std::move(r));

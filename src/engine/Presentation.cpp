@@ -35,15 +35,49 @@ std::weak_ptr<int>& sentinel() {
     return s;
 }
 
+// A buffer kept between frames so the steady frame allocates nothing; a nested use (a hook that
+// runs a pass inside a pass) takes a fresh one instead of clearing the outer one's.
+template <class T>
+class Scratch {
+  public:
+    explicit Scratch(std::vector<T>& spare) : spare_(spare), items(std::move(spare)) {
+        items.clear();
+    }
+    ~Scratch() { spare_ = std::move(items); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+  private:
+    std::vector<T>& spare_;
+
+  public:
+    std::vector<T> items;
+};
+
+// Children of the nodes on the draw walk, copied here in stack order (no allocation once warm),
+// so a draw hook that changes the hierarchy cannot disturb the walk.
+std::vector<Transform*>& DrawStack() {
+    static std::vector<Transform*> stack;
+    return stack;
+}
+
 void DrawCanvasNode(Transform* t, RenderContext& ctx, Renderer& r, float alpha) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf() || go->IsDestroyed()) return;
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
+    // By index: a hook may add components (they are not drawn this time).
+    const auto& components = go->components();
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* g = detail::ComponentCast<CanvasGroup>(components[i].get());
+        if (g == nullptr || !g->enabled()) continue;
         alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
     }
-    for (Graphic* g : go->GetComponents<Graphic>()) {
-        if (g->isActiveAndEnabled() && !g->IsDestroyed()) g->Render(ctx, alpha);
+    // A fully transparent node draws nothing; a group below may still restore its alpha.
+    if (alpha > 0.0f) {
+        for (std::size_t i = 0; i < count; ++i) {
+            auto* g = detail::ComponentCast<Graphic>(components[i].get());
+            if (g != nullptr && g->isActiveAndEnabled() && !g->IsDestroyed()) g->Render(ctx, alpha);
+        }
     }
     auto* mask = go->GetComponent<RectMask2D>();
     const bool clip = mask && mask->enabled();
@@ -54,7 +88,12 @@ void DrawCanvasNode(Transform* t, RenderContext& ctx, Renderer& r, float alpha) 
         r.PushClip(Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
                                 std::max(a.y, b.y)));
     }
-    for (Transform* c : std::vector<Transform*>(t->children())) DrawCanvasNode(c, ctx, r, alpha);
+    auto& stack = DrawStack();
+    const std::size_t base = stack.size();
+    stack.insert(stack.end(), t->children().begin(), t->children().end());
+    const std::size_t end = stack.size();
+    for (std::size_t i = base; i < end; ++i) DrawCanvasNode(stack[i], ctx, r, alpha);
+    stack.resize(base);
     if (clip) r.PopClip();
 }
 
@@ -91,10 +130,13 @@ void Presentation::EnsureInstalled() {
 }
 
 void Presentation::LayoutPass() {
-    for (Canvas* c : Canvas::RootCanvases()) {
+    LayoutRebuilder::CheckSettings();
+    static std::vector<Canvas*> spare;
+    Scratch<Canvas*> canvases(spare);
+    Canvas::RootCanvases(canvases.items);
+    for (Canvas* c : canvases.items) {
         c->UpdatePlacement();
-        if (auto* rt = c->GetComponent<RectTransform>())
-            LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+        if (auto* rt = c->GetComponent<RectTransform>()) LayoutRebuilder::RebuildChanged(rt);
     }
 }
 
@@ -110,17 +152,20 @@ void Presentation::RenderFrame(Renderer& r) {
             int order;
             float distance;
         };
-        std::vector<Item> items;
-        for (WorldRenderable* wr : ComponentRegistry<WorldRenderable>::Snapshot()) {
+        static std::vector<Item> spareItems;
+        Scratch<Item> scratch(spareItems);
+        std::vector<Item>& items = scratch.items;
+        ComponentRegistry<WorldRenderable>::ForEach([&](WorldRenderable* wr) {
             auto* comp = dynamic_cast<Component*>(wr);
-            if (comp == nullptr || comp->IsDestroyed() || comp->gameObject() == nullptr) continue;
-            if (!comp->isActiveAndEnabled()) continue;
+            if (comp == nullptr || comp->IsDestroyed() || comp->gameObject() == nullptr) return;
+            if (!comp->isActiveAndEnabled()) return;
             // Labels under a canvas are drawn with their canvas.
-            if (comp->gameObject()->GetComponentInParent<Canvas>(true) != nullptr) continue;
+            if (comp->gameObject()->GetComponentInParent<Canvas>(true) != nullptr) return;
             items.push_back(
                 {wr, wr->worldSortingOrder(), std::fabs(comp->transform()->position().z - cp.z)});
-        }
-        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        });
+        // Creation order breaks every tie, so a plain sort (no scratch memory) is stable here.
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
             if (a.order != b.order) return a.order < b.order;
             if (a.distance != b.distance) return a.distance > b.distance;
             return a.item->creationOrder() < b.item->creationOrder();
@@ -135,7 +180,10 @@ void Presentation::RenderFrame(Renderer& r) {
         for (const Item& i : items) i.item->RenderWorld(ctx);
     }
 
-    for (Canvas* canvas : Canvas::RootCanvases()) {
+    static std::vector<Canvas*> spareCanvases;
+    Scratch<Canvas*> canvases(spareCanvases);
+    Canvas::RootCanvases(canvases.items);
+    for (Canvas* canvas : canvases.items) {
         // The camera is looked up once per canvas, not once per vertex.
         Camera* cc = canvas->camera();
         RenderContext ctx(

@@ -25,10 +25,25 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 Vector2 RectTransform::size() const {
+    if (cachedSizeEpoch_ == sizeEpoch_) return cachedSize_;
     RectTransform* parent = parentRect();
     Vector2 ps = parent ? parent->size() : Vector2{0, 0};
-    return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-            ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    cachedSize_ = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                   ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    cachedSizeEpoch_ = sizeEpoch_;
+    return cachedSize_;
+}
+
+void RectTransform::KeepAnchoredPosition() {
+    // What SetAnchoredPosition(anchoredPosition()) would do, without the rounding of the round
+    // trip: the anchored position is now measured from the current reference.
+    cachedReference_ = AnchorReference();
+    referenceKnown_ = true;
+}
+
+void RectTransform::RectChanged() {
+    InvalidateSizes();
+    if (Transform* t = transform()) t->MarkLayoutDirty();
 }
 
 Rect RectTransform::rect() const {
@@ -70,23 +85,40 @@ void RectTransform::SetAnchorMax(Vector2 v) {
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    if (min == anchorMin_ && max == anchorMax_) {
+        KeepAnchoredPosition();
+        NotifyIfResized();
+        return;
+    }
     const Vector2 ap = anchoredPosition();
     anchorMin_ = min;
     anchorMax_ = max;
+    RectChanged();
     SetAnchoredPosition(ap);
     NotifyIfResized();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
     // Like the original engine's inspector-free pivot change: the anchored position holds.
+    if (v == pivot_) {
+        KeepAnchoredPosition();
+        return;
+    }
     const Vector2 ap = anchoredPosition();
     pivot_ = v;
+    RectChanged();
     SetAnchoredPosition(ap);
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
+    if (v == sizeDelta_) {
+        KeepAnchoredPosition();
+        NotifyIfResized();
+        return;
+    }
     const Vector2 ap = anchoredPosition();
     sizeDelta_ = v;
+    RectChanged();
     SetAnchoredPosition(ap);
     NotifyIfResized();
 }
@@ -106,6 +138,7 @@ void RectTransform::StretchToParent() {
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
     sizeDelta_ = {0, 0};
+    RectChanged();
     SetAnchoredPosition({0, 0});
     NotifyIfResized();
 }
@@ -129,8 +162,11 @@ void RectTransform::NotifyIfResized() {
     const bool first = lastSize_.x < 0;
     lastSize_ = s;
     if (first || gameObject() == nullptr) return;
-    for (UIBehaviour* ui : gameObject()->GetComponents<UIBehaviour>()) {
-        if (!ui->IsDestroyed()) ui->OnRectTransformDimensionsChange();
+    // By index: a hook may add components (they are not called this time).
+    const auto& components = gameObject()->components();
+    for (std::size_t i = 0, n = components.size(); i < n; ++i) {
+        auto* ui = detail::ComponentCast<UIBehaviour>(components[i].get());
+        if (ui != nullptr && !ui->IsDestroyed()) ui->OnRectTransformDimensionsChange();
     }
 }
 

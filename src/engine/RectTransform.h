@@ -4,6 +4,8 @@
 // It sits beside the object's Transform, whose localPosition stays the source of truth:
 // anchoredPosition is read from it, and a parent resize moves it so anchoredPosition holds.
 // Main thread only.
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Rect.h"
 #include "engine/Vector2.h"
@@ -16,6 +18,11 @@ class Camera;
 class RectTransform : public Component {
   public:
     enum class Axis { Horizontal, Vertical };
+
+    RectTransform() { InvalidateSizes(); }
+    ~RectTransform() override { InvalidateSizes(); }
+    // Sizes are cached until any rectangle, parent link or RectTransform of the scene changes.
+    static void InvalidateSizes() { ++sizeEpoch_; }
 
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }
@@ -54,9 +61,27 @@ class RectTransform : public Component {
     bool ScreenPointToLocal(Vector2 screen, Vector2& local) const;
     bool ContainsScreenPoint(Vector2 screen) const;
 
+    // Layout pass only: whether the rectangle differs from the one the last call saw.
+    bool TakeLaidOutRect() {
+        const Rect r = rect();
+        if (laidOutKnown_ && r == laidOut_) return false;
+        laidOut_ = r;
+        laidOutKnown_ = true;
+        return true;
+    }
+
   private:
     Vector2 AnchorReference() const;
     void NotifyIfResized();
+    // A value behind the rectangle changed: sizes and layout are stale.
+    void RectChanged();
+    void KeepAnchoredPosition();
+
+    static inline std::uint64_t sizeEpoch_ = 1;
+    mutable std::uint64_t cachedSizeEpoch_ = 0;
+    mutable Vector2 cachedSize_{};
+    Rect laidOut_{};
+    bool laidOutKnown_ = false;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -50,7 +50,7 @@ struct WaitWhile {
 
 namespace detail {
 
-struct RoutineState {
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
     enum class Wait { None, Frame, GameTime, Realtime, Fixed, Until, While, Task, Child };
 
     std::coroutine_handle<> frame;

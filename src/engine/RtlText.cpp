@@ -53,27 +53,33 @@ void RtlText::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     dirty_ = true;
+    SetLayoutDirty();
 }
 
 void RtlText::SetAlignment(TextAnchor a) {
     settings_.alignment = a;
     dirty_ = true;
+    SetLayoutDirty();
 }
 void RtlText::SetFontSize(int size) {
     settings_.fontSize = size;
     dirty_ = true;
+    SetLayoutDirty();
 }
 void RtlText::SetFont(std::string font) {
     settings_.font = std::move(font);
     dirty_ = true;
+    SetLayoutDirty();
 }
 void RtlText::SetWordWrapping(bool wrap) {
     settings_.horizontalOverflow = wrap ? HorizontalWrapMode::Wrap : HorizontalWrapMode::Overflow;
     dirty_ = true;
+    SetLayoutDirty();
 }
 void RtlText::SetLineSpacing(float s) {
     settings_.lineSpacing = s;
     dirty_ = true;
+    SetLayoutDirty();
 }
 void RtlText::SetColor(Color c) {
     Graphic::SetColor(c);
@@ -282,7 +288,9 @@ void RtlText::Draw(RenderContext& ctx, float alpha) {
     Color base = color();
     base.a *= alpha;
     if (base.a <= 0) return;
-    GlyphRun run;
+    // Kept between frames: a steady label draws without allocating.
+    static GlyphRun run;
+    run.glyphs.clear();
     run.font = settings_.font;
     run.fontSize = settings_.fontSize;
     const Rect r = rectTransform()->rect();

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "engine/RectTransform.h"
 #include "engine/SingletonRegistry.h"
 #include "engine/Time.h"
 
@@ -63,6 +64,7 @@ GameObject* Runtime::CreateObject(std::string name, Transform* parent, bool buil
     if (parent) {
         go->transform_->parent_ = parent;
         parent->children_.push_back(go->transform_);
+        go->transform_->MarkLayoutDirty();
         if (parent->gameObject()->IsDestroyed()) {
             go->MarkDestroyed();
             go->transform_->MarkDestroyed();
@@ -79,6 +81,7 @@ void Runtime::Attach(GameObject* go, std::unique_ptr<Component> component) {
     c->gameObject_ = go;
     go->components_.push_back(std::move(component));
     if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours.push_back(b);
+    go->transform_->MarkLayoutDirty();
     if (go->IsDestroyed()) {
         c->MarkDestroyed();
         return;
@@ -99,6 +102,7 @@ bool Runtime::LiveActive(const Component* c) const {
 }
 
 void Runtime::Refresh(GameObject* root) {
+    root->transform_->MarkLayoutDirty();
     for (GameObject* go : root->Hierarchy(true)) {
         std::vector<Component*> snapshot;
         snapshot.reserve(go->components_.size());
@@ -150,6 +154,7 @@ void Runtime::Destroy(Object* object, double delay) {
         return;
     }
     if (auto* go = dynamic_cast<GameObject*>(object)) {
+        go->transform_->MarkLayoutDirty();
         for (GameObject* g : go->Hierarchy(true)) {
             g->MarkDestroyed();
             for (auto& c : g->components_) c->MarkDestroyed();
@@ -158,6 +163,9 @@ void Runtime::Destroy(Object* object, double delay) {
         log().error("a Transform cannot be destroyed on its own; destroy its GameObject");
         return;
     } else {
+        if (auto* c = dynamic_cast<Component*>(object); c && c->gameObject_) {
+            c->gameObject_->transform_->MarkLayoutDirty();
+        }
         object->MarkDestroyed();
     }
     pendingDestroy.push_back(object->Handle());
@@ -185,6 +193,8 @@ void Runtime::FinalizeComponent(Component* c) {
 void Runtime::ProcessDestruction() {
     if (pendingDestroy.empty()) return;
     std::vector<Object*> doomed;
+    std::unordered_set<Object*> seen;
+    seen.reserve(pendingDestroy.size());
     // Hooks first; they may destroy more.
     while (!pendingDestroy.empty()) {
         auto batch = std::move(pendingDestroy);
@@ -192,7 +202,7 @@ void Runtime::ProcessDestruction() {
         for (auto& handle : batch) {
             Object* object = handle->object;
             if (!object) continue;
-            if (std::find(doomed.begin(), doomed.end(), object) != doomed.end()) continue;
+            if (!seen.insert(object).second) continue;
             doomed.push_back(object);
             if (auto* go = dynamic_cast<GameObject*>(object)) {
                 for (GameObject* g : go->Hierarchy(true)) {
@@ -215,23 +225,33 @@ void Runtime::ProcessDestruction() {
         }
     }
     // Detach the destroyed subtrees and components, then free them.
+    // Sibling lists lose their doomed members in one sweep each, not one erase per object.
     std::unordered_set<Scene*> touched;
+    std::unordered_set<Transform*> parents;
+    std::unordered_set<Scene*> rootLists;
     for (Object* object : doomed) {
         if (auto* go = dynamic_cast<GameObject*>(object)) {
             Transform* t = go->transform_;
             if (t->parent_) {
-                if (!t->parent_->IsDestroyed()) std::erase(t->parent_->children_, t);
+                if (!t->parent_->IsDestroyed()) parents.insert(t->parent_);
             } else if (go->scene_) {
-                std::erase(go->scene_->roots_, t);
+                rootLists.insert(go->scene_);
             }
             touched.insert(go->scene_);
         } else if (auto* c = dynamic_cast<Component*>(object)) {
             GameObject* go = c->gameObject_;
             if (go && !go->IsDestroyed()) {
                 std::erase_if(go->components_, [c](auto& p) { return p.get() == c; });
+                go->transform_->MarkLayoutDirty();
             }
         }
     }
+    auto isDoomed = [&seen](Transform* t) { return seen.contains(t->gameObject()); };
+    for (Transform* p : parents) {
+        std::erase_if(p->children_, isDoomed);
+        p->MarkLayoutDirty();
+    }
+    for (Scene* scene : rootLists) std::erase_if(scene->roots_, isDoomed);
     for (Scene* scene : touched) {
         // Move out first so destructors never see a half-erased vector.
         std::vector<std::unique_ptr<GameObject>> freed;
@@ -264,7 +284,11 @@ void Runtime::Reparent(Transform* child, Transform* parent, bool worldPositionSt
         std::erase(oldScene->roots_, child);
     }
     Scene* newScene = parent ? parent->gameObject()->scene_ : oldScene;
+    if (child->parent_) child->parent_->MarkLayoutDirty();
     child->parent_ = parent;
+    child->InvalidateWorld();
+    child->MarkLayoutDirty();
+    RectTransform::InvalidateSizes();
     if (parent) {
         parent->children_.push_back(child);
     } else {
@@ -286,8 +310,8 @@ void Runtime::Reparent(Transform* child, Transform* parent, bool worldPositionSt
         child->SetRotation(worldRot);
         Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        child->localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y),
-                              div(worldScale.z, ps.z)};
+        child->SetLocalScale(
+            {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
     for (GameObject* g : go->Hierarchy(true)) {
         std::vector<Component*> snapshot;
@@ -411,8 +435,18 @@ void Runtime::ProcessSceneRequests() {
 // ---- frame -----------------------------------------------------------------------------------
 
 void Runtime::RunStage(FrameStage stage) {
-    auto snapshot = stages[static_cast<int>(stage)];
-    for (auto& entry : snapshot) Guard("frame stage", nullptr, entry.fn);
+    // Every entry registered when the stage begins runs, even one removed meanwhile; entries
+    // added meanwhile wait for the next time. The copy is kept until the list changes.
+    auto& snapshot = stageSnapshots[static_cast<int>(stage)];
+    if (!snapshot) {
+        snapshot = std::make_shared<const std::vector<StageEntry>>(stages[static_cast<int>(stage)]);
+    }
+    const std::shared_ptr<const std::vector<StageEntry>> running = snapshot;
+    for (const auto& entry : *running) Guard("frame stage", nullptr, entry.fn);
+}
+
+void Runtime::StagesChanged(FrameStage stage) {
+    stageSnapshots[static_cast<int>(stage)].reset();
 }
 
 void Runtime::RunStarts() {
@@ -507,6 +541,7 @@ void Runtime::Reset(bool runHooks) {
     sceneRegistry.clear();
     templates.clear();
     for (auto& s : stages) s.clear();
+    for (auto& s : stageSnapshots) s.reset();
     activeScene = nullptr;
     buildingScene = nullptr;
     paused = false;
@@ -745,10 +780,7 @@ std::shared_ptr<ObjectHandle> HandleOf(const Object* object) {
 
 bool Routine::promise_type::RoutineAwaiter::await_suspend(std::coroutine_handle<>) {
     auto& rt = Runtime::Get();
-    std::shared_ptr<detail::RoutineState> self;
-    for (auto& r : rt.routines) {
-        if (r.get() == state) self = r;
-    }
+    const std::shared_ptr<detail::RoutineState> self = state->weak_from_this().lock();
     started = rt.StartRoutine(state->host, std::move(child), self);
     if (!started || started->done || started->stopped) return false;
     state->child = started;

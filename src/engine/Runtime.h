@@ -137,6 +137,9 @@ class Runtime {
         std::function<void()> fn;
     };
     std::array<std::vector<StageEntry>, 4> stages;
+    // What RunStage walks: a copy of each list, made again after the list changes.
+    std::array<std::shared_ptr<const std::vector<StageEntry>>, 4> stageSnapshots;
+    void StagesChanged(FrameStage stage);
     bool paused = false;
     bool quitRequested = false;
     bool quitRaised = false;

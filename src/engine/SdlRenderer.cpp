@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/Application.h"
 #include "engine/Font.h"
@@ -158,8 +159,12 @@ std::shared_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int w, int h) {
 SdlRenderer::~SdlRenderer() {
     for (auto& [k, t] : textures_)
         if (t) SDL_DestroyTexture(t);
-    for (auto& [k, g] : glyphs_)
-        if (g.texture) SDL_DestroyTexture(g.texture);
+    for (auto& [k, table] : glyphs_) {
+        for (auto& g : table.common)
+            if (g.texture) SDL_DestroyTexture(g.texture);
+        for (auto& [cp, g] : table.rest)
+            if (g.texture) SDL_DestroyTexture(g.texture);
+    }
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -174,6 +179,7 @@ void SdlRenderer::BeginFrame(int width, int height, Color clear) {
         (void)height;
     }
     clips_.clear();
+    lastTable_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
@@ -181,6 +187,18 @@ void SdlRenderer::BeginFrame(int width, int height, Color clear) {
 }
 
 SDL_Texture* SdlRenderer::TextureFor(const Sprite& s) {
+    SpriteMemo& memo = spriteMemo_[&s];
+    const std::uint32_t fill = s.fill.ToRgba32();
+    const int w = static_cast<int>(s.width), h = static_cast<int>(s.height);
+    if (memo.known && memo.fill == fill && memo.w == w && memo.h == h &&
+        memo.address == s.address && memo.file == s.file && memo.label == s.label) {
+        return memo.texture;
+    }
+    memo = {s.address, s.file, s.label, fill, w, h, TextureByKey(s), true};
+    return memo.texture;
+}
+
+SDL_Texture* SdlRenderer::TextureByKey(const Sprite& s) {
     const std::string key = s.address + "|" + s.file + "|" + std::to_string(s.fill.ToRgba32()) +
                             "|" + std::to_string(static_cast<int>(s.width)) + "x" +
                             std::to_string(static_cast<int>(s.height)) + "|" + s.label;
@@ -198,10 +216,37 @@ SDL_Texture* SdlRenderer::TextureFor(const Sprite& s) {
     return tex;
 }
 
+bool SdlRenderer::Outside(std::initializer_list<Vector2> points) const {
+    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+    for (const Vector2& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return x1 < 0 || y1 < 0 || x0 > static_cast<float>(width_) || y0 > static_cast<float>(height_);
+}
+
+// Nothing to see: every vertex fully transparent, or the whole shape off the target.
+bool SdlRenderer::Invisible(const std::vector<Vertex>& v) const {
+    bool visible = false;
+    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+    for (const Vertex& p : v) {
+        visible = visible || p.color.a > 0;
+        x0 = std::min(x0, p.position.x);
+        x1 = std::max(x1, p.position.x);
+        y0 = std::min(y0, p.position.y);
+        y1 = std::max(y1, p.position.y);
+    }
+    return !visible || x1 < 0 || y1 < 0 || x0 > static_cast<float>(width_) ||
+           y0 > static_cast<float>(height_);
+}
+
 void SdlRenderer::DrawTriangles(const Sprite* sprite, const std::vector<Vertex>& v) {
     if (v.empty()) return;
     Record({DrawRecord::Kind::Triangles, sprite ? sprite->address : std::string(), 0,
             recording ? BoundsOf(v) : Rect{}, v.front().color});
+    if (Invisible(v)) return;
     SDL_Texture* tex = sprite ? TextureFor(*sprite) : nullptr;
     if (tex != nullptr && DrawAxisAlignedQuad(tex, v)) return;
     std::vector<SDL_Vertex> out(v.size());
@@ -250,14 +295,42 @@ bool SdlRenderer::DrawAxisAlignedQuad(SDL_Texture* tex, const std::vector<Vertex
     return true;
 }
 
-SdlRenderer::Glyph SdlRenderer::GlyphFor(const GlyphDraw& g) {
+namespace {
+// Code points with a slot of their own in a glyph table: below U+0800 and the Arabic
+// presentation forms.
+constexpr char32_t kLowEnd = 0x0800;
+constexpr char32_t kFormsBegin = 0xFB50, kFormsEnd = 0xFF00;
+constexpr std::size_t kCommonSlots = kLowEnd + (kFormsEnd - kFormsBegin);
+
+int CommonSlot(char32_t cp) {
+    if (cp < kLowEnd) return static_cast<int>(cp);
+    if (cp >= kFormsBegin && cp < kFormsEnd) return static_cast<int>(kLowEnd + (cp - kFormsBegin));
+    return -1;
+}
+}  // namespace
+
+SdlRenderer::GlyphTable& SdlRenderer::TableFor(const GlyphDraw& g) {
+    if (lastTable_ != nullptr && g.pixelSize == lastPixelSize_ && g.font == lastFont_)
+        return *lastTable_;
     auto font = FontLibrary::Get(g.font);
     TTF_Font* handle = font->Handle(g.pixelSize);
     if (handle == nullptr) handle = FontLibrary::Default()->Handle(g.pixelSize);
-    const auto key = std::make_tuple(static_cast<const void*>(handle), g.pixelSize, g.cp);
-    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-    Glyph out;
-    if (handle != nullptr) {
+    GlyphTable& table = glyphs_[{static_cast<const void*>(handle), g.pixelSize}];
+    if (table.common.empty()) table.common.resize(kCommonSlots);
+    table.handle = handle;
+    lastFont_ = g.font;
+    lastPixelSize_ = g.pixelSize;
+    lastTable_ = &table;
+    return table;
+}
+
+const SdlRenderer::Glyph& SdlRenderer::GlyphFor(const GlyphDraw& g) {
+    GlyphTable& table = TableFor(g);
+    const int slot = CommonSlot(g.cp);
+    Glyph& out = slot >= 0 ? table.common[static_cast<std::size_t>(slot)] : table.rest[g.cp];
+    if (out.known) return out;
+    out.known = true;
+    if (auto* handle = static_cast<TTF_Font*>(table.handle)) {
         SDL_Surface* s =
             TTF_RenderGlyph32_Blended(handle, static_cast<Uint32>(g.cp), {255, 255, 255, 255});
         if (s != nullptr) {
@@ -268,18 +341,20 @@ SdlRenderer::Glyph SdlRenderer::GlyphFor(const GlyphDraw& g) {
             if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
         }
     }
-    glyphs_[key] = out;
     return out;
 }
 
 void SdlRenderer::DrawGlyph(const GlyphDraw& g) {
     Record({DrawRecord::Kind::Glyph, {}, g.cp, Rect(g.origin.x, g.origin.y, 0, 0), g.corners[0]});
-    const Glyph gl = GlyphFor(g);
+    if (g.corners[0].a <= 0 && g.corners[1].a <= 0 && g.corners[2].a <= 0 && g.corners[3].a <= 0)
+        return;
+    const Glyph& gl = GlyphFor(g);
     if (gl.texture == nullptr) return;
     const Vector2 tl = g.origin;
     const Vector2 tr = tl + g.xAxis * static_cast<float>(gl.w);
     const Vector2 bl = tl + g.yAxis * static_cast<float>(gl.h);
     const Vector2 br = tr + g.yAxis * static_cast<float>(gl.h);
+    if (Outside({tl, tr, bl, br})) return;
     const auto h = static_cast<float>(height_);
     auto vert = [&](Vector2 p, const Color& c, float u, float v) {
         SDL_Vertex out;

@@ -3,10 +3,14 @@
 // rendering, no display needed). Sprites from PNG files, labelled shapes rasterised once per
 // sprite, glyphs from SDL2_ttf cached per font, size and code point. Main thread only; the
 // renderer must outlive nothing but itself (it owns every texture it made).
+#include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Renderer.h"
@@ -47,20 +51,46 @@ class SdlRenderer : public Renderer {
   private:
     SdlRenderer() = default;
     SDL_Texture* TextureFor(const Sprite& sprite);
+    SDL_Texture* TextureByKey(const Sprite& sprite);
+    bool Invisible(const std::vector<Vertex>& vertices) const;
+    bool Outside(std::initializer_list<Vector2> points) const;
     bool DrawAxisAlignedQuad(SDL_Texture* texture, const std::vector<Vertex>& vertices);
     struct Glyph {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        bool known = false;
     };
-    Glyph GlyphFor(const GlyphDraw& g);
+    // Glyph images of one font handle and size: common code points by index, the rest by key.
+    struct GlyphTable {
+        void* handle = nullptr;  // the TTF_Font
+        std::vector<Glyph> common;
+        std::map<char32_t, Glyph> rest;
+    };
+    const Glyph& GlyphFor(const GlyphDraw& g);
+    GlyphTable& TableFor(const GlyphDraw& g);
     void ApplyClip();
+    // What TextureFor last made for a sprite object, checked against the sprite's fields before
+    // it is reused (no key string per draw).
+    struct SpriteMemo {
+        std::string address, file, label;
+        std::uint32_t fill = 0;
+        int w = 0, h = 0;
+        SDL_Texture* texture = nullptr;
+        bool known = false;
+    };
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off-screen target
     int width_ = 0, height_ = 0;
     std::map<std::string, SDL_Texture*> textures_;
-    std::map<std::tuple<const void*, int, char32_t>, Glyph> glyphs_;
+    std::map<std::pair<const void*, int>, GlyphTable> glyphs_;
+    std::unordered_map<const Sprite*, SpriteMemo> spriteMemo_;
+    // The table the last glyph came from, for the font name and size it was found for; forgotten
+    // each frame, so a font registered again under a name is picked up.
+    std::string lastFont_;
+    int lastPixelSize_ = -1;
+    GlyphTable* lastTable_ = nullptr;
     std::vector<Rect> clips_;
 };
 

@@ -16,31 +16,38 @@ void Text::SetText(std::string text) {
     text_ = std::move(text);
     codePoints_ = Utf8ToCodePoints(text_);
     dirty_ = true;
+    SetLayoutDirty();
 }
 
 void Text::SetFont(std::string font) {
     settings_.font = std::move(font);
     dirty_ = true;
+    SetLayoutDirty();
 }
 void Text::SetFontSize(int size) {
     settings_.fontSize = size;
     dirty_ = true;
+    SetLayoutDirty();
 }
 void Text::SetAlignment(TextAnchor a) {
     settings_.alignment = a;
     dirty_ = true;
+    SetLayoutDirty();
 }
 void Text::SetLineSpacing(float s) {
     settings_.lineSpacing = s;
     dirty_ = true;
+    SetLayoutDirty();
 }
 void Text::SetHorizontalOverflow(HorizontalWrapMode m) {
     settings_.horizontalOverflow = m;
     dirty_ = true;
+    SetLayoutDirty();
 }
 void Text::SetVerticalOverflow(VerticalWrapMode m) {
     settings_.verticalOverflow = m;
     dirty_ = true;
+    SetLayoutDirty();
 }
 
 void Text::SetMaxVisibleCharacters(int count) {
@@ -77,7 +84,9 @@ void Text::Render(RenderContext& ctx, float alpha) {
     c.a *= alpha;
     if (c.a <= 0.0f) return;
     const Rect r = rectTransform()->rect();
-    GlyphRun run;
+    // Kept between frames: a steady label draws without allocating.
+    static GlyphRun run;
+    run.glyphs.clear();
     run.font = settings_.font;
     run.fontSize = settings_.fontSize;
     run.box = r;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ContentSizeFitter.h"
+#include "engine/LayoutGroup.h"
 #include "engine/Runtime.h"
 
 namespace engine {
@@ -12,9 +14,66 @@ float SafeInverse(float v) {
 }
 }  // namespace
 
+const Transform::Affine& Transform::World() const {
+    if (worldValid_) return world_;
+    // R * diag(scale), then the translation; rotation-free nodes (most UI) skip the trigonometry.
+    Affine local{};
+    if (localEuler_ == Vector3{}) {
+        local.m[0][0] = localScale_.x;
+        local.m[1][1] = localScale_.y;
+        local.m[2][2] = localScale_.z;
+    } else {
+        const Quaternion q = localRotation();
+        const Vector3 cx = q * Vector3{localScale_.x, 0, 0};
+        const Vector3 cy = q * Vector3{0, localScale_.y, 0};
+        const Vector3 cz = q * Vector3{0, 0, localScale_.z};
+        const Vector3 cols[3] = {cx, cy, cz};
+        for (int c = 0; c < 3; ++c) {
+            local.m[0][c] = cols[c].x;
+            local.m[1][c] = cols[c].y;
+            local.m[2][c] = cols[c].z;
+        }
+    }
+    local.m[0][3] = localPosition_.x;
+    local.m[1][3] = localPosition_.y;
+    local.m[2][3] = localPosition_.z;
+    if (parent_ == nullptr) {
+        world_ = local;
+    } else {
+        const Affine& p = parent_->World();
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                world_.m[r][c] = p.m[r][0] * local.m[0][c] + p.m[r][1] * local.m[1][c] +
+                                 p.m[r][2] * local.m[2][c] + (c == 3 ? p.m[r][3] : 0.0);
+            }
+        }
+    }
+    worldValid_ = true;
+    return world_;
+}
+
+void Transform::InvalidateWorld() {
+    if (!worldValid_) return;
+    worldValid_ = false;
+    for (Transform* c : children_) c->InvalidateWorld();
+}
+
+void Transform::MarkLayoutDirty() {
+    layoutDirty_ = true;
+    MarkLayoutParentsDirty(this);
+}
+
+void Transform::MarkLayoutParentsDirty(Transform* t) {
+    while (t->parent_ != nullptr && (t->parent_->GetComponent<LayoutGroup>() != nullptr ||
+                                     t->parent_->GetComponent<ContentSizeFitter>() != nullptr)) {
+        t = t->parent_;
+        t->layoutDirty_ = true;
+    }
+    for (Transform* p = t->parent_; p != nullptr; p = p->parent_) p->layoutPending_ = true;
+}
+
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    Vector3 p = localPosition_ + localRotation() * Vector3::Scale(localScale_, local);
-    return parent_ ? parent_->TransformPoint(p) : p;
+    return World().Apply(local);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
@@ -25,15 +84,20 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (parent_ == nullptr) return localPosition_;
+    const Affine& w = World();
+    return {static_cast<float>(w.m[0][3]), static_cast<float>(w.m[1][3]),
+            static_cast<float>(w.m[2][3])};
 }
 
 void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    if (degrees == localEuler_) return;
     localEuler_ = degrees;
+    InvalidateWorld();
 }
 
 Quaternion Transform::rotation() const {
@@ -94,6 +158,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings->erase(it);
     index = std::clamp(index, 0, static_cast<int>(siblings->size()));
     siblings->insert(siblings->begin() + index, this);
+    MarkLayoutDirty();
 }
 
 void Transform::SetAsLastSibling() {

@@ -15,7 +15,11 @@ class Transform : public Component {
     Transform() = default;
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        LocalChanged();
+    }
     Vector3 position() const;
     void SetPosition(const Vector3& p);
 
@@ -29,7 +33,11 @@ class Transform : public Component {
     void SetRotation(const Quaternion& q);
 
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        LocalChanged();
+    }
     // World scale as the product of the scales up the chain (rotation ignored).
     Vector3 lossyScale() const;
 
@@ -56,16 +64,49 @@ class Transform : public Component {
     Transform* Find(std::string_view path) const;
     void DetachChildren();
 
+    // Engine-internal: asks the next layout pass to lay this subtree out again, with the chain
+    // of layout groups and fitters right above it (they read its size). Changes through the
+    // engine's setters call it; so do labels whose preferred size changed.
+    void MarkLayoutDirty();
+
   private:
     friend class Runtime;
     friend class GameObject;
     friend class Scene;
+    friend class LayoutRebuilder;
+
+    // Local to world: rows of a 3x4 affine map, cached until this or a parent changes. Kept in
+    // double so a point comes out as the chain of float steps gave it (pixel snapping of text
+    // and sprites sees the same coordinates).
+    struct Affine {
+        double m[3][4];
+        Vector3 Apply(const Vector3& v) const {
+            const double x = v.x, y = v.y, z = v.z;
+            return {static_cast<float>(m[0][0] * x + m[0][1] * y + m[0][2] * z + m[0][3]),
+                    static_cast<float>(m[1][0] * x + m[1][1] * y + m[1][2] * z + m[1][3]),
+                    static_cast<float>(m[2][0] * x + m[2][1] * y + m[2][2] * z + m[2][3])};
+        }
+    };
+    const Affine& World() const;
+    // A node whose cache is stale has every descendant stale too, so the walk stops there.
+    void InvalidateWorld();
+    // Position and scale matter to layout only where a layout group or fitter above places
+    // this node; its own subtree does not read them.
+    void LocalChanged() {
+        InvalidateWorld();
+        MarkLayoutParentsDirty(this);
+    }
+    static void MarkLayoutParentsDirty(Transform* t);
 
     Vector3 localPosition_;
     Vector3 localEuler_;
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Affine world_{};
+    mutable bool worldValid_ = false;
+    bool layoutDirty_ = true;     // lay this subtree out again
+    bool layoutPending_ = false;  // something below is dirty
 };
 
 }  // namespace engine

@@ -439,15 +439,20 @@ namespace {
 template <class Pred, class Fn>
 int ForMatching(Pred&& pred, Fn&& fn) {
     auto& m = M();
-    std::vector<std::shared_ptr<TweenCore>> all(m.tweens);
-    all.insert(all.end(), m.added.begin(), m.added.end());
+    // By index over the tweens there when the walk began: what fn's callbacks add (appended to
+    // either list) waits for the next walk, and nothing is removed outside Update and Clear.
     int n = 0;
-    for (auto& c : all) {
-        if (c->killed || !pred(*c)) continue;
-        Tween t(c);
-        fn(t);
-        ++n;
-    }
+    auto walk = [&](std::vector<std::shared_ptr<TweenCore>>& list, std::size_t count) {
+        for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+            if (list[i]->killed || !pred(*list[i])) continue;
+            Tween t(list[i]);
+            fn(t);
+            ++n;
+        }
+    };
+    const std::size_t tweens = m.tweens.size(), added = m.added.size();
+    walk(m.tweens, tweens);
+    walk(m.added, added);
     return n;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
+#include "engine/Transform.h"
 
 namespace engine {
 
@@ -10,6 +11,10 @@ RectTransform* UIBehaviour::rectTransform() const {
     if (go == nullptr) return nullptr;
     if (auto* rt = go->GetComponent<RectTransform>()) return rt;
     return go->AddComponent<RectTransform>();
+}
+
+void UIBehaviour::SetLayoutDirty() {
+    if (Transform* t = gameObject() ? transform() : nullptr) t->MarkLayoutDirty();
 }
 
 }  // namespace engine

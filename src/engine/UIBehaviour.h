@@ -12,6 +12,11 @@ class UIBehaviour : public Behaviour {
     RectTransform* rectTransform() const;
     // The rectangle's size changed (layout pass or a direct change of size or anchors).
     virtual void OnRectTransformDimensionsChange() {}
+
+  protected:
+    // What this component reports to layout changed: the next layout pass lays its object out
+    // again, with the layout groups and fitters that read it.
+    void SetLayoutDirty();
 };
 
 // Implemented by components that report a preferred size to layout groups and fitters.

@@ -1,10 +1,12 @@
+#include "engine/Transform.h"
+
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
-#include "engine/Transform.h"
 #include "testkit/Harness.h"
 
 using namespace engine;
@@ -61,6 +63,67 @@ TEST(TransformHierarchy, SetParentKeepsWorldOrLocalValues) {
         EXPECT_EQ(child->parent(), parent);
         ExpectNear(parent->InverseTransformPoint(child->position()), child->localPosition(),
                    c.name);
+    }
+}
+
+// The world position as the chain of local values gives it, with no cache involved.
+Vector3 ChainPosition(const Transform* t, Vector3 p = {}) {
+    for (; t != nullptr; t = t->parent()) {
+        p = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), p);
+    }
+    return p;
+}
+
+TEST(TransformHierarchy, ChangingAnAncestorMovesEveryDescendant) {
+    struct Change {
+        const char* name;
+        void (*apply)(Transform* mid, Transform* other);
+    };
+    const Change changes[] = {
+        {"local position",
+         [](Transform* m, Transform*) {
+             m->SetLocalPosition({4, -3, 1});
+         }},
+        {"world position",
+         [](Transform* m, Transform*) {
+             m->SetPosition({-7, 2, 0});
+         }},
+        {"rotation",
+         [](Transform* m, Transform*) {
+             m->SetLocalEulerAngles({0, 30, 45});
+         }},
+        {"scale",
+         [](Transform* m, Transform*) {
+             m->SetLocalScale({2, 0.5f, 3});
+         }},
+        {"reparent", [](Transform* m, Transform* o) { m->SetParent(o, false); }},
+    };
+    for (const auto& c : changes) {
+        testkit::Harness h;
+        Transform* root = GameObject::Create("root")->transform();
+        root->SetLocalPosition({1, 2, 3});
+        root->SetLocalEulerAngles({0, 0, 90});
+        Transform* other = GameObject::Create("other")->transform();
+        other->SetLocalPosition({100, 0, 0});
+        Transform* mid = GameObject::Create("mid", root)->transform();
+        mid->SetLocalPosition({5, 0, 0});
+        std::vector<Transform*> leaves;
+        for (int i = 0; i < 3; ++i) {
+            Transform* a = GameObject::Create("a", mid)->transform();
+            a->SetLocalPosition({0, static_cast<float>(i), 0});
+            Transform* b = GameObject::Create("b", a)->transform();
+            b->SetLocalPosition({1, 1, static_cast<float>(i)});
+            leaves.push_back(a);
+            leaves.push_back(b);
+        }
+        // Read every world position first, so each cache is filled before the change.
+        for (Transform* t : leaves) ExpectNear(t->position(), ChainPosition(t), c.name);
+        c.apply(mid, other);
+        ExpectNear(mid->position(), ChainPosition(mid), c.name);
+        for (Transform* t : leaves) {
+            ExpectNear(t->position(), ChainPosition(t), c.name);
+            ExpectNear(t->TransformPoint({1, 2, 3}), ChainPosition(t, {1, 2, 3}), c.name);
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "UiFixture.h"
 #include "engine/ContentSizeFitter.h"
 #include "engine/Font.h"
@@ -160,6 +162,95 @@ TEST_F(Layout, ContentSizeFitterSizesToTheLabel) {
     text->SetText("abcdefgh");
     Presentation::LayoutPass();
     EXPECT_FLOAT_EQ(go->GetComponent<RectTransform>()->rect().width, 40);
+}
+
+// A layout group that counts the passes that place its children.
+template <class Group>
+struct Counted : Group {
+    int passes = 0;
+    void SetLayout() override {
+        ++passes;
+        Group::SetLayout();
+    }
+};
+
+template <class Group>
+Counted<Group>* AddCounted(GameObject* go) {
+    auto* g = go->AddComponent<Counted<Group>>();
+    g->childForceExpandWidth = g->childForceExpandHeight = false;
+    return g;
+}
+
+TEST_F(Layout, ATextChangeLaysOutItsLayoutParentsAndNothingElse) {
+    GameObject* column = Element("Column", {0, 0}, {400, 400}, nullptr, false);
+    auto* columnGroup = AddCounted<VerticalLayoutGroup>(column);
+    GameObject* rowA = Element("RowA", {0, 0}, {400, 50}, column->transform(), false);
+    auto* rowAGroup = AddCounted<HorizontalLayoutGroup>(rowA);
+    rowAGroup->childControlWidth = true;  // the label is as wide as its text
+    GameObject* label = Element("Label", {0, 0}, {10, 10}, rowA->transform(), false);
+    auto* text = label->AddComponent<Text>();
+    text->SetFontSize(10);
+    text->SetText("ab");
+    GameObject* icon = Element("Icon", {0, 0}, {20, 20}, rowA->transform());
+    GameObject* rowB = Element("RowB", {0, 0}, {400, 50}, column->transform(), false);
+    auto* rowBGroup = AddCounted<HorizontalLayoutGroup>(rowB);
+    GameObject* inner = Element("Inner", {0, 0}, {100, 40}, rowB->transform(), false);
+    auto* innerGroup = AddCounted<HorizontalLayoutGroup>(inner);
+    Element("InnerIcon", {0, 0}, {20, 20}, inner->transform());
+    GameObject* side = Element("Side", {0, 0}, {100, 40}, nullptr, false);
+    auto* sideGroup = AddCounted<HorizontalLayoutGroup>(side);
+    Element("SideIcon", {0, 0}, {20, 20}, side->transform());
+    const std::pair<const char*, int*> counts[] = {
+        {"column", &columnGroup->passes}, {"row A", &rowAGroup->passes},
+        {"row B", &rowBGroup->passes},    {"inner", &innerGroup->passes},
+        {"side", &sideGroup->passes},
+    };
+    harness.RunFrames(3);
+    for (auto& [name, n] : counts) {
+        EXPECT_GE(*n, 1) << name << " laid out at first";
+        *n = 0;
+    }
+    const float iconLeft = Left(icon);
+    harness.RunFrames(3);
+    for (auto& [name, n] : counts) EXPECT_EQ(*n, 0) << name << " laid out with nothing changed";
+
+    text->SetText("abcdef");  // 20 units wider with the fixed font
+    harness.RunFrame();
+    EXPECT_EQ(rowAGroup->passes, 1);
+    EXPECT_EQ(columnGroup->passes, 1);
+    EXPECT_FLOAT_EQ(Left(icon), iconLeft + 20);
+    harness.RunFrames(3);
+    for (int* n : {&rowBGroup->passes, &innerGroup->passes, &sideGroup->passes})
+        EXPECT_EQ(*n, 0) << "a group the label does not feed";
+}
+
+TEST_F(Layout, AReactivatedSubtreeIsLaidOutAgain) {
+    // Deactivated on the row itself, then on its parent.
+    for (const bool viaParent : {false, true}) {
+        SCOPED_TRACE(viaParent ? "parent deactivated" : "row deactivated");
+        GameObject* panel = Element("Panel", {0, 0}, {500, 100}, nullptr, false);
+        GameObject* row = Element("Row", {0, 0}, {500, 100}, panel->transform(), false);
+        auto* h = row->AddComponent<Counted<HorizontalLayoutGroup>>();
+        h->childForceExpandWidth = false;
+        GameObject* a = Element("A", {0, 0}, {100, 40}, row->transform());
+        GameObject* b = Element("B", {0, 0}, {100, 40}, row->transform());
+        harness.RunFrames(2);
+        EXPECT_FLOAT_EQ(Left(b), -250 + 100);
+        GameObject* off = viaParent ? panel : row;
+        off->SetActive(false);
+        a->GetComponent<RectTransform>()->SetSizeDelta({150, 40});
+        GameObject* c = Element("C", {0, 0}, {50, 40}, row->transform());
+        h->passes = 0;
+        harness.RunFrames(2);
+        EXPECT_EQ(h->passes, 0) << "no layout while inactive";
+        off->SetActive(true);
+        harness.RunFrame();
+        EXPECT_GE(h->passes, 1);
+        EXPECT_FLOAT_EQ(Left(b), -250 + 150);
+        EXPECT_FLOAT_EQ(Left(c), -250 + 150 + 100);
+        Object::Destroy(panel);
+        harness.RunFrame();
+    }
 }
 
 TEST_F(Layout, TypewriterTypesReportsAndCompletes) {
