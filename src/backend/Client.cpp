@@ -151,6 +151,9 @@ engine::Task<T> Client::Call(Request request, Parse parse) {
             } catch (const json::exception& e) {
                 source.SetException(std::make_exception_ptr(TransportError(
                     TransportError::Kind::Protocol, std::string("Malformed reply: ") + e.what())));
+            } catch (const wire::ParseError& e) {
+                source.SetException(std::make_exception_ptr(TransportError(
+                    TransportError::Kind::Protocol, std::string("Malformed reply: ") + e.what())));
             } catch (...) {
                 source.SetException(std::current_exception());
             }

@@ -36,6 +36,11 @@ namespace {
     if (e.code() == beast::error::timeout) {
         throw TransportError(TransportError::Kind::Timeout, "Request timed out");
     }
+    if (e.code() == http::error::body_limit) {
+        throw TransportError(
+            TransportError::Kind::Protocol,
+            "Reply refused: its body is over " + std::to_string(kMaxInboundMessage) + " bytes");
+    }
     throw TransportError(
         connecting ? TransportError::Kind::Connect : TransportError::Kind::Closed,
         (connecting ? "Could not connect: " : "Connection lost: ") + e.code().message());
@@ -54,7 +59,7 @@ asio::awaitable<HttpResponse> Exchange(Stream& stream, beast::flat_buffer& buffe
                                        bool& gotResponse) {
     co_await http::async_write(stream, req, asio::use_awaitable);
     http::response_parser<http::string_body> parser;
-    parser.body_limit(64 * 1024 * 1024);
+    parser.body_limit(kMaxInboundMessage);
     co_await http::async_read_header(stream, buffer, parser, asio::use_awaitable);
     gotResponse = true;
     co_await http::async_read(stream, buffer, parser, asio::use_awaitable);

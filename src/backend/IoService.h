@@ -2,6 +2,7 @@
 // The one network thread of the backend layer: an Asio io_context run on its own thread, with a
 // TLS context for https/wss. Shared by every Client and Socket; it stops when the last holder
 // lets go. Thread-safe. Holders may be released on any thread, the IO thread included.
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,6 +13,11 @@
 #include <boost/asio/ssl/context.hpp>
 
 namespace backend::detail {
+
+// The largest message taken from the server, a socket frame or a REST body: well above any
+// reply the game asks for, low enough that a hostile server cannot make the client hold
+// hundreds of MB. A larger one is refused before its payload is read.
+constexpr std::size_t kMaxInboundMessage = 4 * 1024 * 1024;
 
 class IoService {
   public:

@@ -35,8 +35,12 @@ Session::Session(std::string authToken, std::string refreshToken, bool created)
     userId_ = wire::Str(claims, "uid");
     username_ = wire::Str(claims, "usn");
     vars_ = wire::StringMap(claims, "vrs");
-    expireTime_ = wire::Int64(claims, "exp");
-    if (!refreshToken_.empty()) refreshExpireTime_ = wire::Int64(Claims(refreshToken_), "exp");
+    try {
+        expireTime_ = wire::Int64(claims, "exp");
+        if (!refreshToken_.empty()) refreshExpireTime_ = wire::Int64(Claims(refreshToken_), "exp");
+    } catch (const wire::ParseError&) {
+        throw SessionError("Session token expiry is out of range");
+    }
 }
 
 Session Session::Restore(const std::string& authToken, const std::string& refreshToken) {

@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <functional>
-#include <set>
 #include <variant>
 
 #include <boost/asio/ip/tcp.hpp>
@@ -17,6 +16,7 @@
 
 #include "backend/ApiError.h"
 #include "backend/Encoding.h"
+#include "backend/HeldMatchEvents.h"
 #include "backend/IoService.h"
 #include "backend/JsonRead.h"
 #include "backend/SocketError.h"
@@ -69,6 +69,7 @@ class Socket::Connection : public std::enable_shared_from_this<Connection> {
         : context_(context),
           owner_(std::move(owner)),
           options_(options),
+          held_(options.heldStateTimeout),
           writeTimer_(context),
           keepAliveTimer_(context),
           releaseTimer_(context) {}
@@ -78,35 +79,36 @@ class Socket::Connection : public std::enable_shared_from_this<Connection> {
                std::chrono::milliseconds timeout, Done done) {
         DoConnect(std::move(host), std::move(port), std::move(target), timeout,
                   [self = shared_from_this(), done = std::move(done)](std::exception_ptr error) {
-                      if (self->ended_) {
+                      if (self->phase_ == Phase::Ended) {
                           done(error ? error : ClosedError());
                           return;
                       }
                       if (error) {
-                          self->ended_ = true;
+                          self->phase_ = Phase::Ended;
                           done(error);
                           return;
                       }
-                      self->open_ = true;
+                      self->phase_ = Phase::Open;
                       done(nullptr);
-                      if (self->ended_ || self->closing_) return;
+                      if (self->phase_ != Phase::Open) return;
                       self->ReadNext();
                       self->ArmKeepAlive();
                   });
     }
 
-    // A request whose reply carries `cid`. joinTarget: the match id of a join by id, "*" for a
-    // join by token, empty otherwise.
-    void SendRequest(const std::string& cid, std::string text, std::string joinTarget,
-                     Reply reply) {
-        if (ended_ || closing_ || !open_) {
-            reply(ended_ || closing_ ? ClosedError() : NotConnected(), json());
+    // A request whose reply carries `cid` under the message key `replyKey` (empty: a reply with
+    // no message). join: the match a join asks for, whose early events are held.
+    void SendRequest(const std::string& cid, std::string text, std::string replyKey,
+                     std::optional<MatchJoinTarget> join, Reply reply) {
+        if (phase_ != Phase::Open) {
+            reply(phase_ == Phase::Connecting ? NotConnected() : ClosedError(), json());
             return;
         }
         auto pending = std::make_unique<Pending>(context_);
         pending->reply = std::move(reply);
-        pending->joinTarget = std::move(joinTarget);
-        if (!pending->joinTarget.empty()) BeginJoin(pending->joinTarget);
+        pending->replyKey = std::move(replyKey);
+        pending->join = std::move(join);
+        if (pending->join) held_.BeginJoin(*pending->join);
         if (options_.replyTimeout.count() > 0) {
             pending->timer.expires_after(options_.replyTimeout);
             pending->timer.async_wait([weak = weak_from_this(), cid](beast::error_code ec) {
@@ -124,8 +126,8 @@ class Socket::Connection : public std::enable_shared_from_this<Connection> {
     }
 
     void SendOneWay(std::string text, Done written) {
-        if (ended_ || closing_ || !open_) {
-            written(ended_ || closing_ ? ClosedError() : NotConnected());
+        if (phase_ != Phase::Open) {
+            written(phase_ == Phase::Connecting ? NotConnected() : ClosedError());
             return;
         }
         Write(std::move(text), std::move(written));
@@ -133,12 +135,13 @@ class Socket::Connection : public std::enable_shared_from_this<Connection> {
 
     // Closes at the client's request: no Closed event.
     void Close(std::function<void()> done) {
-        if (ended_ || closing_) {
+        if (phase_ == Phase::Closing || phase_ == Phase::Ended) {
             done();
             return;
         }
-        closing_ = true;
-        if (!open_) {
+        const bool wasOpen = phase_ == Phase::Open;
+        phase_ = Phase::Closing;
+        if (!wasOpen) {
             End(true, ClosedError());
             DoAbort();
             done();
@@ -152,7 +155,8 @@ class Socket::Connection : public std::enable_shared_from_this<Connection> {
             self->DoAbort();
             done();
         };
-        auto guard = std::make_shared<asio::steady_timer>(context_, std::chrono::seconds(3));
+        // A server that never answers the close frame must not hold the close up.
+        auto guard = std::make_shared<asio::steady_timer>(context_, options_.closeTimeout);
         guard->async_wait([finish, guard](beast::error_code) { finish(); });
         DoClose([finish, guard]() {
             guard->cancel();
@@ -162,7 +166,7 @@ class Socket::Connection : public std::enable_shared_from_this<Connection> {
 
     // Drops the connection without a handshake or an event (the socket is gone).
     void Abort() {
-        closing_ = true;
+        if (phase_ != Phase::Ended) phase_ = Phase::Closing;
         End(true, ClosedError());
         DoAbort();
     }
@@ -178,33 +182,37 @@ class Socket::Connection : public std::enable_shared_from_this<Connection> {
     asio::io_context& context_;
 
   private:
+    // Connecting until the upgrade completed; Closing once an own close began (no more events,
+    // no Closed event); Ended once pending work has been failed and the owner told.
+    enum class Phase { Connecting, Open, Closing, Ended };
+
     struct Pending {
         explicit Pending(asio::io_context& context) : timer(context) {}
         Reply reply;
-        std::string joinTarget;
+        std::string replyKey;
+        std::optional<MatchJoinTarget> join;
         asio::steady_timer timer;
     };
     struct Outgoing {
         std::string text;
         Done done;
     };
-    using HeldEvent = std::variant<MatchState, MatchPresenceEvent>;
-    struct Held {
-        std::vector<HeldEvent> events;
-        bool releasable = false;
-        Clock::time_point deadline;
-    };
 
     // ---- reading ------------------------------------------------------------------------
 
     void ReadNext() {
         DoRead([self = shared_from_this()](beast::error_code ec, std::string text, bool binary) {
-            if (self->ended_) return;
+            if (self->phase_ == Phase::Ended) return;
             if (ec) {
-                if (!self->closing_) {
+                if (self->phase_ == Phase::Closing) return;
+                if (ec == websocket::error::message_too_big) {
+                    engine::log().warn(
+                        "backend: refused a socket message over {} bytes; connection closed",
+                        detail::kMaxInboundMessage);
+                } else {
                     engine::log().info("backend: socket connection lost: {}", ec.message());
-                    self->Lost();
                 }
+                self->Lost();
                 return;
             }
             if (binary) {
@@ -212,7 +220,7 @@ class Socket::Connection : public std::enable_shared_from_this<Connection> {
             } else {
                 self->OnText(text);
             }
-            if (!self->ended_) self->ReadNext();
+            if (self->phase_ != Phase::Ended) self->ReadNext();
         });
     }
 
@@ -240,12 +248,19 @@ class Socket::Connection : public std::enable_shared_from_this<Connection> {
                 auto pending = std::move(it->second);
                 pending_.erase(it);
                 pending->timer.cancel();
+                const std::string_view got = key ? key : "";
                 std::exception_ptr error;
-                if (key && std::string_view(key) == "error") {
+                if (got == "error") {
                     auto e = SocketErrorMessage::FromJson(*body);
                     error = std::make_exception_ptr(SocketError(e.code, e.message, e.context));
+                } else if (got != pending->replyKey) {
+                    engine::log().warn("backend: a '{}' reply answered a request expecting '{}'",
+                                       got, pending->replyKey);
+                    error = std::make_exception_ptr(
+                        TransportError(TransportError::Kind::Protocol,
+                                       "Reply of the wrong kind: '" + std::string(got) + "'"));
                 }
-                Complete(*pending, error, body ? *body : kEmpty);
+                Complete(*pending, error, body && !error ? *body : kEmpty);
                 return;
             }
             if (!key || std::string_view(key) == "pong") return;
@@ -255,7 +270,7 @@ class Socket::Connection : public std::enable_shared_from_this<Connection> {
             engine::log().warn("backend: ignored a socket frame with no message");
             return;
         }
-        if (!open_ || closing_) return;
+        if (phase_ != Phase::Open) return;
         try {
             Dispatch(key, *body);
         } catch (const std::exception& e) {
@@ -264,19 +279,20 @@ class Socket::Connection : public std::enable_shared_from_this<Connection> {
     }
 
     void Complete(Pending& pending, std::exception_ptr error, const json& body) {
-        if (pending.joinTarget.empty()) {
+        if (!pending.join) {
             pending.reply(error, body);
             return;
         }
         std::string matchId;
         if (!error) {
-            matchId = wire::Str(body, "match_id");
-            joined_.insert(matchId);
+            try {
+                matchId = wire::Str(body, "match_id");
+            } catch (...) {
+            }
         }
-        EndJoin(pending.joinTarget);
+        held_.EndJoin(*pending.join, matchId, Clock::now());
         pending.reply(error, body);
-        if (!error) MarkReleasable(matchId);
-        DropUncovered();
+        Release();
     }
 
     void Dispatch(std::string_view key, const json& body) {
@@ -285,10 +301,18 @@ class Socket::Connection : public std::enable_shared_from_this<Connection> {
         Socket& s = *owner;
         if (key == "match_data") {
             auto state = MatchState::FromJson(body);
-            if (!Hold(state.matchId, state)) s.ReceivedMatchState.Raise(state);
+            if (held_.Hold(state.matchId, state)) {
+                Release();
+            } else {
+                s.ReceivedMatchState.Raise(state);
+            }
         } else if (key == "match_presence_event") {
             auto event = MatchPresenceEvent::FromJson(body);
-            if (!Hold(event.matchId, event)) s.ReceivedMatchPresence.Raise(event);
+            if (held_.Hold(event.matchId, event)) {
+                Release();
+            } else {
+                s.ReceivedMatchPresence.Raise(event);
+            }
         } else if (key == "notifications") {
             for (const auto& n : wire::List<Notification>(body, "notifications")) {
                 s.ReceivedNotification.Raise(n);
@@ -327,122 +351,50 @@ class Socket::Connection : public std::enable_shared_from_this<Connection> {
         }
     }
 
-    // ---- events that arrive while a join is in flight -------------------------------------
-
-    void BeginJoin(const std::string& target) {
-        if (target == "*") {
-            ++tokenJoins_;
-        } else {
-            ++joining_[target];
-        }
-    }
-
-    void EndJoin(const std::string& target) {
-        if (target == "*") {
-            if (tokenJoins_ > 0) --tokenJoins_;
-        } else if (auto it = joining_.find(target); it != joining_.end() && --it->second <= 0) {
-            joining_.erase(it);
-        }
-    }
-
-    bool Covered(const std::string& matchId) const {
-        return joining_.count(matchId) > 0 || (tokenJoins_ > 0 && joined_.count(matchId) == 0);
-    }
-
-    template <class E>
-    bool Hold(const std::string& matchId, const E& event) {
-        auto it = held_.find(matchId);
-        if (it == held_.end()) {
-            if (!Covered(matchId)) return false;
-            it = held_.emplace(matchId, Held{}).first;
-        }
-        it->second.events.emplace_back(event);
-        if (it->second.releasable) Release();
-        return true;
-    }
-
-    void MarkReleasable(const std::string& matchId) {
-        auto it = held_.find(matchId);
-        if (it == held_.end()) return;
-        it->second.releasable = true;
-        it->second.deadline = Clock::now() + options_.heldStateTimeout;
-        Release();
-    }
-
-    // Held events of a failed join, no longer awaited by any join.
-    void DropUncovered() {
-        for (auto it = held_.begin(); it != held_.end();) {
-            if (!it->second.releasable && !Covered(it->first)) {
-                engine::log().debug("backend: dropped {} events of a match not joined",
-                                    it->second.events.size());
-                it = held_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-
+    // Raises held events of completed joins once a match handler is attached; polls while
+    // some wait for one.
     void Release() {
         auto owner = owner_.lock();
-        if (!owner) return;
+        if (!owner || held_.Empty()) return;
         bool listening =
             owner->ReceivedMatchState.Count() > 0 || owner->ReceivedMatchPresence.Count() > 0;
-        bool waiting = false;
-        auto now = Clock::now();
-        for (auto it = held_.begin(); it != held_.end();) {
-            if (!it->second.releasable) {
-                ++it;
-                continue;
-            }
-            if (listening) {
-                auto events = std::move(it->second.events);
-                it = held_.erase(it);
-                for (const auto& e : events) {
-                    if (auto* state = std::get_if<MatchState>(&e)) {
-                        owner->ReceivedMatchState.Raise(*state);
-                    } else {
-                        owner->ReceivedMatchPresence.Raise(std::get<MatchPresenceEvent>(e));
-                    }
-                }
-            } else if (now >= it->second.deadline) {
-                engine::log().warn("backend: dropped {} match events no handler took",
-                                   it->second.events.size());
-                it = held_.erase(it);
+        auto released = held_.Release(listening, Clock::now());
+        for (const auto& e : released.events) {
+            if (auto* state = std::get_if<MatchState>(&e)) {
+                owner->ReceivedMatchState.Raise(*state);
             } else {
-                waiting = true;
-                ++it;
+                owner->ReceivedMatchPresence.Raise(std::get<MatchPresenceEvent>(e));
             }
         }
-        if (waiting && !releaseArmed_) {
-            releaseArmed_ = true;
-            releaseTimer_.expires_after(std::chrono::milliseconds(10));
-            releaseTimer_.async_wait([weak = weak_from_this()](beast::error_code ec) {
-                auto self = weak.lock();
-                if (!self || ec) return;
-                self->releaseArmed_ = false;
-                if (!self->ended_) self->Release();
-            });
+        if (released.dropped > 0) {
+            engine::log().warn("backend: dropped {} match events no handler took",
+                               released.dropped);
         }
+        // An armed poll stays as it is: re-arming on every event would keep pushing it back.
+        if (!released.waiting || releaseTimer_.expiry() > Clock::now()) return;
+        releaseTimer_.expires_after(std::chrono::milliseconds(10));
+        releaseTimer_.async_wait([weak = weak_from_this()](beast::error_code ec) {
+            auto self = weak.lock();
+            if (!self || ec || self->phase_ == Phase::Ended) return;
+            self->Release();
+        });
     }
 
     // ---- writing ------------------------------------------------------------------------
+    // The frame being written stays at the front of the queue until its write completes.
 
     void Write(std::string text, Done done) {
         queue_.push_back(Outgoing{std::move(text), std::move(done)});
-        if (!writing_) WriteNext();
+        if (queue_.size() == 1) WriteNext();
     }
 
     void WriteNext() {
-        if (queue_.empty() || ended_) {
-            writing_ = false;
-            return;
-        }
-        writing_ = true;
+        if (queue_.empty() || phase_ == Phase::Ended) return;
         if (options_.sendTimeout.count() > 0) {
             writeTimer_.expires_after(options_.sendTimeout);
             writeTimer_.async_wait([weak = weak_from_this()](beast::error_code ec) {
                 auto self = weak.lock();
-                if (ec || !self || self->ended_) return;
+                if (ec || !self || self->phase_ == Phase::Ended) return;
                 engine::log().warn("backend: socket send timed out");
                 self->Lost();
             });
@@ -454,7 +406,7 @@ class Socket::Connection : public std::enable_shared_from_this<Connection> {
             self->queue_.pop_front();
             if (ec) {
                 if (done) done(ClosedError());
-                if (!self->closing_ && !self->ended_) self->Lost();
+                if (self->phase_ == Phase::Open) self->Lost();
                 return;
             }
             if (done) done(nullptr);
@@ -469,18 +421,19 @@ class Socket::Connection : public std::enable_shared_from_this<Connection> {
         keepAliveTimer_.expires_after(options_.keepAliveInterval);
         keepAliveTimer_.async_wait([weak = weak_from_this()](beast::error_code ec) {
             auto self = weak.lock();
-            if (ec || !self || self->ended_ || self->closing_) return;
-            if (self->pingOutstanding_) {
+            if (ec || !self || self->phase_ != Phase::Open) return;
+            if (!self->pingCid_.empty()) {
                 engine::log().warn("backend: socket keep-alive pong missed");
                 self->Lost();
                 return;
             }
-            self->pingOutstanding_ = true;
             std::string cid = "ka" + std::to_string(++self->pingCount_);
+            self->pingCid_ = cid;
             auto pending = std::make_unique<Pending>(self->context_);
+            pending->replyKey = "pong";
             pending->reply = [weak](std::exception_ptr error, const json&) {
                 auto s = weak.lock();
-                if (s && !error) s->pingOutstanding_ = false;
+                if (s && !error) s->pingCid_.clear();
             };
             self->pending_[cid] = std::move(pending);
             self->Write(Dump(json{{"cid", cid}, {"ping", json::object()}}), nullptr);
@@ -500,18 +453,18 @@ class Socket::Connection : public std::enable_shared_from_this<Connection> {
     }
 
     void Lost() {
-        if (ended_) return;
+        if (phase_ == Phase::Ended) return;
         End(false, ClosedError());
         DoAbort();
     }
 
     void End(bool requested, std::exception_ptr error) {
-        if (ended_) return;
-        ended_ = true;
+        if (phase_ == Phase::Ended) return;
+        phase_ = Phase::Ended;
         writeTimer_.cancel();
         keepAliveTimer_.cancel();
         releaseTimer_.cancel();
-        held_.clear();
+        held_.Clear();
         auto pending = std::move(pending_);
         pending_.clear();
         for (auto& [cid, p] : pending) {
@@ -528,17 +481,13 @@ class Socket::Connection : public std::enable_shared_from_this<Connection> {
 
     std::weak_ptr<Socket> owner_;
     SocketOptions options_;
-    bool open_ = false, closing_ = false, ended_ = false;
+    Phase phase_ = Phase::Connecting;
     std::map<std::string, std::unique_ptr<Pending>> pending_;
     std::deque<Outgoing> queue_;
-    bool writing_ = false;
+    HeldMatchEvents held_;
     asio::steady_timer writeTimer_, keepAliveTimer_, releaseTimer_;
-    bool pingOutstanding_ = false, releaseArmed_ = false;
+    std::string pingCid_;  // the keep-alive ping awaiting its pong
     std::uint64_t pingCount_ = 0;
-    std::map<std::string, int> joining_;
-    int tokenJoins_ = 0;
-    std::set<std::string> joined_;
-    std::map<std::string, Held> held_;
 };
 
 namespace {
@@ -641,7 +590,7 @@ class WsConnection final : public Socket::Connection {
         t.idle_timeout = websocket::stream_base::none();
         t.keep_alive_pings = false;
         ws_.set_option(t);
-        ws_.read_message_max(64 * 1024 * 1024);
+        ws_.read_message_max(detail::kMaxInboundMessage);
         ws_.auto_fragment(false);
         ws_.set_option(websocket::stream_base::decorator([](websocket::request_type& req) {
             req.set(beast::http::field::user_agent, "forest-client");
@@ -807,14 +756,11 @@ engine::Task<void> Socket::CloseAsync() {
 }
 
 template <class T, class Parse>
-engine::Task<T> Socket::Request(const char* key, json body, Parse parse) {
+engine::Task<T> Socket::Request(const char* key, json body, const char* replyKey, Parse parse,
+                                std::optional<MatchJoinTarget> join) {
     auto connection = Current();
     if (!connection) return engine::FromException<T>(NotConnected());
     std::string cid = std::to_string(nextCid_++);
-    std::string joinTarget;
-    if (std::string_view(key) == "match_join") {
-        joinTarget = body.contains("match_id") ? body["match_id"].get<std::string>() : "*";
-    }
     std::string text = Dump(json{{"cid", cid}, {key, std::move(body)}});
     if (text.size() > options_.maxMessageSize) {
         return engine::FromException<T>(std::make_exception_ptr(SocketError(
@@ -825,9 +771,10 @@ engine::Task<T> Socket::Request(const char* key, json body, Parse parse) {
     engine::TaskCompletionSource<T> source;
     asio::post(io_->Context(),
                [self = shared_from_this(), connection, cid = std::move(cid), text = std::move(text),
-                joinTarget = std::move(joinTarget), source, parse = std::move(parse)]() mutable {
+                replyKey = std::string(replyKey), join = std::move(join), source,
+                parse = std::move(parse)]() mutable {
                    connection->SendRequest(
-                       cid, std::move(text), std::move(joinTarget),
+                       cid, std::move(text), std::move(replyKey), std::move(join),
                        [self, source, parse](std::exception_ptr error, const json& reply) mutable {
                            if (error) {
                                source.SetException(error);
@@ -840,6 +787,10 @@ engine::Task<T> Socket::Request(const char* key, json body, Parse parse) {
                                } else {
                                    source.SetResult(parse(reply));
                                }
+                           } catch (const wire::ParseError& e) {
+                               source.SetException(std::make_exception_ptr(
+                                   TransportError(TransportError::Kind::Protocol,
+                                                  std::string("Malformed reply: ") + e.what())));
                            } catch (...) {
                                source.SetException(std::current_exception());
                            }
@@ -849,13 +800,13 @@ engine::Task<T> Socket::Request(const char* key, json body, Parse parse) {
 }
 
 engine::Task<void> Socket::RequestEmpty(const char* key, json body) {
-    return Request<void>(key, std::move(body), [](const json&) {});
+    return Request<void>(key, std::move(body), "", [](const json&) {});
 }
 
 engine::Task<Match> Socket::CreateMatchAsync(const std::string& name) {
     json body = json::object();
     if (!name.empty()) body["name"] = name;
-    return Request<Match>("match_create", std::move(body),
+    return Request<Match>("match_create", std::move(body), "match",
                           [](const json& j) { return Match::FromJson(j); });
 }
 
@@ -863,16 +814,18 @@ engine::Task<Match> Socket::JoinMatchAsync(const std::string& matchId,
                                            const std::map<std::string, std::string>& metadata) {
     json body{{"match_id", matchId}};
     if (!metadata.empty()) body["metadata"] = StringMapJson(metadata);
-    return Request<Match>("match_join", std::move(body),
-                          [](const json& j) { return Match::FromJson(j); });
+    return Request<Match>(
+        "match_join", std::move(body), "match", [](const json& j) { return Match::FromJson(j); },
+        MatchJoinTarget::Id(matchId));
 }
 
 engine::Task<Match> Socket::JoinMatchByTokenAsync(
     const std::string& token, const std::map<std::string, std::string>& metadata) {
     json body{{"token", token}};
     if (!metadata.empty()) body["metadata"] = StringMapJson(metadata);
-    return Request<Match>("match_join", std::move(body),
-                          [](const json& j) { return Match::FromJson(j); });
+    return Request<Match>(
+        "match_join", std::move(body), "match", [](const json& j) { return Match::FromJson(j); },
+        MatchJoinTarget::Token());
 }
 
 engine::Task<void> Socket::LeaveMatchAsync(const std::string& matchId) {
@@ -916,7 +869,7 @@ engine::Task<void> Socket::SendMatchStateAsync(const std::string& matchId, std::
 engine::Task<Channel> Socket::JoinChatAsync(const std::string& target, int type, bool persistence,
                                             bool hidden) {
     json body{{"target", target}, {"type", type}, {"persistence", persistence}, {"hidden", hidden}};
-    return Request<Channel>("channel_join", std::move(body),
+    return Request<Channel>("channel_join", std::move(body), "channel",
                             [](const json& j) { return Channel::FromJson(j); });
 }
 
@@ -926,9 +879,9 @@ engine::Task<void> Socket::LeaveChatAsync(const std::string& channelId) {
 
 engine::Task<ChannelMessageAck> Socket::WriteChatMessageAsync(const std::string& channelId,
                                                               const std::string& content) {
-    return Request<ChannelMessageAck>("channel_message_send",
-                                      json{{"channel_id", channelId}, {"content", content}},
-                                      [](const json& j) { return ChannelMessageAck::FromJson(j); });
+    return Request<ChannelMessageAck>(
+        "channel_message_send", json{{"channel_id", channelId}, {"content", content}},
+        "channel_message_ack", [](const json& j) { return ChannelMessageAck::FromJson(j); });
 }
 
 engine::Task<ChannelMessageAck> Socket::UpdateChatMessageAsync(const std::string& channelId,
@@ -937,24 +890,25 @@ engine::Task<ChannelMessageAck> Socket::UpdateChatMessageAsync(const std::string
     return Request<ChannelMessageAck>(
         "channel_message_update",
         json{{"channel_id", channelId}, {"message_id", messageId}, {"content", content}},
-        [](const json& j) { return ChannelMessageAck::FromJson(j); });
+        "channel_message_ack", [](const json& j) { return ChannelMessageAck::FromJson(j); });
 }
 
 engine::Task<ChannelMessageAck> Socket::RemoveChatMessageAsync(const std::string& channelId,
                                                                const std::string& messageId) {
-    return Request<ChannelMessageAck>("channel_message_remove",
-                                      json{{"channel_id", channelId}, {"message_id", messageId}},
-                                      [](const json& j) { return ChannelMessageAck::FromJson(j); });
+    return Request<ChannelMessageAck>(
+        "channel_message_remove", json{{"channel_id", channelId}, {"message_id", messageId}},
+        "channel_message_ack", [](const json& j) { return ChannelMessageAck::FromJson(j); });
 }
 
 engine::Task<Rpc> Socket::RpcAsync(const std::string& id, const std::string& payload) {
     json body{{"id", id}};
     if (!payload.empty()) body["payload"] = payload;
-    return Request<Rpc>("rpc", std::move(body), [](const json& j) { return Rpc::FromJson(j); });
+    return Request<Rpc>("rpc", std::move(body), "rpc",
+                        [](const json& j) { return Rpc::FromJson(j); });
 }
 
 engine::Task<Party> Socket::CreatePartyAsync(bool open, int maxSize) {
-    return Request<Party>("party_create", json{{"open", open}, {"max_size", maxSize}},
+    return Request<Party>("party_create", json{{"open", open}, {"max_size", maxSize}}, "party",
                           [](const json& j) { return Party::FromJson(j); });
 }
 
@@ -990,6 +944,7 @@ engine::Task<void> Socket::ClosePartyAsync(const std::string& partyId) {
 
 engine::Task<PartyJoinRequest> Socket::ListPartyJoinRequestsAsync(const std::string& partyId) {
     return Request<PartyJoinRequest>("party_join_request_list", json{{"party_id", partyId}},
+                                     "party_join_request",
                                      [](const json& j) { return PartyJoinRequest::FromJson(j); });
 }
 
@@ -1013,7 +968,7 @@ engine::Task<MatchmakerTicket> Socket::AddMatchmakerAsync(
         body["numeric_properties"] = std::move(numeric);
     }
     if (countMultiple) body["count_multiple"] = *countMultiple;
-    return Request<MatchmakerTicket>("matchmaker_add", std::move(body),
+    return Request<MatchmakerTicket>("matchmaker_add", std::move(body), "matchmaker_ticket",
                                      [](const json& j) { return MatchmakerTicket::FromJson(j); });
 }
 

@@ -6,12 +6,13 @@
 // last owner lets go, an open connection is dropped.
 //
 // Requests carry a cid and fail with SocketError (the server's code and message verbatim, or a
-// local refusal), or with TransportError when the reply does not come within the reply time-out
-// or the connection ends first. Keep-alive: the IO thread answers the server's WebSocket pings
-// itself; in addition a JSON ping is sent every keepAliveInterval, and a missing pong within the
-// next interval, like a write blocked longer than sendTimeout, ends the connection as lost: the
-// Closed event fires (once) and pending requests fail with TransportError. Own Close raises no
-// Closed event.
+// local refusal), or with TransportError when the reply does not come within the reply time-out,
+// the connection ends first, or the reply under the cid is not of the kind the request expects.
+// A message from the server over detail::kMaxInboundMessage ends the connection as lost.
+// Keep-alive: the IO thread answers the server's WebSocket pings itself; in addition a JSON ping is
+// sent every keepAliveInterval, and a missing pong within the next interval, like a write blocked
+// longer than sendTimeout, ends the connection as lost: the Closed event fires (once) and pending
+// requests fail with TransportError. Own Close raises no Closed event.
 //
 // States of an authoritative match can arrive before the join's reply. They are held, in order,
 // and raised after the join completed, as soon as a match-state or match-presence handler is
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "backend/ApiTypes.h"
+#include "backend/HeldMatchEvents.h"
 #include "backend/Session.h"
 #include "engine/Event.h"
 #include "engine/Task.h"
@@ -48,6 +50,7 @@ struct SocketOptions {
     std::chrono::milliseconds replyTimeout{15000};
     std::size_t maxMessageSize = 4096;  // the server's inbound limit, envelope included
     std::chrono::milliseconds heldStateTimeout{10000};
+    std::chrono::milliseconds closeTimeout{3000};  // an own close waits this long for the server
 
     // Keep-alive interval and send time-out of the settings.
     static SocketOptions FromSettings(const engine::Settings& settings);
@@ -155,10 +158,11 @@ class Socket : public std::enable_shared_from_this<Socket> {
     Socket(std::shared_ptr<detail::IoService> io, std::string scheme, std::string host,
            std::uint16_t port, SocketOptions options);
 
+    // replyKey: the message key the reply must carry (empty: a reply with no message).
     template <class T, class Parse>
-    engine::Task<T> Request(const char* key, nlohmann::json body, Parse parse);
+    engine::Task<T> Request(const char* key, nlohmann::json body, const char* replyKey, Parse parse,
+                            std::optional<MatchJoinTarget> join = std::nullopt);
     engine::Task<void> RequestEmpty(const char* key, nlohmann::json body);
-    engine::Task<Match> Join(nlohmann::json body, std::string matchId);
     std::shared_ptr<Connection> Current() const;
 
     friend class Connection;

@@ -44,9 +44,12 @@ TEST(Session, UndecodableTokensAreAnErrorTheCallerCanCatch) {
         "a.b",
         "a.b.c.d",
         "eyJhbGciOiJIUzI1NiJ9.!!!.sig",
-        "eyJhbGciOiJIUzI1NiJ9.bm90IGpzb24.sig",          // "not json"
-        "eyJhbGciOiJIUzI1NiJ9.eyJ1aWQiOiJ4In0.sig",      // {"uid":"x"}: no exp
-        "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOiJzb29uIn0.sig",  // exp is text
+        "eyJhbGciOiJIUzI1NiJ9.bm90IGpzb24.sig",                             // "not json"
+        "eyJhbGciOiJIUzI1NiJ9.eyJ1aWQiOiJ4In0.sig",                         // {"uid":"x"}: no exp
+        "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOiJzb29uIn0.sig",                     // exp is text
+        "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjJFNTF9.sig",                        // exp 2E51: past int64
+        "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOi0xZTMwMH0.sig",                     // exp -1e300
+        "eyJhbGciOiJIUzI1NiJ9.eyJleHAiOjE4NDQ2NzQ0MDczNzA5NTUxNjE1fQ.sig",  // exp 2^64-1
     };
     for (const char* token : bad) {
         SCOPED_TRACE(token);
