@@ -110,7 +110,8 @@ PathManager* PathManager::Build(engine::GameObject* root, BoardModel model) {
         tile->animation2 = stepTrigger;
 
         engine::GameObject* h = engine::GameObject::Create("Highlight", go->transform());
-        AddSprite(h, highlight, kTileSize * 1.1f, 1);
+        // Above the trees: a crown reaching up from the tile below never hides a lit tile.
+        AddSprite(h, highlight, kTileSize * 1.1f, 3);
         h->SetActive(false);
         tile->colliderPosition = h;
 
