@@ -25,6 +25,12 @@ engine::SpritePtr SpriteOr(const std::string& address, const std::string& label,
     return engine::AssetCatalogue::MakeShape(label, fill, 90, 90, shape);
 }
 
+// The numbered kind of a catalogue sprite (`board/tree-4` for tree 4) where the catalogue has one.
+std::string Numbered(const std::string& address, int n) {
+    const std::string numbered = address + "-" + std::to_string(n);
+    return engine::AssetCatalogue::Contains(numbered) ? numbered : address;
+}
+
 engine::SpriteRenderer* AddSprite(engine::GameObject* go, engine::SpritePtr sprite, float size,
                                   int order) {
     auto* r = go->AddComponent<engine::SpriteRenderer>();
@@ -101,8 +107,6 @@ PathManager* PathManager::Build(engine::GameObject* root, BoardModel model) {
                                       engine::SpriteShape::RoundedRectangle);
     const auto highlight = SpriteOr(sp.highlight, "", engine::Color{1.0f, 1.0f, 0.4f, 0.55f},
                                     engine::SpriteShape::Ellipse);
-    const auto tree = SpriteOr(sp.tree, "", engine::Color{0.2f, 0.55f, 0.25f, 1.0f},
-                               engine::SpriteShape::Triangle);
 
     for (int i = 0; i < m.size(); ++i) {
         const BoardTile& t = m[i];
@@ -113,15 +117,20 @@ PathManager* PathManager::Build(engine::GameObject* root, BoardModel model) {
         const engine::Color fill = t.homeLocation  ? engine::Color{0.55f, 0.75f, 0.95f, 1.0f}
                                    : t.keyLocation ? engine::Color{0.95f, 0.8f, 0.2f, 1.0f}
                                                    : engine::Color{0.8f, 0.72f, 0.55f, 1.0f};
-        AddSprite(go, SpriteOr(t.normal, label, fill, engine::SpriteShape::RoundedRectangle),
-                  kTileSize, 0);
+        // Path stones vary from tile to tile, scattered so no stripe shows along the path.
+        const int kind = static_cast<int>((static_cast<unsigned>(i) * 2654435761u >> 13) % 4u);
+        AddSprite(
+            go,
+            SpriteOr(Numbered(t.normal, kind), label, fill, engine::SpriteShape::RoundedRectangle),
+            kTileSize, 0);
         go->AddComponent<engine::BoxCollider2D>()->size = {kTileSize, kTileSize};
         auto* tile = go->AddComponent<PathObj>();
         tile->animation = step;
         tile->animation2 = stepTrigger;
 
         engine::GameObject* h = engine::GameObject::Create("Highlight", go->transform());
-        AddSprite(h, highlight, kTileSize * 1.1f, 1);
+        // Above the trees: a crown reaching up from the tile below never hides a lit tile.
+        AddSprite(h, highlight, kTileSize * 1.1f, 3);
         h->SetActive(false);
         tile->colliderPosition = h;
 
@@ -129,7 +138,11 @@ PathManager* PathManager::Build(engine::GameObject* root, BoardModel model) {
             engine::GameObject* tr =
                 engine::GameObject::Create("Tree " + std::to_string(t.tree), go->transform());
             tr->transform()->SetLocalPosition({0, 0.35f, 0});
-            AddSprite(tr, tree, kTileSize * 0.8f, 2);
+            AddSprite(
+                tr,
+                SpriteOr(Numbered(sp.tree, t.tree), "", engine::Color{0.2f, 0.55f, 0.25f, 1.0f},
+                         engine::SpriteShape::Triangle),
+                kTileSize * 0.8f, 2);
             tile->box = tr;
         }
         board->daBoss.emplace_back(tile);

@@ -117,6 +117,19 @@ SpritePtr ReadSprite(const std::string& address, const nlohmann::json& raw,
         s->pivotX = j["pivot"][0].get<float>();
         s->pivotY = j["pivot"][1].get<float>();
     }
+    if (j.contains("border") && j["border"].is_array() && j["border"].size() == 4) {
+        float b[4] = {0, 0, 0, 0};
+        bool ok = true;
+        for (size_t i = 0; i < 4; ++i) {
+            ok = ok && j["border"][i].is_number() && j["border"][i].get<float>() >= 0;
+            if (ok) b[i] = j["border"][i].get<float>();
+        }
+        // Margins that meet or cross would leave nothing to stretch: the sprite draws whole.
+        if (ok && b[0] + b[2] < s->width && b[1] + b[3] < s->height)
+            s->border = SpriteBorder{b[0], b[1], b[2], b[3]};
+        else
+            log().warn("catalogue entry {} has an unusable border; it draws unsliced", address);
+    }
     if (j.contains("ppu") && j["ppu"].is_number() && j["ppu"].get<float>() > 0)
         s->pixelsPerUnit = j["ppu"].get<float>();
     s->shape = ParseShape(j.value("shape", std::string("rounded")));
@@ -127,8 +140,7 @@ SpritePtr ReadSprite(const std::string& address, const nlohmann::json& raw,
     return s;
 }
 
-void Fill(State& st, const nlohmann::json& index, const std::string& root) {
-    st.entries.clear();
+void FillFrom(State& st, const nlohmann::json& index, const std::string& root) {
     auto section = [&](const char* key, Entry::Kind kind) {
         if (!index.contains(key) || !index[key].is_object()) return;
         for (const auto& [address, value] : index[key].items()) {
@@ -147,6 +159,30 @@ void Fill(State& st, const nlohmann::json& index, const std::string& root) {
     section("sprites", Entry::Kind::Sprite);
     section("textures", Entry::Kind::Texture);
     section("templates", Entry::Kind::Template);
+}
+
+// The index's own entries, then those of the files it includes (generated art, for one), which
+// never replace an entry the index names itself.
+void Fill(State& st, const nlohmann::json& index, const std::string& root) {
+    st.entries.clear();
+    FillFrom(st, index, root);
+    if (!index.contains("include") || !index["include"].is_array()) return;
+    for (const auto& item : index["include"]) {
+        const auto name = item.is_string() ? item.get<std::string>() : std::string();
+        if (!AssetCatalogue::IsSafeRelativePath(name)) {
+            log().error("catalogue index includes an unsafe path");
+            continue;
+        }
+        auto text = ReadFile(root + "/catalogue/" + name);
+        auto part = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (!part.is_object()) {
+            log().error("catalogue part {} is missing or malformed", name);
+            continue;
+        }
+        State partState;
+        FillFrom(partState, part, root);
+        for (auto& [address, e] : partState.entries) st.entries.emplace(address, std::move(e));
+    }
 }
 
 const Entry* FindEntry(State& st, const std::string& address, Entry::Kind kind) {

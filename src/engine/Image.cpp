@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "engine/AssetCatalogue.h"
@@ -46,6 +47,29 @@ Vector2 BorderPoint(const Rect& r, float angle) {
     return {c.x + dx * t, c.y + dy * t};
 }
 
+// Nine quads: corners at their pixel size, edges stretched one way, the middle both ways. Margins
+// wider than the rectangle shrink together so opposite ones meet without overlapping.
+void AppendSliced(std::vector<Vertex>& v, const Rect& r, const Sprite& s, Color tint,
+                  const std::function<Vector2(Vector2)>& toScreen) {
+    const SpriteBorder& b = s.border;
+    const float kx = b.left + b.right > r.width ? r.width / (b.left + b.right) : 1.0f;
+    const float ky = b.bottom + b.top > r.height ? r.height / (b.bottom + b.top) : 1.0f;
+    const float xs[4] = {r.xMin(), r.xMin() + b.left * kx, r.xMax() - b.right * kx, r.xMax()};
+    const float ys[4] = {r.yMin(), r.yMin() + b.bottom * ky, r.yMax() - b.top * ky, r.yMax()};
+    const float us[4] = {0, b.left / s.width, 1 - b.right / s.width, 1};
+    const float vs[4] = {0, b.bottom / s.height, 1 - b.top / s.height, 1};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            auto at = [&](int x, int y) {
+                return Vertex{toScreen({xs[x], ys[y]}), tint, {us[x], vs[y]}};
+            };
+            const Vertex bl = at(i, j), tl = at(i, j + 1), tr = at(i + 1, j + 1), br = at(i + 1, j);
+            v.insert(v.end(), {bl, tl, tr, bl, tr, br});
+        }
+    }
+}
+
 }  // namespace
 
 void Image::Render(RenderContext& ctx, float alpha) {
@@ -70,6 +94,13 @@ void Image::Render(RenderContext& ctx, float alpha) {
     };
     static std::vector<Vertex> v;  // kept between frames: no allocation per draw
     v.clear();
+    if (type == Type::Sliced && sprite_ && !sprite_->IsShape() && sprite_->border.Any()) {
+        AppendSliced(v, rectTransform()->rect(), *sprite_, tint, [&](Vector2 local) {
+            return ctx.ToScreen(t->TransformPoint({local.x, local.y, 0}));
+        });
+        ctx.renderer().DrawTriangles(sprite_.get(), v);
+        return;
+    }
     const bool filled = type == Type::Filled && fillAmount_ < 1.0f;
     if (filled && fillAmount_ <= 0.0f) return;
     if (!filled || fillMethod != FillMethod::Radial360) {

@@ -1,6 +1,7 @@
 #pragma once
 // Image: a sprite drawn in a UI rectangle, tinted by its colour, optionally filled partially
-// (horizontal, vertical or radial from the top, clockwise). With no sprite it draws its colour.
+// (horizontal, vertical or radial from the top, clockwise), or sliced: a sprite with a border keeps
+// its corners at pixel size and stretches its edges and middle. With no sprite it draws its colour.
 #include "engine/Graphic.h"
 #include "engine/Sprite.h"
 

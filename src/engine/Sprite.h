@@ -11,6 +11,12 @@ namespace engine {
 
 enum class SpriteShape { Rectangle, RoundedRectangle, Ellipse, Diamond, Triangle };
 
+// The unstretched margins of a sliced sprite, in sprite pixels.
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool Any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+};
+
 struct Sprite {
     std::string address;
     std::string file;      // resolved PNG path, empty for a labelled shape
@@ -19,6 +25,7 @@ struct Sprite {
     float pixelsPerUnit = 100.0f;
     float pivotX = 0.5f;  // 0..1 from the left
     float pivotY = 0.5f;  // 0..1 from the bottom
+    SpriteBorder border;  // what an image drawn sliced keeps unstretched
 
     // Labelled-shape descriptor.
     SpriteShape shape = SpriteShape::Rectangle;

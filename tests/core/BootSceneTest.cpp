@@ -43,6 +43,25 @@ bool Shown(const engine::Ref<engine::GameObject>& go) {
     return go && go->activeInHierarchy();
 }
 
+// The server is up and this client's version is current.
+void AnswerStatus(testkit::StandInServer& server) {
+    server.RegisterRpc("getServerStatus", [](const std::string&, const std::string&) {
+        return testkit::RpcReply::Ok(
+            R"({"serverStatus":true,"apkV":1,"apkVNoForce":1,"appV":1,"chatStatus":true,"chatHistory":true})");
+    });
+}
+
+engine::Settings LocalSettings(const testkit::StandInServer& server) {
+    engine::Settings s = engine::Settings::Current();
+    s.host = "127.0.0.1";
+    s.port = server.Port();
+    s.serverKey = server.options().serverKey;
+    s.httpKey = server.options().httpKey;
+    s.requestTimeout = 5;
+    s.socketConnectTimeout = 5;
+    return s;
+}
+
 TEST(BootScreenshot, LoginButtonsInBothLanguages) {
     for (const char* language : {"Persian", "English"}) {
         SCOPED_TRACE(language);
@@ -80,19 +99,9 @@ TEST(BootScreenshot, LoginButtonsInBothLanguages) {
 // stores the token, and the menu is handed over.
 TEST(BootEndToEnd, FreshStartGuestLoginReachesTheMenu) {
     testkit::StandInServer server;
-    server.RegisterRpc("getServerStatus", [](const std::string&, const std::string&) {
-        return testkit::RpcReply::Ok(
-            R"({"serverStatus":true,"apkV":1,"apkVNoForce":1,"appV":1,"chatStatus":true,"chatHistory":true})");
-    });
+    AnswerStatus(server);
     testkit::Harness h;
-    engine::Settings s = engine::Settings::Current();
-    s.host = "127.0.0.1";
-    s.port = server.Port();
-    s.serverKey = server.options().serverKey;
-    s.httpKey = server.options().httpKey;
-    s.requestTimeout = 5;
-    s.socketConnectTimeout = 5;
-    ScopedSettings scoped(s);
+    ScopedSettings scoped(LocalSettings(server));
     engine::Time::SetVirtualWallTime(std::chrono::system_clock::now());
     platform::Device::SetUniqueIdentifier("boot-end-to-end-device");
     NakamaSessionManager::serverAdress.clear();
@@ -117,6 +126,44 @@ TEST(BootEndToEnd, FreshStartGuestLoginReachesTheMenu) {
     EXPECT_EQ(server.AccountCount(), 1u);
     platform::Device::SetUniqueIdentifier("");
     NakamaSessionManager::serverAdress.clear();
+}
+
+// The menu hub a guest reaches, in both languages, against its reference.
+TEST(MenuScreenshot, HubAfterAGuestLoginInBothLanguages) {
+    for (const char* language : {"Persian", "English"}) {
+        SCOPED_TRACE(language);
+        testkit::StandInServer server;
+        AnswerStatus(server);
+        testkit::Harness h;
+        ScopedSettings scoped(LocalSettings(server));
+        engine::Localization::SetLanguage(language);
+        platform::Device::SetUniqueIdentifier("menu-screenshot-device");
+        engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
+        engine::FontLibrary::SetDefault(nullptr);
+        const LoginSceneObjects scene = BuildLoginScene();
+        ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
+        testkit::InputDriver input(h);
+        input.Tap(scene.guestButton);
+        ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->vip); }, 30));
+        h.RunFor(0.5);
+
+        auto renderer = engine::SdlRenderer::CreateOffscreen(kLoginScreenWidth, kLoginScreenHeight);
+        ASSERT_NE(renderer, nullptr);
+        const std::string name = std::string("menu_") + language;
+        const std::string out = testkit::RenderFrameToPng(*renderer, name);
+        const std::string reference =
+            std::string(FOREST_TESTS_DIR) + "/core/reference/" + name + ".png";
+        testkit::UpdateReferenceIfAsked(out, reference);
+        const testkit::Pixels got = testkit::LoadPng(out), want = testkit::LoadPng(reference);
+        ASSERT_EQ(got.w, kLoginScreenWidth);
+        ASSERT_EQ(want.w, got.w) << "missing reference " << reference;
+        ASSERT_EQ(want.h, got.h);
+        const int off = testkit::CountDifferingPixels(got, want);
+        EXPECT_LT(off, got.w * got.h / 500) << off << " pixels differ; new frame at " << out;
+        platform::Device::SetUniqueIdentifier("");
+        NakamaSessionManager::serverAdress.clear();
+    }
+    engine::Localization::SetLanguage("Persian");
 }
 
 // The status request goes through but the server refuses logins: the unreachable panel, whose

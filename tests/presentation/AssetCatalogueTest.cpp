@@ -108,6 +108,61 @@ TEST_F(AssetCatalogueTest, AddressesNeverBecomeFilePaths) {
     }
 }
 
+TEST_F(AssetCatalogueTest, IncludedPartsAddOnlyWhatTheIndexDoesNotName) {
+    const fs::path catalogue = base_ / "root" / "catalogue";
+    std::ofstream(catalogue / "part.json") << R"({
+      "sprites": {"board/tree": {"file": "textures/tree.png", "ppu": 2},
+                  "board/leaf": {"file": "textures/tree.png"}},
+      "textures": {"part/strip": "textures/tree.png"},
+      "include": ["nested.json"]})";
+    std::ofstream(catalogue / "nested.json")
+        << R"({"sprites": {"nested/one": "textures/tree.png"}})";
+    std::ofstream(catalogue / "broken.json") << "{not json";
+    std::ofstream(base_ / "root" / "outside.json")
+        << R"({"sprites": {"outside/one": "textures/tree.png"}})";
+    ASSERT_TRUE(AssetCatalogue::LoadIndexFromString(R"({
+      "include": ["part.json", "broken.json", "missing.json", "../outside.json", 7],
+      "sprites": {"board/tree": {"file": "textures/tree.png", "ppu": 8}}})",
+                                                    Root()));
+    ASSERT_NE(AssetCatalogue::LoadSprite("board/tree"), nullptr);
+    EXPECT_FLOAT_EQ(AssetCatalogue::LoadSprite("board/tree")->pixelsPerUnit, 8);
+    EXPECT_NE(AssetCatalogue::LoadSprite("board/leaf"), nullptr);
+    EXPECT_NE(AssetCatalogue::LoadTexture("part/strip"), nullptr);
+    // Only the index includes: parts name no further parts, and nothing outside the catalogue.
+    EXPECT_FALSE(AssetCatalogue::Contains("nested/one"));
+    EXPECT_FALSE(AssetCatalogue::Contains("outside/one"));
+}
+
+TEST_F(AssetCatalogueTest, SliceBordersAreKeptOnlyWhenTheyLeaveAMiddle) {
+    struct Case {
+        const char* border;
+        bool kept;
+        SpriteBorder want;
+    };
+    // The sprite is 8 x 4 pixels.
+    const Case cases[] = {
+        {"[2, 1, 3, 2]", true, {2, 1, 3, 2}}, {"[0, 0, 7, 0]", true, {0, 0, 7, 0}},
+        {"[4, 0, 4, 0]", false, {}},  // left and right meet
+        {"[0, 2, 0, 2]", false, {}},  // bottom and top meet
+        {"[-1, 0, 0, 0]", false, {}},         {"[1, 1, 1]", false, {}},
+        {"[1, \"1\", 1, 1]", false, {}},      {"\"1 1 1 1\"", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.border);
+        ASSERT_TRUE(AssetCatalogue::LoadIndexFromString(
+            std::string(R"({"sprites": {"s": {"file": "textures/tree.png", "border": )") +
+                c.border + "}}}",
+            Root()));
+        const auto s = AssetCatalogue::LoadSprite("s");
+        ASSERT_NE(s, nullptr) << "a bad border still leaves the sprite usable";
+        EXPECT_EQ(s->border.Any(), c.kept);
+        EXPECT_FLOAT_EQ(s->border.left, c.want.left);
+        EXPECT_FLOAT_EQ(s->border.bottom, c.want.bottom);
+        EXPECT_FLOAT_EQ(s->border.right, c.want.right);
+        EXPECT_FLOAT_EQ(s->border.top, c.want.top);
+    }
+}
+
 TEST(AssetCataloguePaths, SafeRelativePathRule) {
     for (const char* ok : {"a.png", "textures/a.png", "a/b/c.json"})
         EXPECT_TRUE(AssetCatalogue::IsSafeRelativePath(ok)) << ok;

@@ -143,6 +143,96 @@ TEST_F(RenderTest, FilledImagesDrawTheirShare) {
     EXPECT_TRUE(recorder->records().empty());
 }
 
+// A 30 x 30 sprite with 10-pixel margins, each of its nine parts in its own colour, drawn sliced
+// into rectangles larger and smaller than its margins and sampled off-screen.
+class SlicedImageTest : public RenderTest {
+  protected:
+    static constexpr int kPart = 10;
+    static SDL_Color PartColour(int column, int rowFromTop) {
+        return {static_cast<Uint8>(40 + 80 * column), static_cast<Uint8>(40 + 80 * rowFromTop), 128,
+                255};
+    }
+    void SetUp() override {
+        root_ =
+            std::filesystem::temp_directory_path() /
+            ("forest_sliced_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::create_directories(root_);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, 3 * kPart, 3 * kPart, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const SDL_Color c = PartColour(column, row);
+                const SDL_Rect part{column * kPart, row * kPart, kPart, kPart};
+                SDL_FillRect(s, &part, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+            }
+        }
+        ASSERT_EQ(IMG_SavePNG(s, (root_ / "nine.png").string().c_str()), 0);
+        SDL_FreeSurface(s);
+        ASSERT_TRUE(AssetCatalogue::LoadIndexFromString(R"({"sprites": {
+            "nine": {"file": "nine.png", "border": [10, 10, 10, 10]},
+            "plain": {"file": "nine.png"}}})",
+                                                        root_.string()));
+    }
+    void TearDown() override {
+        AssetCatalogue::Reset();
+        std::filesystem::remove_all(root_);
+    }
+    // The frame with one image of `size` in the middle of the 800 x 600 screen.
+    testkit::Pixels Draw(const char* address, Image::Type type, Vector2 size) {
+        GameObject* go = Element("Frame", {0, 0}, size);
+        auto* image = go->GetComponent<Image>();
+        image->SetSpriteAddress(address);
+        image->type = type;
+        auto renderer = SdlRenderer::CreateOffscreen(800, 600);
+        if (!renderer) return {};
+        const std::string out = testkit::RenderFrameToPng(*renderer, "sliced");
+        go->SetActive(false);
+        return testkit::LoadPng(out);
+    }
+    std::filesystem::path root_;
+};
+
+TEST_F(SlicedImageTest, CornersKeepTheirPixelSizeWhileEdgesAndMiddleStretch) {
+    struct Case {
+        const char* name;
+        const char* address;
+        Image::Type type;
+        Vector2 size;
+        int x, y;                // frame pixel, from the top-left of the screen
+        int column, rowFromTop;  // the sprite part expected there
+    };
+    // A 300 x 200 rectangle spans x 250..550 and y 200..400 of the frame; 12 x 12 spans 394..406
+    // and 294..306.
+    const Case cases[] = {
+        {"top-left corner", "nine", Image::Type::Sliced, {300, 200}, 253, 203, 0, 0},
+        {"top edge beside the corner", "nine", Image::Type::Sliced, {300, 200}, 300, 203, 1, 0},
+        {"left edge under the corner", "nine", Image::Type::Sliced, {300, 200}, 253, 240, 0, 1},
+        {"middle", "nine", Image::Type::Sliced, {300, 200}, 400, 300, 1, 1},
+        {"right edge", "nine", Image::Type::Sliced, {300, 200}, 547, 360, 2, 1},
+        {"bottom edge", "nine", Image::Type::Sliced, {300, 200}, 500, 397, 1, 2},
+        {"bottom-right corner", "nine", Image::Type::Sliced, {300, 200}, 547, 397, 2, 2},
+        // Smaller than its margins: the corners shrink together and meet.
+        {"small: top-left", "nine", Image::Type::Sliced, {12, 12}, 395, 295, 0, 0},
+        {"small: top-right", "nine", Image::Type::Sliced, {12, 12}, 404, 295, 2, 0},
+        {"small: bottom-left", "nine", Image::Type::Sliced, {12, 12}, 395, 304, 0, 2},
+        // Drawn simple, the same pixel stretches the corner.
+        {"simple stretches the corner", "nine", Image::Type::Simple, {300, 200}, 300, 203, 0, 0},
+        // Sliced with no border draws simple.
+        {"no border draws whole", "plain", Image::Type::Sliced, {300, 200}, 300, 203, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testkit::Pixels frame = Draw(c.address, c.type, c.size);
+        ASSERT_EQ(frame.w, 800);
+        const Uint8* p = frame.at(c.x, c.y);
+        const SDL_Color want = PartColour(c.column, c.rowFromTop);
+        EXPECT_NEAR(p[0], want.r, 12);
+        EXPECT_NEAR(p[1], want.g, 12);
+        EXPECT_NEAR(p[2], want.b, 12);
+    }
+}
+
 TEST(CanvasScalerTest, ReferenceResolutionMatch) {
     CanvasScaler s;
     s.referenceResolution = {800, 600};

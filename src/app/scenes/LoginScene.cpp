@@ -74,7 +74,9 @@ engine::RtlText* Label(engine::Transform* parent, const std::string& name, const
 GameObject* Panel(engine::Transform* parent, const std::string& name, const std::string& title,
                   Vector2 pos = {0, 0}, Vector2 size = {520, 300}, bool active = false) {
     GameObject* go = UiObject(name, parent, pos, size);
-    go->AddComponent<engine::Image>()->SetSpriteAddress("ui/panel");
+    auto* frame = go->AddComponent<engine::Image>();
+    frame->SetSpriteAddress("ui/panel");
+    frame->type = engine::Image::Type::Sliced;
     Label(go->transform(), "Title", title, {0, size.y / 2 - 36}, {size.x - 40, 44}, 26);
     go->SetActive(active);
     return go;
@@ -85,10 +87,13 @@ GameObject* ButtonObject(engine::Transform* parent, const std::string& name,
                          const std::string& text, Vector2 pos, F onClick,
                          Vector2 size = {220, 56}) {
     GameObject* go = UiObject(name, parent, pos, size);
-    go->AddComponent<engine::Image>()->SetSpriteAddress("ui/button");
+    auto* face = go->AddComponent<engine::Image>();
+    face->SetSpriteAddress("ui/button");
+    face->type = engine::Image::Type::Sliced;
     auto* button = go->AddComponent<engine::Button>();
     button->transition = engine::Selectable::Transition::SpriteSwap;
     button->spriteState.pressedSprite = engine::AssetCatalogue::LoadSprite("ui/button-pressed");
+    button->spriteState.disabledSprite = engine::AssetCatalogue::LoadSprite("ui/button-disabled");
     button->onClick.AddListener(std::move(onClick));
     Label(go->transform(), "Label", text, {0, 0}, size, 22, {0.2f, 0.12f, 0.02f, 1});
     return go;
@@ -99,6 +104,18 @@ GameObject* Cover(engine::Transform* parent, const std::string& name, const char
     auto* rt = go->GetComponent<RectTransform>();
     rt->SetAnchors({0, 0}, {1, 1});
     go->AddComponent<engine::Image>()->SetSpriteAddress(sprite);
+    return go;
+}
+
+// The dusk sky with the forest's edge along its bottom.
+GameObject* ForestCover(engine::Transform* parent, const std::string& name) {
+    GameObject* go = Cover(parent, name, "boot/cover");
+    GameObject* trees = UiObject("Treeline", go->transform(), {0, 0}, {0, 90});
+    auto* t = trees->GetComponent<RectTransform>();
+    t->SetAnchors({0, 0}, {1, 0});
+    t->SetPivot({0.5f, 0.0f});
+    t->SetAnchoredPosition({0, 0});
+    trees->AddComponent<engine::Image>()->SetSpriteAddress("boot/treeline");
     return go;
 }
 
@@ -165,7 +182,7 @@ LoginSceneObjects BuildLoginScene() {
     menu->swip = menu->gameObject()->AddComponent<engine::AudioSource>();
     menu->myGetPlayerStat = menu->gameObject()->AddComponent<GetPlayerStat>();
 
-    GameObject* menuRoot = Cover(root, "Menu", "boot/cover");
+    GameObject* menuRoot = ForestCover(root, "Menu");
     engine::Transform* m = menuRoot->transform();
     Label(m, "Title", Say("جنگل", "Forest"), {0, 250}, {600, 50}, 34);
     menu->playButtons = UiObject("PlayButtons", m, {0, 150}, {400, 60});
@@ -199,7 +216,9 @@ LoginSceneObjects BuildLoginScene() {
     for (int i = 0; i < 3; ++i) {
         GameObject* avatar =
             UiObject("Avatar" + std::to_string(i), m, {-160.f + 160.f * i, -170}, {64, 64});
-        avatar->AddComponent<engine::Image>()->SetSpriteAddress("ui/coin");
+        auto* picture = avatar->AddComponent<engine::Image>();
+        picture->SetSpriteAddress("BoyJean");
+        picture->preserveAspect = true;
         menu->skin.push_back(engine::Ref<GameObject>(avatar));
     }
     // Screens that have no content yet are empty panels with a close button.
@@ -276,7 +295,7 @@ LoginSceneObjects BuildLoginScene() {
     boot->gameT = gameT;
     boot->vip = vip;
 
-    GameObject* logo = Cover(root, "Logo", "boot/cover");
+    GameObject* logo = ForestCover(root, "Logo");
     engine::Transform* l = logo->transform();
     GameObject* logoMark = UiObject("Mark", l, {0, 90}, {220, 220});
     logoMark->AddComponent<engine::Image>()->SetSpriteAddress("boot/logo");
@@ -328,11 +347,19 @@ LoginSceneObjects BuildLoginScene() {
 
     // The hub's overlay and error panels, above everything else.
     GameObject* overlay = Cover(root, "loadingInMenu", "boot/veil");
-    Label(overlay->transform(), "Text", Say("لطفا صبر کنید...", "Please wait..."), {0, 0},
+    GameObject* waitPanel = UiObject("Panel", overlay->transform(), {0, 0}, {420, 160});
+    auto* waitFrame = waitPanel->AddComponent<engine::Image>();
+    waitFrame->SetSpriteAddress("ui/panel-loading");
+    waitFrame->type = engine::Image::Type::Sliced;
+    UiObject("Spinner", waitPanel->transform(), {0, 30}, {56, 56})
+        ->AddComponent<engine::Image>()
+        ->SetSpriteAddress("ui/icon-loading");
+    Label(waitPanel->transform(), "Text", Say("لطفا صبر کنید...", "Please wait..."), {0, -36},
           {400, 40}, 26);
     overlay->SetActive(false);
     menu->loadingInMenu = overlay;
     GameObject* errorPanel = Panel(root, "error", Say("خطا در ارتباط", "Something went wrong"));
+    errorPanel->GetComponent<engine::Image>()->SetSpriteAddress("ui/panel-error");
     engine::Ref<GameObject> errorRef(errorPanel);
     ButtonObject(errorPanel->transform(), "Close", Say("باشه", "OK"), {0, -60}, [errorRef] {
         if (errorRef) errorRef->SetActive(false);
@@ -340,6 +367,7 @@ LoginSceneObjects BuildLoginScene() {
     menu->error = errorPanel;
     GameObject* errorNakama =
         Panel(root, "errorNakama", Say("اتصال به سرور برقرار نشد", "Cannot reach the server"));
+    errorNakama->GetComponent<engine::Image>()->SetSpriteAddress("ui/panel-error");
     engine::Ref<GameObject> errorNakamaRef(errorNakama);
     o.reconnectButton =
         ButtonObject(errorNakama->transform(), "Reconnect", Say("تلاش دوباره", "Try again"),

@@ -117,6 +117,7 @@ TestScreenObjects BuildTestScreen(bool animate) {
     o.panel = UiObject("Panel", root, {90, 20}, {520, 460});
     auto* panelImage = o.panel->AddComponent<engine::Image>();
     panelImage->SetSpriteAddress("ui/panel");
+    panelImage->type = engine::Image::Type::Sliced;
     engine::Transform* panel = o.panel->transform();
 
     GameObject* title = UiObject("Title", panel, {0, 190}, {480, 40});
@@ -125,6 +126,7 @@ TestScreenObjects BuildTestScreen(bool animate) {
     o.button = UiObject("Button", panel, {0, 110}, {220, 64});
     auto* buttonImage = o.button->AddComponent<engine::Image>();
     buttonImage->SetSpriteAddress("ui/button");
+    buttonImage->type = engine::Image::Type::Sliced;
     auto* button = o.button->AddComponent<engine::Button>();
     button->transition = engine::Selectable::Transition::SpriteSwap;
     button->spriteState.pressedSprite = engine::AssetCatalogue::LoadSprite("ui/button-pressed");
