@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/Log.h"
+#include "testkit/server/GameMaster.h"
 #include "testkit/server/StandInServer.h"
 
 int main(int argc, char** argv) {
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
 
     try {
         testkit::StandInServer server(options);
+        // Plays the online matches: bots, turns and results on a real clock.
+        testkit::GameMaster master(server);
+        master.RunRealTimer();
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
                            server.Port(), options.dataDir);
         int sig = 0;

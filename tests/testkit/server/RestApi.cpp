@@ -424,6 +424,7 @@ HttpResponse Rest::Authenticate(bool device) {
         std::string name;
         if (username && !username->empty()) {
             if (auto err = ValidateUsername(*username); !err.empty()) return BadRequest(err);
+            if (auto err = s_.UsernameRefusal(*username); !err.empty()) return BadRequest(err);
             if (s_.FindAccountByUsername(*username)) {
                 return Error(409, 6, "Username is already in use.");
             }
@@ -432,7 +433,7 @@ HttpResponse Rest::Authenticate(bool device) {
             do {
                 name.clear();
                 for (char c : RandomBytes(10)) name += char('a' + std::uint8_t(c) % 26);
-            } while (s_.FindAccountByUsername(name));
+            } while (s_.FindAccountByUsername(name) || !s_.UsernameRefusal(name).empty());
         }
         Account acc;
         acc.id = NewUuid();
@@ -519,6 +520,7 @@ HttpResponse Rest::UpdateAccount() {
     if (updates.empty()) return BadRequest("No fields to update.");
     if (const auto it = updates.find("username"); it != updates.end()) {
         if (auto err = ValidateUsername(it->second); !err.empty()) return BadRequest(err);
+        if (auto err = s_.UsernameRefusal(it->second); !err.empty()) return BadRequest(err);
         const Account* other = s_.FindAccountByUsername(it->second);
         if (other && other->id != me_->id) return BadRequest("Username is already in use.");
         s_.usernameOwners.erase(ToLower(me_->username));

@@ -711,6 +711,21 @@ void StandInServer::SetWallet(const std::string& userId, const std::string& wall
     if (Account* a = impl_->FindAccount(userId)) a->wallet = walletJson;
 }
 
+std::string StandInServer::WalletOf(const std::string& userId) const {
+    std::lock_guard lock(impl_->mu);
+    const Account* a = impl_->FindAccount(userId);
+    return a ? a->wallet : std::string{};
+}
+
+void StandInServer::SetUsernamePolicy(std::function<std::string(const std::string&)> policy) {
+    std::lock_guard lock(impl_->mu);
+    impl_->usernamePolicy = std::move(policy);
+}
+
+std::string StandInServer::Impl::UsernameRefusal(const std::string& name) const {
+    return usernamePolicy ? usernamePolicy(name) : std::string{};
+}
+
 void StandInServer::SetMetadata(const std::string& userId, const std::string& metadataJson) {
     std::lock_guard lock(impl_->mu);
     if (Account* a = impl_->FindAccount(userId)) a->metadata = metadataJson;

@@ -125,6 +125,10 @@ class StandInServer {
     std::string UsernameOf(const std::string& userId) const;
     bool IsOnline(const std::string& userId) const;
     void SetWallet(const std::string& userId, const std::string& walletJson);
+    std::string WalletOf(const std::string& userId) const;  // "" when unknown
+    // Extra rule for user names that clients create or change: returns the refusal text, or ""
+    // to accept. Guest names the server makes up skip the names it refuses. None by default.
+    void SetUsernamePolicy(std::function<std::string(const std::string&)> policy);
     void SetMetadata(const std::string& userId, const std::string& metadataJson);
     std::size_t AccountCount() const;
 

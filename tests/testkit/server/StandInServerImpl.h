@@ -283,6 +283,8 @@ struct StandInServer::Impl {
 
     std::map<std::string, WsSessionPtr> sockets;  // by session id
     std::function<void(const MatchStateIn&)> onMatchState;
+    std::function<std::string(const std::string&)> usernamePolicy;
+    std::string UsernameRefusal(const std::string& name) const;
     std::function<void(const MatchPresenceChange&)> onMatchPresence;
 
     std::chrono::milliseconds replyDelay{0};
