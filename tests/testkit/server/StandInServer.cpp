@@ -164,14 +164,18 @@ void WsSession::Start(http::request<http::string_body> upgrade) {
         if (kind == websocket::frame_type::pong) OnLife();
     });
     auto req = std::make_shared<http::request<http::string_body>>(std::move(upgrade));
+    // Registered before the 101 goes out, so a push sent as soon as the client sees its connect
+    // complete finds the socket; frames wait in the queue until the handshake is done.
+    server_.OnSocketOpen(shared_from_this());
     ws_.async_accept(*req, [self = shared_from_this(), req](beast::error_code ec) {
         if (ec) {
             self->TearDown();
             return;
         }
-        self->server_.OnSocketOpen(self);
+        self->open_ = true;
         self->OnLife();
         self->ReadNext();
+        if (!self->writing_) self->WriteNext();
     });
 }
 
@@ -217,7 +221,7 @@ void WsSession::Enqueue(Out out) {
         return;
     }
     queue_.push_back(std::move(out));
-    if (!writing_) WriteNext();
+    if (!writing_ && open_) WriteNext();
 }
 
 void WsSession::WriteNext() {

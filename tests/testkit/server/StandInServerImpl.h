@@ -336,6 +336,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     websocket::stream<beast::tcp_stream> ws_;
     beast::flat_buffer buffer_;
     std::deque<Out> queue_;
+    bool open_ = false;  // the handshake is done: queued frames may go out
     bool writing_ = false;
     bool closing_ = false;  // no more frames after the close frame
     bool torn_ = false;
