@@ -325,6 +325,19 @@ TEST_F(StandInServerTest, SocketEchoesCidAndAcceptsCamelCase) {
                                {"error", {{"code", 6}, {"message", "RPC function not found"}}}}));
 }
 
+TEST_F(StandInServerTest, ASocketIsRegisteredBeforeItsUpgradeIsAnswered) {
+    const std::string token = Login("device-register-01", "early");
+    const std::string userId = server.UserIdByUsername("early");
+    RawSocket s(server.Port(), "/ws?lang=en&status=false&token=" + token + "&format=json");
+    ASSERT_TRUE(s.Open());
+    // No waiting: once the client has read the 101, the socket is known and a push reaches it.
+    EXPECT_EQ(server.ConnectionCount(userId), 1u);
+    server.SendNotification(userId, 7, "right away", "{}", false);
+    const auto pushed = s.NextWith("notifications");
+    ASSERT_TRUE(pushed.has_value());
+    EXPECT_EQ((*pushed)["notifications"]["notifications"][0]["subject"], "right away");
+}
+
 TEST_F(StandInServerTest, ProtocolFaultsCloseTheSocket) {
     const std::string token = Login("forest-device-ws-2", "ws_b");
     const std::string uid = Claims(token).at("uid");

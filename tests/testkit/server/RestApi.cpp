@@ -13,7 +13,7 @@ namespace {
 using Impl = StandInServer::Impl;
 
 HttpResponse JsonReply(const json& body, int status = 200) {
-    return HttpResponse{status, "application/json", body.dump()};
+    return HttpResponse{status, "application/json", Dump(body)};
 }
 
 HttpResponse Error(int status, int code, const std::string& message) {
@@ -144,21 +144,31 @@ std::optional<std::size_t> OffsetCursor(const std::string& cursor, const std::st
     return static_cast<std::size_t>(*n);
 }
 
-// Case-insensitive SQL LIKE with % and _.
+// Case-insensitive SQL LIKE with % and _. Greedy with one resume point (the last %), so a
+// pattern with many % costs at most text x pattern steps instead of trying every split.
 bool Like(std::string_view text, std::string_view pattern) {
-    if (pattern.empty()) return text.empty();
-    if (pattern.front() == '%') {
-        for (std::size_t i = 0; i <= text.size(); ++i) {
-            if (Like(text.substr(i), pattern.substr(1))) return true;
+    const auto same = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    };
+    std::size_t t = 0, p = 0;
+    std::size_t star = std::string_view::npos, resume = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == '%') {
+            star = p++;
+            resume = t;
+        } else if (p < pattern.size() && (pattern[p] == '_' || same(pattern[p], text[t]))) {
+            ++p;
+            ++t;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            t = ++resume;
+        } else {
+            return false;
         }
-        return false;
     }
-    if (text.empty()) return false;
-    if (pattern.front() != '_' && std::tolower(static_cast<unsigned char>(pattern.front())) !=
-                                      std::tolower(static_cast<unsigned char>(text.front()))) {
-        return false;
-    }
-    return Like(text.substr(1), pattern.substr(1));
+    while (p < pattern.size() && pattern[p] == '%') ++p;
+    return p == pattern.size();
 }
 
 struct ParsedChannelId {
@@ -320,6 +330,7 @@ class Rest {
 HttpResponse Rest::Route() {
     const auto& seg = r_.segments;
     const std::string& m = r_.method;
+    if (seg.size() == 1 && seg[0] == "healthcheck" && m == "GET") return Empty();
     if (seg.size() < 2 || seg[0] != "v2") return NotFound();
     HttpResponse res;
     const std::string& top = seg[1];
@@ -466,7 +477,7 @@ HttpResponse Rest::Refresh() {
     const std::string token = StringMember(body, "token").value_or("");
     const auto claims = VerifyToken(token, s_.refreshKey);
     const auto invalid = [] { return Error(401, 16, "Refresh token invalid or expired."); };
-    if (!claims || s_.revoked.count(token)) return invalid();
+    if (!claims || s_.revoked.count(TokenSignature(token))) return invalid();
     const auto& exp = (*claims)["exp"];
     if (!exp.is_number_integer() || exp.get<std::int64_t>() <= s_.Now()) return invalid();
     Account* a = s_.FindAccount((*claims).value("uid", ""));
@@ -485,9 +496,13 @@ HttpResponse Rest::Logout() {
     json body;
     HttpResponse res;
     if (!ParseBody(body, res)) return res;
+    // Revocations are kept by decoded signature, so no other spelling of a token outlives it.
+    const auto revoke = [&](const std::string& token) {
+        if (auto sig = TokenSignature(token); !sig.empty()) s_.revoked.insert(std::move(sig));
+    };
     const auto token = StringMember(body, "token");
-    s_.revoked.insert(token ? *token : token_);
-    if (const auto refresh = StringMember(body, "refresh_token")) s_.revoked.insert(*refresh);
+    revoke(token ? *token : token_);
+    if (const auto refresh = StringMember(body, "refresh_token")) revoke(*refresh);
     return Empty();
 }
 
@@ -637,6 +652,7 @@ HttpResponse Rest::Rpc(const std::string& id) {
     lock_.unlock();
     RpcReply reply;
     try {
+        std::lock_guard hooks(s_.hookMu);
         reply = handler(userId, payload);
     } catch (const std::exception& e) {
         reply = RpcReply::Error(13, e.what());
@@ -658,7 +674,7 @@ json StorageJson(const StorageObject& o) {
     json j = {{"collection", o.collection},
               {"key", o.key},
               {"user_id", o.userId},
-              {"value", o.value},
+              {"value", JsonbText(o.value)},
               {"version", o.version}};
     if (o.permissionRead != 0) j["permission_read"] = o.permissionRead;
     if (o.permissionWrite != 0) j["permission_write"] = o.permissionWrite;
@@ -826,7 +842,7 @@ HttpResponse Rest::Friends() {
              ++i) {
             const Account* a = s_.FindAccount(list[i].first);
             if (!a) continue;
-            friendsJson.push_back(json{{"user", s_.UserJson(*a)},
+            friendsJson.push_back(json{{"user", s_.UserJson(*a, false)},
                                        {"state", list[i].second->state},
                                        {"update_time", Rfc3339(list[i].second->updateTime)}});
         }
@@ -1016,6 +1032,7 @@ HttpResponse Rest::Groups() {
 }
 
 HttpResponse Rest::GroupAction(const std::string& groupId, const std::string& action) {
+    if (!IsUuid(groupId)) return BadRequest("Group ID must be a valid ID.");
     const auto git = s_.groups.find(groupId);
     if (action == "delete") {
         if (git != s_.groups.end()) {
@@ -1392,7 +1409,10 @@ HttpResponse Rest::Notifications() {
     for (const auto& n : s_.notifications) {
         if (n.userId != me_->id || n.seq <= after) continue;
         if (list.size() >= std::size_t(limit)) break;
-        json j = {{"id", n.id}, {"subject", n.subject}, {"content", n.content}, {"code", n.code}};
+        json j = {{"id", n.id},
+                  {"subject", n.subject},
+                  {"content", JsonbText(n.content)},
+                  {"code", n.code}};
         if (!n.senderId.empty()) j["sender_id"] = n.senderId;
         j["create_time"] = Rfc3339(n.createTime);
         j["persistent"] = true;

@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <ctime>
@@ -74,6 +75,19 @@ std::optional<std::string> Base64Decode(std::string_view text, bool urlSafe) {
             bits -= 8;
             out += char((acc >> bits) & 0xff);
         }
+    }
+    return out;
+}
+
+std::optional<std::string> Base64DecodeStrict(std::string_view text, bool urlSafe) {
+    if (text.find('=') != std::string_view::npos) return std::nullopt;
+    auto out = Base64Decode(text, urlSafe);
+    if (!out) return std::nullopt;
+    // The last character's bits past the final whole byte must be zero.
+    if (const std::size_t rest = text.size() % 4; rest != 0) {
+        const int last = DecodeChar(text.back(), urlSafe);
+        const int unusedMask = rest == 2 ? 0x0f : 0x03;
+        if ((last & unusedMask) != 0) return std::nullopt;
     }
     return out;
 }
@@ -177,6 +191,41 @@ bool HasSpaceOrControl(std::string_view text) {
     return false;
 }
 
+bool IsValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int len = 0;
+        std::uint32_t cp = 0;
+        if ((c & 0xe0) == 0xc0) {
+            len = 2;
+            cp = c & 0x1f;
+        } else if ((c & 0xf0) == 0xe0) {
+            len = 3;
+            cp = c & 0x0f;
+        } else if ((c & 0xf8) == 0xf0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > text.size()) return false;
+        for (int k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(text[i + k]);
+            if ((cc & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3f);
+        }
+        static constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[len] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+        i += len;
+    }
+    return true;
+}
+
 std::string PercentDecode(std::string_view text, bool plusIsSpace) {
     std::string out;
     out.reserve(text.size());
@@ -240,13 +289,214 @@ std::optional<nlohmann::json> VerifyToken(std::string_view token, std::string_vi
     const auto d2 = token.find('.', d1 + 1);
     if (d2 == std::string_view::npos) return std::nullopt;
     const std::string_view signingInput = token.substr(0, d2);
-    const auto sig = Base64Decode(token.substr(d2 + 1), true);
+    const auto sig = Base64DecodeStrict(token.substr(d2 + 1), true);
     if (!sig || *sig != HmacSha256(key, signingInput)) return std::nullopt;
-    const auto body = Base64Decode(token.substr(d1 + 1, d2 - d1 - 1), true);
-    if (!body) return std::nullopt;
+    const auto body = Base64DecodeStrict(token.substr(d1 + 1, d2 - d1 - 1), true);
+    if (!body || !Base64DecodeStrict(token.substr(0, d1), true)) return std::nullopt;
     auto claims = nlohmann::json::parse(*body, nullptr, false);
     if (claims.is_discarded() || !claims.is_object()) return std::nullopt;
     return claims;
+}
+
+std::string TokenSignature(std::string_view token) {
+    const auto d1 = token.find('.');
+    const auto d2 = d1 == std::string_view::npos ? d1 : token.find('.', d1 + 1);
+    if (d2 == std::string_view::npos) return {};
+    return Base64DecodeStrict(token.substr(d2 + 1), true).value_or(std::string{});
+}
+
+namespace {
+
+// A recursive reader over JSON text already known to parse; writes the database's form.
+class JsonbWriter {
+  public:
+    explicit JsonbWriter(std::string_view text) : t_(text) {}
+
+    std::optional<std::string> Run() {
+        std::string out;
+        if (!Value(out)) return std::nullopt;
+        Space();
+        if (i_ != t_.size()) return std::nullopt;
+        return out;
+    }
+
+  private:
+    void Space() {
+        while (i_ < t_.size() &&
+               (t_[i_] == ' ' || t_[i_] == '\t' || t_[i_] == '\n' || t_[i_] == '\r')) {
+            ++i_;
+        }
+    }
+
+    bool Value(std::string& out) {
+        Space();
+        if (i_ >= t_.size()) return false;
+        const char c = t_[i_];
+        if (c == '{') return Object(out);
+        if (c == '[') return Array(out);
+        if (c == '"') {
+            std::string s;
+            if (!String(s)) return false;
+            out += Dump(nlohmann::json(s));
+            return true;
+        }
+        for (const char* word : {"true", "false", "null"}) {
+            const std::string_view w(word);
+            if (t_.substr(i_, w.size()) == w) {
+                out += w;
+                i_ += w.size();
+                return true;
+            }
+        }
+        return Number(out);
+    }
+
+    bool String(std::string& decoded) {
+        const std::size_t start = i_++;
+        while (i_ < t_.size() && t_[i_] != '"') i_ += t_[i_] == '\\' ? 2 : 1;
+        if (i_ >= t_.size()) return false;
+        ++i_;
+        const auto j = nlohmann::json::parse(t_.substr(start, i_ - start), nullptr, false);
+        if (!j.is_string()) return false;
+        decoded = j.get<std::string>();
+        return true;
+    }
+
+    bool Object(std::string& out) {
+        ++i_;
+        std::vector<std::pair<std::string, std::string>> members;
+        Space();
+        if (i_ < t_.size() && t_[i_] == '}') {
+            ++i_;
+        } else {
+            for (;;) {
+                Space();
+                std::string key, value;
+                if (i_ >= t_.size() || t_[i_] != '"' || !String(key)) return false;
+                Space();
+                if (i_ >= t_.size() || t_[i_++] != ':') return false;
+                if (!Value(value)) return false;
+                const auto same = std::find_if(members.begin(), members.end(),
+                                               [&](const auto& m) { return m.first == key; });
+                if (same != members.end()) {
+                    same->second = std::move(value);
+                } else {
+                    members.emplace_back(std::move(key), std::move(value));
+                }
+                Space();
+                if (i_ < t_.size() && t_[i_] == ',') {
+                    ++i_;
+                    continue;
+                }
+                if (i_ < t_.size() && t_[i_] == '}') {
+                    ++i_;
+                    break;
+                }
+                return false;
+            }
+        }
+        std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) {
+            if (a.first.size() != b.first.size()) return a.first.size() < b.first.size();
+            return a.first < b.first;
+        });
+        out += '{';
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            if (k) out += ", ";
+            out += Dump(nlohmann::json(members[k].first));
+            out += ": ";
+            out += members[k].second;
+        }
+        out += '}';
+        return true;
+    }
+
+    bool Array(std::string& out) {
+        ++i_;
+        out += '[';
+        Space();
+        if (i_ < t_.size() && t_[i_] == ']') {
+            ++i_;
+            out += ']';
+            return true;
+        }
+        for (bool first = true;; first = false) {
+            if (!first) out += ", ";
+            if (!Value(out)) return false;
+            Space();
+            if (i_ < t_.size() && t_[i_] == ',') {
+                ++i_;
+                continue;
+            }
+            if (i_ < t_.size() && t_[i_] == ']') {
+                ++i_;
+                out += ']';
+                return true;
+            }
+            return false;
+        }
+    }
+
+    // A decimal with its scale: the digits of the mantissa, shifted by the exponent.
+    bool Number(std::string& out) {
+        bool negative = false;
+        if (i_ < t_.size() && t_[i_] == '-') {
+            negative = true;
+            ++i_;
+        }
+        std::string digits;
+        long long scale = 0;
+        while (i_ < t_.size() && std::isdigit(static_cast<unsigned char>(t_[i_]))) {
+            digits += t_[i_++];
+        }
+        if (digits.empty()) return false;
+        if (i_ < t_.size() && t_[i_] == '.') {
+            ++i_;
+            while (i_ < t_.size() && std::isdigit(static_cast<unsigned char>(t_[i_]))) {
+                digits += t_[i_++];
+                ++scale;
+            }
+        }
+        if (i_ < t_.size() && (t_[i_] == 'e' || t_[i_] == 'E')) {
+            ++i_;
+            bool expNegative = false;
+            if (i_ < t_.size() && (t_[i_] == '+' || t_[i_] == '-')) expNegative = t_[i_++] == '-';
+            long long exponent = 0;
+            while (i_ < t_.size() && std::isdigit(static_cast<unsigned char>(t_[i_]))) {
+                exponent = std::min(exponent * 10 + (t_[i_++] - '0'), 100000LL);
+            }
+            scale += expNegative ? exponent : -exponent;
+        }
+        if (scale < 0) {
+            digits.append(static_cast<std::size_t>(-scale), '0');
+            scale = 0;
+        }
+        const auto fractionDigits = static_cast<std::size_t>(scale);
+        if (digits.size() <= fractionDigits) {
+            digits.insert(0, fractionDigits - digits.size() + 1, '0');
+        }
+        std::string whole = digits.substr(0, digits.size() - fractionDigits);
+        const std::string fraction = digits.substr(digits.size() - fractionDigits);
+        whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+        const bool zero = digits.find_first_not_of('0') == std::string::npos;
+        if (negative && !zero) out += '-';
+        out += whole;
+        if (!fraction.empty()) out += "." + fraction;
+        return true;
+    }
+
+    std::string_view t_;
+    std::size_t i_ = 0;
+};
+
+}  // namespace
+
+std::string JsonbText(std::string_view text) {
+    if (nlohmann::json::parse(text, nullptr, false).is_discarded()) return std::string(text);
+    return JsonbWriter(text).Run().value_or(std::string(text));
+}
+
+std::string Dump(const nlohmann::json& j) {
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::optional<std::int64_t> ParseInt64(std::string_view text) {

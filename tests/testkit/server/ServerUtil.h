@@ -14,6 +14,9 @@ namespace testkit::standin {
 std::string Base64Encode(std::string_view bytes, bool urlSafe = false, bool pad = true);
 // Accepts input with or without padding; nullopt on a character outside the alphabet.
 std::optional<std::string> Base64Decode(std::string_view text, bool urlSafe = false);
+// The one canonical form only: no padding, unused trailing bits zero. Token parts are read this
+// way, so an edited spelling of a token cannot pass for another token.
+std::optional<std::string> Base64DecodeStrict(std::string_view text, bool urlSafe);
 
 std::string HmacSha256(std::string_view key, std::string_view data);
 std::string HexOf(std::string_view bytes);
@@ -29,6 +32,8 @@ std::string Rfc3339(std::int64_t unixSeconds);
 std::string ToLower(std::string_view text);
 std::string CamelToSnake(std::string_view key);
 bool HasSpaceOrControl(std::string_view text);
+// Well-formed UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
+bool IsValidUtf8(std::string_view text);
 
 std::string PercentDecode(std::string_view text, bool plusIsSpace);
 // Repeated keys keep every value in order; a key without '=' has an empty value.
@@ -40,6 +45,17 @@ std::vector<std::string> QueryValues(const Query& q, const std::string& key);
 // HS256 tokens in the usual three-part form.
 std::string SignToken(const nlohmann::json& claims, std::string_view key);
 std::optional<nlohmann::json> VerifyToken(std::string_view token, std::string_view key);
+// The decoded signature of a well-formed token (what revocations compare), empty otherwise.
+std::string TokenSignature(std::string_view token);
+
+// Compact JSON text; a string that is not UTF-8 is written with U+FFFD, never thrown over.
+std::string Dump(const nlohmann::json& j);
+
+// JSON text as the server's database gives stored JSON back: object members ordered by key
+// length, then bytes (a repeated key keeps its last value), ", " and ": " between items, strings
+// re-escaped, numbers in plain decimal keeping their scale (1.50 stays, 1e2 is 100). Text that
+// is not JSON comes back unchanged.
+std::string JsonbText(std::string_view text);
 
 // Parses a decimal int64 ("123", "-5"); nullopt when not a whole number in range.
 std::optional<std::int64_t> ParseInt64(std::string_view text);

@@ -396,6 +396,7 @@ void SocketCall::JoinMatch(Match& m, bool authoritative) {
         lock_.unlock();
         std::optional<std::string> refusal;
         try {
+            std::lock_guard hooks(s_.hookMu);
             refusal = handler(who, metadata);
         } catch (const std::exception& e) {
             refusal = std::string(e.what());
@@ -426,7 +427,10 @@ void SocketCall::JoinMatch(Match& m, bool authoritative) {
 
 void SocketCall::MatchLeave() {
     const auto it = s_.matches.find(Str(body_, "match_id"));
-    if (it != s_.matches.end() && !it->second.ended) s_.LeaveMatch(it->second, me_, true);
+    if (it != s_.matches.end() && !it->second.ended) {
+        s_.LeaveMatch(it->second, me_, true);
+        s_.ForgetEmptyRelayedMatches();
+    }
     Ack();
 }
 
@@ -1005,6 +1009,7 @@ void SocketCall::Rpc() {
     lock_.unlock();
     RpcReply reply;
     try {
+        std::lock_guard hooks(s_.hookMu);
         reply = handler(userId, payload);
     } catch (const std::exception& e) {
         reply = RpcReply::Error(13, e.what());
@@ -1032,6 +1037,13 @@ void StandInServer::Impl::OnSocketOpen(const WsSessionPtr& s) {
     }
 }
 
+void StandInServer::Impl::ForgetEmptyRelayedMatches() {
+    for (auto it = matches.begin(); it != matches.end();) {
+        const bool gone = !it->second.authoritative && it->second.members.empty();
+        it = gone ? matches.erase(it) : std::next(it);
+    }
+}
+
 bool StandInServer::Impl::OnSocketText(const WsSessionPtr& s, const std::string& text) {
     auto env = Decode(text);
     std::unique_lock lock(mu);
@@ -1056,6 +1068,7 @@ void StandInServer::Impl::OnSocketClosed(const WsSessionPtr& s) {
         for (auto& [id, m] : matches) {
             if (!m.ended) LeaveMatch(m, me, true);
         }
+        ForgetEmptyRelayedMatches();
         for (auto& [id, ch] : channels) {
             const auto m = std::find_if(ch.members.begin(), ch.members.end(), [&](const auto& x) {
                 return x.presence.sessionId == me.sessionId;

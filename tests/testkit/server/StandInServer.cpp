@@ -20,31 +20,79 @@ constexpr std::size_t kMaxHttpBody = 262144;
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
   public:
     HttpSession(StandInServer::Impl& server, tcp::socket socket)
-        : server_(server), stream_(std::move(socket)), delayTimer_(stream_.get_executor()) {}
+        : server_(server),
+          stream_(std::move(socket)),
+          delayTimer_(stream_.get_executor()),
+          idleTimer_(stream_.get_executor()) {}
 
     void Start() { Read(); }
 
   private:
+    // A kept connection waits for its next request at most the idle time; once bytes arrive, the
+    // whole request (headers and body) must come within the read time.
+    void AwaitNext() {
+        if (buffer_.size() > 0) return Read();
+        stream_.expires_never();
+        idleTimer_.expires_after(server_.opts.idleTimeout);
+        idleTimer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (!ec) self->Shut();
+        });
+        stream_.socket().async_wait(tcp::socket::wait_read,
+                                    [self = shared_from_this()](beast::error_code ec) {
+                                        self->idleTimer_.cancel();
+                                        if (ec) return self->Shut();
+                                        self->Read();
+                                    });
+    }
+
     void Read() {
         parser_.emplace();
         parser_->body_limit(kMaxHttpBody);
+        stream_.expires_after(server_.opts.readTimeout);
         http::async_read(
             stream_, buffer_, *parser_,
             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
     }
 
+    void Shut() {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        stream_.socket().close(ignored);
+    }
+
+    // Ends our side, then reads what the peer still sends until it closes (or the read time
+    // passes): closing with unread bytes would reset the connection and lose the reply.
+    void Linger() {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        stream_.expires_after(server_.opts.readTimeout);
+        buffer_.consume(buffer_.size());
+        stream_.async_read_some(buffer_.prepare(16384),
+                                [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                    if (ec) return self->Shut();
+                                    self->Linger();
+                                });
+    }
+
     void OnRead(beast::error_code ec) {
         if (ec) {
             if (ec == http::error::body_limit) {
-                Reply(HttpResponse{413, "application/json",
-                                   R"({"code":3,"message":"Request body too large"})"},
+                Reply(HttpResponse{400, "application/json",
+                                   R"({"code":3,"message":"http: request body too large"})"},
                       false);
                 return;
             }
-            beast::error_code ignored;
-            stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+            if (ec == http::error::header_limit) {
+                Reply(HttpResponse{431, "text/plain; charset=utf-8",
+                                   "431 Request Header Fields Too Large"},
+                      false);
+                return;
+            }
+            // Time-outs land here too: an idle or half-sent request is closed without a reply.
+            Shut();
             return;
         }
+        stream_.expires_never();
         auto req = parser_->release();
         HttpRequest r;
         r.method = std::string(req.method_string());
@@ -68,6 +116,17 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         r.authorization = std::string(req[http::field::authorization]);
         r.contentType = std::string(req[http::field::content_type]);
         r.body = req.body();
+        const bool keepAlive = req.keep_alive();
+
+        // Text the server keeps or echoes must be UTF-8; anything else is refused up front.
+        bool utf8 = IsValidUtf8(r.path) && IsValidUtf8(r.body);
+        for (const auto& [k, v] : r.query) utf8 = utf8 && IsValidUtf8(k) && IsValidUtf8(v);
+        if (!utf8) {
+            Reply(HttpResponse{400, "application/json",
+                               R"({"code":3,"message":"Request contains invalid UTF-8."})"},
+                  keepAlive);
+            return;
+        }
 
         if (websocket::is_upgrade(req)) {
             std::string userId, lang;
@@ -88,8 +147,15 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
             ws->Start(std::move(req));
             return;
         }
-        const bool keepAlive = req.keep_alive();
-        Reply(server_.HandleHttp(r), keepAlive);
+        HttpResponse res;
+        try {
+            res = server_.HandleHttp(r);
+        } catch (const std::exception& e) {
+            engine::log().error("stand-in server: {} {} failed: {}", r.method, r.path, e.what());
+            res =
+                HttpResponse{500, "application/json", R"({"code":13,"message":"Internal error"})"};
+        }
+        Reply(std::move(res), keepAlive);
     }
 
     void Reply(HttpResponse res, bool keepAlive) {
@@ -106,15 +172,12 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
             delay = server_.replyDelay;
         }
         auto write = [self = shared_from_this(), msg, keepAlive] {
-            http::async_write(
-                self->stream_, *msg, [self, msg, keepAlive](beast::error_code ec, std::size_t) {
-                    if (ec || !keepAlive) {
-                        beast::error_code ignored;
-                        self->stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-                        return;
-                    }
-                    self->Read();
-                });
+            http::async_write(self->stream_, *msg,
+                              [self, msg, keepAlive](beast::error_code ec, std::size_t) {
+                                  if (ec) return self->Shut();
+                                  if (!keepAlive) return self->Linger();
+                                  self->AwaitNext();
+                              });
         };
         if (delay.count() > 0) {
             delayTimer_.expires_after(delay);
@@ -129,6 +192,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     asio::steady_timer delayTimer_;
+    asio::steady_timer idleTimer_;
 };
 
 std::string ReadFile(const std::filesystem::path& p) {
@@ -164,14 +228,18 @@ void WsSession::Start(http::request<http::string_body> upgrade) {
         if (kind == websocket::frame_type::pong) OnLife();
     });
     auto req = std::make_shared<http::request<http::string_body>>(std::move(upgrade));
+    // Registered before the 101 goes out, so a push sent as soon as the client sees its connect
+    // complete finds the socket; frames wait in the queue until the handshake is done.
+    server_.OnSocketOpen(shared_from_this());
     ws_.async_accept(*req, [self = shared_from_this(), req](beast::error_code ec) {
         if (ec) {
             self->TearDown();
             return;
         }
-        self->server_.OnSocketOpen(self);
+        self->open_ = true;
         self->OnLife();
         self->ReadNext();
+        if (!self->writing_) self->WriteNext();
     });
 }
 
@@ -216,8 +284,15 @@ void WsSession::Enqueue(Out out) {
         TearDown();
         return;
     }
+    if (out.kind == Out::Text && queue_.size() >= server_.opts.outgoingQueueSize) {
+        // A member that does not read must not make the server hold its backlog.
+        engine::log().warn("stand-in server: outgoing queue of session {} full, dropped",
+                           presence.sessionId);
+        TearDown();
+        return;
+    }
     queue_.push_back(std::move(out));
-    if (!writing_) WriteNext();
+    if (!writing_ && open_) WriteNext();
 }
 
 void WsSession::WriteNext() {
@@ -348,30 +423,34 @@ void WsSession::TearDown() {
 // ---------------------------------------------------------------------------------------------
 // Impl: network and shared helpers
 
-StandInServer::Impl::Impl(Options o) : opts(std::move(o)) {
+StandInServer::Impl::Impl(Options o)
+    : opts(std::move(o)), listenStrand(asio::make_strand(ioc)), acceptRetry(listenStrand) {
     tokenKey = RandomBytes(32);
     refreshKey = RandomBytes(32);
     work.emplace(asio::make_work_guard(ioc));
     port = opts.port;
     Listen();
-    ioThread = std::thread([this] {
-        for (;;) {
-            try {
-                ioc.run();
-                break;
-            } catch (const std::exception& e) {
-                engine::log().error("stand-in server: {}", e.what());
+    for (int i = 0; i < std::max(1, opts.ioThreads); ++i) {
+        ioThreads.emplace_back([this] {
+            for (;;) {
+                try {
+                    ioc.run();
+                    break;
+                } catch (const std::exception& e) {
+                    engine::log().error("stand-in server: {}", e.what());
+                }
             }
-        }
-    });
+        });
+    }
 }
 
 StandInServer::Impl::~Impl() {
     StopAll();
 }
 
+// Listener members run on listenStrand (or before the IO threads start).
 void StandInServer::Impl::Listen() {
-    auto acc = std::make_unique<tcp::acceptor>(ioc);
+    auto acc = std::make_unique<tcp::acceptor>(listenStrand);
     const tcp::endpoint ep(asio::ip::make_address(opts.host), port);
     acc->open(ep.protocol());
     acc->set_option(asio::socket_base::reuse_address(true));
@@ -379,15 +458,37 @@ void StandInServer::Impl::Listen() {
     acc->listen(asio::socket_base::max_listen_connections);
     port = acc->local_endpoint().port();
     acceptor = std::move(acc);
+    acceptBackoff = std::chrono::milliseconds(0);
     Accept();
 }
 
 void StandInServer::Impl::Accept() {
     tcp::acceptor* acc = acceptor.get();
     acc->async_accept(asio::make_strand(ioc), [this, acc](beast::error_code ec, tcp::socket s) {
-        if (ec) return;  // closed listener
+        if (acceptor.get() != acc || !acc->is_open()) return;  // closed listener
+        if (ec) {
+            // Out of descriptors or memory, a connection reset before it was taken: the
+            // listener stays, and tries again after a pause that grows while errors repeat.
+            acceptBackoff = std::min<std::chrono::milliseconds>(
+                std::max<std::chrono::milliseconds>(acceptBackoff * 2,
+                                                    std::chrono::milliseconds(5)),
+                std::chrono::milliseconds(1000));
+            engine::log().warn("stand-in server: accept failed ({}), retrying in {} ms",
+                               ec.message(), acceptBackoff.count());
+            {
+                std::lock_guard lock(mu);
+                ++acceptErrors;
+            }
+            changed.notify_all();
+            acceptRetry.expires_after(acceptBackoff);
+            acceptRetry.async_wait([this, acc](beast::error_code waitEc) {
+                if (!waitEc && acceptor.get() == acc && acc->is_open()) Accept();
+            });
+            return;
+        }
+        acceptBackoff = std::chrono::milliseconds(0);
         std::make_shared<HttpSession>(*this, std::move(s))->Start();
-        if (acceptor.get() == acc) Accept();
+        Accept();
     });
 }
 
@@ -395,9 +496,10 @@ void StandInServer::Impl::CloseListener() {
     if (!acceptor) return;
     beast::error_code ignored;
     acceptor->close(ignored);
+    acceptRetry.cancel();
     // The pending accept completes with an error and finds no listener to continue on.
     auto closed = std::shared_ptr<tcp::acceptor>(std::move(acceptor));
-    asio::post(ioc, [closed] {});
+    asio::post(listenStrand, [closed] {});
 }
 
 void StandInServer::Impl::StopAll() {
@@ -407,11 +509,12 @@ void StandInServer::Impl::StopAll() {
         stopped = true;
     }
     std::promise<void> done;
-    asio::post(ioc, [this, &done] {
+    asio::post(listenStrand, [this, &done] {
         if (acceptor) {
             beast::error_code ignored;
             acceptor->close(ignored);
         }
+        acceptRetry.cancel();
         std::vector<WsSessionPtr> all;
         {
             std::lock_guard lock(mu);
@@ -423,7 +526,9 @@ void StandInServer::Impl::StopAll() {
     done.get_future().wait_for(std::chrono::seconds(2));
     work.reset();
     ioc.stop();
-    if (ioThread.joinable()) ioThread.join();
+    for (auto& t : ioThreads) {
+        if (t.joinable()) t.join();
+    }
     std::lock_guard lock(mu);
     sockets.clear();
     acceptor.reset();
@@ -444,9 +549,9 @@ std::string StandInServer::Impl::IssueSession(const Account& a, const json& vars
 }
 
 std::optional<json> StandInServer::Impl::CheckSessionToken(const std::string& token) {
-    if (token.empty() || revoked.count(token)) return std::nullopt;
+    if (token.empty()) return std::nullopt;
     auto claims = VerifyToken(token, tokenKey);
-    if (!claims) return std::nullopt;
+    if (!claims || revoked.count(TokenSignature(token))) return std::nullopt;
     const auto& exp = (*claims)["exp"];
     if (!exp.is_number_integer() || exp.get<std::int64_t>() <= Now()) return std::nullopt;
     const auto& uid = (*claims)["uid"];
@@ -471,7 +576,7 @@ bool StandInServer::Impl::Online(const std::string& userId) const {
     return false;
 }
 
-json StandInServer::Impl::UserJson(const Account& a) {
+json StandInServer::Impl::UserJson(const Account& a, bool withEdgeCount) {
     json u = json::object();
     u["id"] = a.id;
     u["username"] = a.username;
@@ -488,7 +593,7 @@ json StandInServer::Impl::UserJson(const Account& a) {
             if (e.state != 3) ++edges;
         }
     }
-    if (edges > 0) u["edge_count"] = edges;
+    if (edges > 0 && withEdgeCount) u["edge_count"] = edges;
     u["create_time"] = Rfc3339(a.createTime);
     u["update_time"] = Rfc3339(a.updateTime);
     return u;
@@ -499,11 +604,11 @@ json StandInServer::Impl::PresenceJson(const StandInPresence& p) const {
 }
 
 void StandInServer::Impl::Push(const WsSessionPtr& s, const json& msg) {
-    if (s) s->Send(msg.dump());
+    if (s) s->Send(Dump(msg));
 }
 
 void StandInServer::Impl::PushToUser(const std::string& userId, const json& msg) {
-    const std::string text = msg.dump();
+    const std::string text = Dump(msg);
     for (auto& s : SessionsOf(userId)) s->Send(text);
 }
 
@@ -553,6 +658,7 @@ void StandInServer::Impl::NotifyMatchPresence(const MatchPresenceChange& change)
     }
     if (cb) {
         try {
+            std::lock_guard hooks(hookMu);
             cb(change);
         } catch (const std::exception& e) {
             engine::log().error("stand-in server: match presence hook threw: {}", e.what());
@@ -568,6 +674,7 @@ void StandInServer::Impl::NotifyMatchState(const MatchStateIn& state) {
     }
     if (cb) {
         try {
+            std::lock_guard hooks(hookMu);
             cb(state);
         } catch (const std::exception& e) {
             engine::log().error("stand-in server: match state hook threw: {}", e.what());
@@ -600,7 +707,7 @@ void StandInServer::Impl::PushMatchState(const std::string& matchId, const Stand
     if (opCode != 0) md["op_code"] = std::to_string(opCode);
     if (!data.empty()) md["data"] = Base64Encode(data);
     md["reliable"] = true;
-    const std::string text = json{{"match_data", md}}.dump();
+    const std::string text = Dump(json{{"match_data", md}});
     for (const auto& m : it->second.members) {
         if (!targetUserIds.empty() && std::find(targetUserIds.begin(), targetUserIds.end(),
                                                 m.userId) == targetUserIds.end()) {
@@ -1008,7 +1115,7 @@ void StandInServer::RefuseConnects(RefuseMode mode) {
     if (!close && !reopen) return;
     // The listener belongs to the IO thread; wait so that the change holds once this returns.
     std::promise<void> done;
-    asio::post(impl_->ioc, [this, close, &done] {
+    asio::post(impl_->listenStrand, [this, close, &done] {
         try {
             if (close) {
                 impl_->CloseListener();
@@ -1051,6 +1158,22 @@ std::size_t StandInServer::SocketMessageCount(const std::string& message) const 
     std::lock_guard lock(impl_->mu);
     const auto it = impl_->socketCounts.find(message);
     return it == impl_->socketCounts.end() ? 0 : it->second;
+}
+
+std::size_t StandInServer::MatchCount() const {
+    std::lock_guard lock(impl_->mu);
+    return impl_->matches.size();
+}
+
+std::size_t StandInServer::AcceptErrorCount() const {
+    std::lock_guard lock(impl_->mu);
+    return impl_->acceptErrors;
+}
+
+bool StandInServer::WaitForAcceptErrors(std::size_t count,
+                                        std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(impl_->mu);
+    return impl_->changed.wait_for(lock, timeout, [&] { return impl_->acceptErrors >= count; });
 }
 
 void StandInServer::ResetCounters() {

@@ -4,8 +4,9 @@
 // send the way the production server does: strict socket envelopes, the inbound frame limit,
 // server-sent keep-alive pings, tokens with expiry.
 //
-// Every member is thread-safe. Callbacks a test registers (RPC handlers, match hooks) run on the
-// server's IO thread and may call back into the server; they must not block on the test's thread.
+// Every member is thread-safe. Callbacks a test registers (RPC handlers, match hooks) run on one
+// of the server's IO threads, one at a time, and may call back into the server; they must not
+// block on the test's thread.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -91,8 +92,12 @@ class StandInServer {
         std::chrono::milliseconds pingPeriod{15000};  // keep-alive ping after this much silence
         std::chrono::milliseconds pongWait{25000};    // drop after this much silence
         std::size_t maxMessageSize = 4096;            // inbound socket message limit
-        std::string dataDir;                          // default data set; empty: none
-        bool logRequests = false;                     // one log line per request, no credentials
+        std::size_t outgoingQueueSize = 64;  // frames a socket may have waiting; past it, dropped
+        std::chrono::milliseconds readTimeout{10000};  // one HTTP request, headers and body
+        std::chrono::milliseconds idleTimeout{60000};  // a kept HTTP connection between requests
+        int ioThreads = 4;                             // threads running the network
+        std::string dataDir;                           // default data set; empty: none
+        bool logRequests = false;                      // one log line per request, no credentials
     };
 
     StandInServer();
@@ -217,6 +222,11 @@ class StandInServer {
     // Socket messages received by envelope key (e.g. "match_data_send").
     std::size_t SocketMessageCount(const std::string& message) const;
     void ResetCounters();
+    // Matches the server holds (relayed ones go with their last member).
+    std::size_t MatchCount() const;
+    // Accepts that failed (e.g. no descriptor left); the listener keeps going after each.
+    std::size_t AcceptErrorCount() const;
+    bool WaitForAcceptErrors(std::size_t count, std::chrono::milliseconds timeout) const;
 
     struct Impl;
 

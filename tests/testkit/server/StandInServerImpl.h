@@ -218,6 +218,8 @@ struct StandInServer::Impl {
     // False on a protocol fault: the caller closes the socket.
     bool OnSocketText(const WsSessionPtr& s, const std::string& text);
     void OnSocketClosed(const WsSessionPtr& s);
+    // A relayed match lives while it has members, as on the real server.
+    void ForgetEmptyRelayedMatches();
 
     // --- shared helpers (StandInServer.cpp) ---
     std::int64_t Now() const;
@@ -225,7 +227,8 @@ struct StandInServer::Impl {
     std::optional<json> CheckSessionToken(const std::string& token);
     Account* FindAccount(const std::string& id);
     Account* FindAccountByUsername(const std::string& name);
-    json UserJson(const Account& a);
+    // The friend listing leaves edge_count out, as the real server does.
+    json UserJson(const Account& a, bool withEdgeCount = true);
     bool Online(const std::string& userId) const;
     void Push(const WsSessionPtr& s, const json& msg);
     void PushToUser(const std::string& userId, const json& msg);
@@ -247,18 +250,25 @@ struct StandInServer::Impl {
     standin::asio::io_context ioc;
     std::optional<standin::asio::executor_work_guard<standin::asio::io_context::executor_type>>
         work;
-    std::thread ioThread;
+    std::vector<std::thread> ioThreads;
+    // The listener's own strand: accepts, back-off and listener changes never overlap.
+    standin::asio::strand<standin::asio::io_context::executor_type> listenStrand;
     std::unique_ptr<standin::tcp::acceptor> acceptor;
+    standin::asio::steady_timer acceptRetry;
+    std::chrono::milliseconds acceptBackoff{0};
+    std::size_t acceptErrors = 0;
     std::uint16_t port = 0;
     bool stopped = false;
 
     mutable std::recursive_mutex mu;
+    // Held (never with mu) while a test's callback runs: the IO threads call them one at a time.
+    std::recursive_mutex hookMu;
     mutable std::condition_variable_any changed;
 
     // Tokens: a restart changes the keys, which voids every token issued before.
     std::string tokenKey;
     std::string refreshKey;
-    std::set<std::string> revoked;
+    std::set<std::string> revoked;  // decoded signatures of logged-out tokens
     std::int64_t clockOffset = 0;
 
     std::map<std::string, Account> accounts;                // by user id
@@ -338,6 +348,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     websocket::stream<beast::tcp_stream> ws_;
     beast::flat_buffer buffer_;
     std::deque<Out> queue_;
+    bool open_ = false;  // the handshake is done: queued frames may go out
     bool writing_ = false;
     bool closing_ = false;  // no more frames after the close frame
     bool torn_ = false;
