@@ -13,6 +13,7 @@
 #include "engine/MainThread.h"
 #include "engine/RtlText.h"
 #include "engine/Settings.h"
+#include "platform/Device.h"
 #include "platform/OpenUrl.h"
 #include "testkit/server/StandInServer.h"
 
@@ -182,6 +183,23 @@ TEST(BootGate, TimeOutGrowsOnceAfterAFailure) {
     EXPECT_EQ(w.sent[1].timeout, 12);
     EXPECT_EQ(w.sent[2].timeout, 12);
     EXPECT_EQ(w.logins, 0);
+}
+
+// Going on to the status check keeps the screen awake, from the login choice and the retry.
+TEST(BootGate, StatusCheckKeepsTheScreenAwake) {
+    BootWorld w;
+    w.Build();
+    w.replies = {BootWorld::Refused(), BootWorld::Refused()};
+    platform::Device::SetNeverSleep(false);
+    w.boot->startLate();
+    EXPECT_TRUE(platform::Device::NeverSleep());
+    ASSERT_TRUE(w.RunUntilSent(1));
+    w.h.RunFrames(2);
+    platform::Device::SetNeverSleep(false);
+    w.boot->Reconnect();
+    EXPECT_TRUE(platform::Device::NeverSleep());
+    ASSERT_TRUE(w.RunUntilSent(2));
+    platform::Device::SetNeverSleep(false);
 }
 
 // A real request over loopback: the stand-in server's key-authorised RPC route.
