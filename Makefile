@@ -3,6 +3,7 @@
 JOBS ?= $(shell m=$$(awk '/MemAvailable/ {print int($$2/2097152)}' /proc/meminfo); n=$$(nproc); \
 	[ "$$m" -lt 1 ] && m=1; [ "$$m" -lt "$$n" ] && echo $$m || echo $$n)
 FRAMES ?=
+ARGS ?=
 
 .PHONY: deps play test bench format build-debug build-release
 
@@ -18,7 +19,7 @@ build-release: deps
 	@cmake --build --preset release -j $(JOBS)
 
 play: build-release
-	@bash scripts/play.sh $(if $(FRAMES),--frames $(FRAMES),)
+	@bash scripts/play.sh $(if $(FRAMES),--frames $(FRAMES),) $(ARGS)
 
 test: build-debug
 	@ctest --preset debug

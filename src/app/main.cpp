@@ -19,6 +19,7 @@
 #include "engine/SceneManager.h"
 #include "engine/SdlRenderer.h"
 #include "engine/Settings.h"
+#include "platform/SignInSettings.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     if (!dataDir.empty()) settings.dataDir = dataDir;
     settings.ApplyOverrides(overrides);
     engine::Settings::SetCurrent(settings);
+    platform::ApplySignInSettings(settings);
 
     std::string resolvedDataDir = settings.ResolvedDataDir();
     engine::Application::SetPersistentDataPath(resolvedDataDir);

@@ -15,6 +15,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "match/NakamaManager.h"
+#include "platform/Device.h"
 #include "platform/OpenUrl.h"
 #include "ui/MenuManager.h"
 #include "ui/SettingManager.h"
@@ -146,7 +147,7 @@ void configGame::SetLoadInfo(const char* persian, const char* english) {
 
 void configGame::startLate() {
     engine::Application::SetTargetFrameRate(lowFrame ? 30 : 60);
-    // The screen is kept awake by the display driver for as long as the client runs.
+    platform::Device::SetNeverSleep(true);
     engine::Application::SetVSyncCount(0);
     SetLoadInfo("در حال اتصال به سرور...", "Connecting to server");
     StartCoroutine(getData());
@@ -154,6 +155,7 @@ void configGame::startLate() {
 
 void configGame::Reconnect() {
     engine::Application::SetTargetFrameRate(lowFrame ? 30 : 60);
+    platform::Device::SetNeverSleep(true);
     engine::Application::SetVSyncCount(0);
     SetLoadInfo("در حال اتصال به سرور...", "Connecting to server");
     SetActive(logo, true);

@@ -42,6 +42,8 @@ const Member kMembers[] = {
     {"newsChannelUrl", &Settings::newsChannelUrl},
     {"photoHandle", &Settings::photoHandle},
     {"dataDir", &Settings::dataDir},
+    {"google.signin", &Settings::googleSignIn},
+    {"store.signin", &Settings::storeSignIn},
     {"requestTimeout", &Settings::requestTimeout},
     {"socketConnectTimeout", &Settings::socketConnectTimeout},
     {"socketKeepAlive", &Settings::socketKeepAlive},

@@ -31,6 +31,10 @@ class Settings {
     std::string photoHandle;
     // Empty: the platform's per-user data folder (see ResolvedDataDir).
     std::string dataDir;
+    // What the stand-in Google and store sign-ins answer: "success", "cancel" or "fail"; empty
+    // keeps the stand-in's own answer (not available). Named "google.signin" and "store.signin".
+    std::string googleSignIn;
+    std::string storeSignIn;
     // Seconds.
     double requestTimeout = 15.0;
     double socketConnectTimeout = 30.0;

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "board/BoardFixtures.h"
+#include "board/TutorialTiles.h"
 #include "engine/Log.h"
 
 namespace forest {
@@ -112,11 +114,15 @@ TEST(BoardFile, ValidatorCatchesModelsBuiltInCode) {
     EXPECT_EQ(ValidateBoard(tooBig), "116 tiles, more than 115");
 }
 
-// The tutorial's scripted walks: each a run of neighbouring tiles, each starting next to where
-// the pawn stands (the first walk leaves from the start tile itself), the player's ending on the
-// key tile 46 after a double jump to a tree.
+// The tutorial's scripted walks, as the board file keeps them: each a run of neighbouring tiles,
+// each starting next to where the pawn stands (the first walk leaves from the start tile itself),
+// the player's ending on the key tile 46 after a double jump to a tree.
 TEST(BoardFile, TutorialWalksAreRunsOfNeighbouringTilesOnTheOnlineBoard) {
     const BoardModel b = LoadBoardFile(BoardFilePath("online"));
+    const std::optional<TutorialTiles> tutorial = LoadTutorialTiles("online");
+    ASSERT_TRUE(tutorial.has_value());
+    const TutorialTiles& t = *tutorial;
+    EXPECT_EQ(t.pathDouble, 48);
     auto linked = [&](int fromId, int toId) {
         const auto& links = b[fromId - 1].links;
         return std::find(links.begin(), links.end(), toId - 1) != links.end();
@@ -144,17 +150,45 @@ TEST(BoardFile, TutorialWalksAreRunsOfNeighbouringTilesOnTheOnlineBoard) {
         }
         return at;
     };
-    const int pathDouble = 48;
-    const int playerEnd = check("player", {{{1, 2, 3, 4, 5}},
-                                           {{6, 18}},
-                                           {{pathDouble}, true},
-                                           {{49, 50, 51, 36, 37, 40}},
-                                           {{41, 43, 44, 45, 47, 46}}});
+    ASSERT_EQ(t.playerWalks.size(), 4u);
+    ASSERT_EQ(t.opponentWalks.size(), 4u);
+    const int playerEnd = check("player", {{t.playerWalks[0]},
+                                           {t.playerWalks[1]},
+                                           {{t.pathDouble}, true},
+                                           {t.playerWalks[2]},
+                                           {t.playerWalks[3]}});
+    EXPECT_EQ(t.playerWalks[2].back(), t.path1);
+    EXPECT_EQ(t.playerWalks[3].back(), t.path2);
     EXPECT_EQ(playerEnd, OnlineKeyTileId);
     EXPECT_TRUE(b[OnlineKeyTileId - 1].keyLocation);
-    check("opponent", {{{1, 2, 3, 4, 5}}, {{6}}, {{18}}, {{19, 20, 21}}});
+    std::vector<Walk> opponent;
+    for (const auto& ids : t.opponentWalks) opponent.push_back({ids});
+    check("opponent", opponent);
     // The tiles the scripted walks land on (other than the jump) hold no tree.
-    for (int id : {5, 18, 40, 6, 21}) EXPECT_EQ(b[id - 1].tree, -1) << id;
+    for (const auto* walks : {&t.playerWalks, &t.opponentWalks}) {
+        for (const auto& walk : *walks) EXPECT_EQ(b[walk.back() - 1].tree, -1) << walk.back();
+    }
+}
+
+TEST(BoardFile, TutorialTilesOfAnotherFormAreRefused) {
+    const char* bad[] = {
+        R"({"tiles": []})",
+        R"({"tutorial": {"pathDouble": 48, "path1": 40, "path2": 46, "playerWalks": [[1]]}})",
+        R"({"tutorial": {"pathDouble": 0, "path1": 40, "path2": 46, "playerWalks": [],
+            "opponentWalks": []}})",
+        R"({"tutorial": {"pathDouble": 48, "path1": 40, "path2": 46, "playerWalks": [[]],
+            "opponentWalks": []}})",
+        R"({"tutorial": {"pathDouble": 48, "path1": "40", "path2": 46, "playerWalks": [],
+            "opponentWalks": []}})",
+        "not json",
+    };
+    for (const char* text : bad) EXPECT_FALSE(ParseTutorialTiles(text, "bad").has_value()) << text;
+    const auto good = ParseTutorialTiles(
+        R"({"tutorial": {"pathDouble": 3, "path1": 4, "path2": 5, "playerWalks": [[1, 2]],
+            "opponentWalks": [[2]]}})",
+        "good");
+    ASSERT_TRUE(good.has_value());
+    EXPECT_EQ(*good, (TutorialTiles{3, 4, 5, {{1, 2}}, {{2}}}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The boot screen's status gate, its time-out, the login choice and the hand-overs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "BootFixture.h"
@@ -9,8 +10,10 @@
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/Localization.h"
+#include "engine/MainThread.h"
 #include "engine/RtlText.h"
 #include "engine/Settings.h"
+#include "platform/Device.h"
 #include "platform/OpenUrl.h"
 #include "testkit/server/StandInServer.h"
 
@@ -115,19 +118,37 @@ TEST(BootGate, ReplyValuesAreKept) {
     NakamaSessionManager::serverAdress.clear();
 }
 
-TEST(BootGate, TooOldBuildSaysSoInTheStatusLine) {
+TEST(BootGate, StatusLineFollowsTheGateInEitherLanguage) {
+    constexpr const char* kTooOld =
+        R"({"serverStatus":true,"apkV":10,"apkVNoForce":10,"appV":3,"chatStatus":true,"chatHistory":true})";
+    struct Case {
+        const char* language;
+        const char* payload;
+        const char* connecting;
+        const char* afterGate;
+    };
+    const Case cases[] = {
+        {"English", kTooOld, "Connecting to server", "Update your game"},
+        {"Persian", kTooOld, "در حال اتصال به سرور...", "بازی خود را بروزرسانی کنید ..."},
+        {"English", kOpen, "Connecting to server", "Fetching game data"},
+        {"Persian", kOpen, "در حال اتصال به سرور...", "در حال دریافت اطلاعات بازی.."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.afterGate);
+        engine::Localization::SetLanguage(c.language);
+        BootWorld w;
+        w.Build();
+        auto* label = BootWorld::Panel("LoadInfo", true)->AddComponent<engine::RtlText>();
+        w.boot->LoadInfo = label;
+        w.replies = {BootWorld::Reply(c.payload)};
+        w.h.RunFor(1.0);
+        EXPECT_EQ(label->text(), c.connecting);
+        ASSERT_TRUE(w.RunUntilSent(1));
+        w.h.RunFrames(2);
+        EXPECT_EQ(label->text(), c.afterGate);
+        NakamaSessionManager::serverAdress.clear();
+    }
     engine::Localization::SetLanguage("English");
-    BootWorld w;
-    w.Build();
-    auto* label = BootWorld::Panel("LoadInfo", true)->AddComponent<engine::RtlText>();
-    w.boot->LoadInfo = label;
-    w.replies = {BootWorld::Reply(
-        R"({"serverStatus":true,"apkV":10,"apkVNoForce":10,"appV":3,"chatStatus":true,"chatHistory":true})")};
-    w.h.RunFor(1.0);
-    EXPECT_EQ(label->text(), "Connecting to server");
-    ASSERT_TRUE(w.RunUntilSent(1));
-    w.h.RunFrames(2);
-    EXPECT_EQ(label->text(), "Update your game");
 }
 
 TEST(BootGate, RequestCarriesTheKeyAndPortFromSettings) {
@@ -162,6 +183,23 @@ TEST(BootGate, TimeOutGrowsOnceAfterAFailure) {
     EXPECT_EQ(w.sent[1].timeout, 12);
     EXPECT_EQ(w.sent[2].timeout, 12);
     EXPECT_EQ(w.logins, 0);
+}
+
+// Going on to the status check keeps the screen awake, from the login choice and the retry.
+TEST(BootGate, StatusCheckKeepsTheScreenAwake) {
+    BootWorld w;
+    w.Build();
+    w.replies = {BootWorld::Refused(), BootWorld::Refused()};
+    platform::Device::SetNeverSleep(false);
+    w.boot->startLate();
+    EXPECT_TRUE(platform::Device::NeverSleep());
+    ASSERT_TRUE(w.RunUntilSent(1));
+    w.h.RunFrames(2);
+    platform::Device::SetNeverSleep(false);
+    w.boot->Reconnect();
+    EXPECT_TRUE(platform::Device::NeverSleep());
+    ASSERT_TRUE(w.RunUntilSent(2));
+    platform::Device::SetNeverSleep(false);
 }
 
 // A real request over loopback: the stand-in server's key-authorised RPC route.
@@ -401,7 +439,13 @@ TEST(CheckPingTest, ReadOutAgainstALoopbackListener) {
     ping->PingText = label;
     ping->address = "127.0.0.1";
     ping->port = server.Port();
-    ASSERT_TRUE(h.RunUntil([&] { return !label->text().empty(); }, 10));
+    // The echo runs on a thread of its own: wait in real time for its answer to reach the label.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (label->text().empty() && std::chrono::steady_clock::now() < deadline) {
+        engine::MainThread::WaitForWork(std::chrono::milliseconds(50));
+        h.RunFrame();
+    }
+    ASSERT_FALSE(label->text().empty());
     EXPECT_EQ(label->text().rfind("PING  ", 0), 0u) << label->text();
     EXPECT_EQ(label->text().substr(label->text().size() - 2), "ms");
     // Nothing listening: no answer, and the label keeps the last read-out.

@@ -45,7 +45,7 @@ TEST(SessionSocketTest, OwnRetryConnectsWhenTheServerComesBack) {
     ASSERT_TRUE(w.h.RunUntil([&] { return w.session->_reConnectCounter == 2; }, 8));
     w.server.RefuseConnects(testkit::RefuseMode::None);
 
-    EXPECT_TRUE(w.h.RunUntil([&] { return w.session->IsConnectedSocket(); }, 5));
+    EXPECT_TRUE(w.WaitForPost([&] { return w.session->IsConnectedSocket(); }));
     w.h.RunFor(10);
     EXPECT_EQ(w.Requests(kUpgrade), 4u);
     EXPECT_FALSE(SessionWorld::Shown(w.hub->error));
@@ -80,11 +80,13 @@ TEST(SessionSocketTest, ServerDropHandsOverToTheLadderButOwnClosesDoNot) {
     w.h.RunFor(0.5);
     EXPECT_EQ(w.hub->connectSocketAgainCalls, 0);
 
+    // The server takes the new socket in after the client has its answer: drop only that one.
+    ASSERT_TRUE(w.WaitForPost([&] { return w.server.ConnectionCount() == 1; }));
     w.server.DropConnections();
     EXPECT_TRUE(w.WaitForPost([&] { return w.hub->connectSocketAgainCalls == 1; }));
     EXPECT_EQ(w.session->_reConnectCounter, 0);
     // The placeholder ladder probes once: the socket is back.
-    EXPECT_TRUE(w.h.RunUntil([&] { return w.session->IsConnectedSocket(); }, 5));
+    EXPECT_TRUE(w.WaitForPost([&] { return w.session->IsConnectedSocket(); }));
 
     w.session->Disconnect();
     w.AwaitLast();

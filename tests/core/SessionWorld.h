@@ -103,14 +103,17 @@ struct SessionWorld {
         task.Result();
     }
     // For what another thread starts with no task of ours pending (a socket noticing a drop,
-    // a sign-in service answering): frames interleaved with short real-time waits for posts.
+    // a sign-in service answering): waits in real time (up to 30 s), a frame after each post;
+    // with nothing posted a frame (1/60 s) runs only every 10 ms, so a virtual time-out of T s
+    // leaves a slow loopback answer at least 0.6 T s of real time.
     bool WaitForPost(const std::function<bool()>& pred) {
-        for (int i = 0; i < 1000; ++i) {
-            if (pred()) return true;
-            engine::MainThread::WaitForWork(std::chrono::milliseconds(2));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > deadline) return pred();
+            engine::MainThread::WaitForWork(std::chrono::milliseconds(10));
             h.RunFrame();
         }
-        return pred();
+        return true;
     }
     // Runs the fire-and-forget operation the manager started last to its end.
     void AwaitLast() { Await(session->lastOperation); }

@@ -199,16 +199,18 @@ TEST(LabelAdaptersTest, FollowTheLanguage) {
              kPersianShown},
         {"setting the current value redraws nothing",
          [](testkit::Harness& h) {
+             // A redraw would put the side's own text back over the one set by hand.
              auto* label = MakeDual(h, TextAnchor::UpperLeft);
              DualText::SetIsPersian(true);
              label->SetText("untouched");
              DualText::SetIsPersian(true);
-             label->SetText(label->RawText());
+             const std::string persianSide(label->text());
              DualText::SetIsPersian(false);
+             label->SetText("kept");
              DualText::SetIsPersian(false);
-             return std::string(label->text());
+             return persianSide + " / " + std::string(label->text());
          },
-         "Hello"},
+         "untouched / kept"},
         {"ChangeAlignment false touches no alignment on either side",
          [](testkit::Harness& h) {
              auto* label = MakeDual(h, TextAnchor::UpperLeft, false);
