@@ -18,7 +18,10 @@ build-release: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
-play: build-release
+# Only what play.sh runs: the client and the stand-in server, no tests or benchmarks.
+play: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target forest forest-devserver
 	@bash scripts/play.sh $(if $(FRAMES),--frames $(FRAMES),) $(ARGS)
 
 test: build-debug

@@ -1,6 +1,7 @@
 #include "board/PathFining.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <exception>
 
@@ -13,18 +14,6 @@ constexpr Direction kRouteOrder[] = {Direction::Right, Direction::Left, Directio
 // A partial path that grows to this many tiles is dropped: simple paths on a board of at most
 // kMaxBoardTiles tiles never get there, and dropping keeps the search finite on any board.
 constexpr size_t kPathLimit = kMaxBoardTiles + 1;
-
-// A partial path with a membership set of its tiles, so "no tile of p has n" is one lookup.
-struct PartialPath {
-    std::vector<int> tiles;
-    std::vector<uint64_t> members;
-
-    bool Has(int t) const { return (members[static_cast<size_t>(t) / 64] >> (t % 64)) & 1u; }
-    void Add(int t) {
-        tiles.push_back(t);
-        members[static_cast<size_t>(t) / 64] |= uint64_t{1} << (t % 64);
-    }
-};
 
 // Breadth-first shortest route (start excluded) in the same direction order; empty optional when
 // `to` cannot be reached.
@@ -58,70 +47,124 @@ int SortByScore(const std::vector<int>& a, const std::vector<int>& b) {
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
+// The enumeration keeps its partial paths compact: each is a chain of steps in one arena (a
+// branch adds one step, never a copy of its path) with a bit set of its tiles, and the work
+// list drops finished entries once per pass. The visiting order is the list's as it always
+// was: entries in creation order, a branch appended at the end and visited in the same pass,
+// and the entry after a removed one waiting for the next pass.
 std::optional<std::vector<int>> FindRoute(BoardModel& board, int pathA, int pathB) {
     if (!board.Valid(pathA) || !board.Valid(pathB)) return std::nullopt;
     const int targetId = board[pathB].idPosition;
     auto id = [&](int t) { return board[t].idPosition; };
+    constexpr size_t kWords = (kMaxBoardTiles + 63) / 64;
+    if (board.size() > static_cast<int>(kWords * 64)) return BreadthFirstRoute(board, pathA, pathB);
 
-    std::vector<PartialPath> work(1);
-    work[0].members.assign((static_cast<size_t>(board.size()) + 63) / 64, 0);
-    work[0].Add(pathA);
-    std::vector<std::vector<int>> found;
+    struct Step {
+        int tile;
+        int previous;  // index in the arena, -1 at the start
+    };
+    struct Entry {
+        int last;  // arena index of the path's last step
+        int length;
+        std::array<uint64_t, kWords> members;
+        bool Has(int t) const { return (members[static_cast<size_t>(t) / 64] >> (t % 64)) & 1u; }
+        void Add(int t) { members[static_cast<size_t>(t) / 64] |= uint64_t{1} << (t % 64); }
+    };
+    std::vector<Step> steps;
+    steps.reserve(256);
+    std::vector<Entry> work;
+    work.reserve(64);
+    std::vector<char> live;
+    live.reserve(64);
+    std::vector<int> lastAi(static_cast<size_t>(board.size()));
+    for (int t = 0; t < board.size(); ++t) lastAi[static_cast<size_t>(t)] = board[t].lastAi;
 
-    size_t i = 0;
-    while (true) {
-        if (i >= work.size()) {
-            if (work.empty()) break;
-            i = 0;  // next pass
-            continue;
-        }
-        PartialPath& p = work[i];
-        const int t = p.tiles.back();
-        if (p.tiles.size() >= kPathLimit) {
-            work.erase(work.begin() + static_cast<std::ptrdiff_t>(i));
-        } else if (id(t) == targetId) {
-            found.push_back(std::move(p.tiles));
-            work.erase(work.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            BoardTile& tile = board[t];
-            if (tile.lastAi == kNoTile) tile.lastAi = t;
+    steps.push_back({pathA, -1});
+    Entry first{0, 1, {}};
+    first.Add(pathA);
+    work.push_back(first);
+    live.push_back(1);
+    int best = -1;  // arena index of the first shortest path found
+    int bestLength = 0;
+
+    while (!work.empty()) {
+        bool skip = false;  // the entry after a removed one waits for the next pass
+        for (size_t i = 0; i < work.size(); ++i) {
+            if (!live[i]) continue;
+            if (skip) {
+                skip = false;
+                continue;
+            }
+            Entry& p = work[i];
+            const int t = steps[static_cast<size_t>(p.last)].tile;
+            if (static_cast<size_t>(p.length) >= kPathLimit) {
+                live[i] = 0;
+                skip = true;
+                continue;
+            }
+            if (id(t) == targetId) {
+                if (best < 0 || p.length < bestLength) {
+                    best = p.last;
+                    bestLength = p.length;
+                }
+                live[i] = 0;
+                skip = true;
+                continue;
+            }
+            int& back = lastAi[static_cast<size_t>(t)];
+            if (back == kNoTile) back = t;
             int taken = kNoTile;
+            const BoardTile& tile = board[t];
             for (Direction d : kRouteOrder) {
                 const int n = tile.Link(d);
                 if (n == kNoTile || !board.Valid(n)) continue;
                 if (taken == kNoTile) {
                     // The back-link is shared: it names whichever path last stepped onto t.
-                    if (id(n) != id(tile.lastAi) && !work[i].Has(n)) {
-                        board[n].lastAi = t;
+                    if (id(n) != id(back) && !work[i].Has(n)) {
+                        lastAi[static_cast<size_t>(n)] = t;
                         taken = n;
                     }
                 } else if (!work[i].Has(n)) {
-                    PartialPath branch = work[i];  // copy of p before its continuation
+                    Entry branch = work[i];  // p before its continuation
+                    steps.push_back({n, branch.last});
+                    branch.last = static_cast<int>(steps.size()) - 1;
+                    ++branch.length;
                     branch.Add(n);
-                    board[n].lastAi = t;
-                    work.push_back(std::move(branch));  // may move p: index again below
+                    lastAi[static_cast<size_t>(n)] = t;
+                    work.push_back(branch);  // may move p: index again below
+                    live.push_back(1);
                 }
             }
             if (taken == kNoTile) {
-                work.erase(work.begin() + static_cast<std::ptrdiff_t>(i));
+                live[i] = 0;
+                skip = true;
             } else {
-                work[i].Add(taken);
+                Entry& q = work[i];
+                steps.push_back({taken, q.last});
+                q.last = static_cast<int>(steps.size()) - 1;
+                ++q.length;
+                q.Add(taken);
             }
         }
-        ++i;  // after a removal the entry moved into place i waits for the next pass
+        size_t kept = 0;
+        for (size_t i = 0; i < work.size(); ++i) {
+            if (live[i]) work[kept++] = work[i];
+        }
+        work.resize(kept);
+        live.assign(kept, 1);
     }
-
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto& a, const auto& b) { return SortByScore(a, b) < 0; });
     for (BoardTile& t : board.tiles) t.lastAi = kNoTile;
 
     // The shared back-links can prune every shortest route on some graphs (never on the shipped
     // boards); a longer or missing route is then replaced by a breadth-first one.
     auto shortest = BreadthFirstRoute(board, pathA, pathB);
-    if (found.empty() || !shortest) return shortest;
-    std::vector<int> route = std::move(found.front());
-    route.erase(route.begin());
-    if (route.size() > shortest->size()) return shortest;
+    if (best < 0 || !shortest) return shortest;
+    if (static_cast<size_t>(bestLength - 1) > shortest->size()) return shortest;
+    std::vector<int> route(static_cast<size_t>(bestLength - 1));
+    for (int at = best; steps[static_cast<size_t>(at)].previous >= 0;
+         at = steps[static_cast<size_t>(at)].previous) {
+        route[static_cast<size_t>(--bestLength - 1)] = steps[static_cast<size_t>(at)].tile;
+    }
     return route;
 }
 
