@@ -54,6 +54,26 @@ class Scratch {
     std::vector<T> items;
 };
 
+// Camera::WorldToScreenPoint with the camera's position, scale and the screen read once per
+// pass instead of once per vertex (nothing moves the camera while a frame draws). Without a
+// camera, world and screen coincide.
+struct ScreenMap {
+    explicit ScreenMap(const Camera* cam) : identity(cam == nullptr) {
+        if (identity) return;
+        c = cam->transform()->position();
+        u = cam->unitsPerPixel();
+        halfWidth = static_cast<float>(Application::screenWidth()) / 2.0f;
+        halfHeight = static_cast<float>(Application::screenHeight()) / 2.0f;
+    }
+    Vector2 operator()(const Vector3& p) const {
+        if (identity) return {p.x, p.y};
+        return {(p.x - c.x) / u + halfWidth, (p.y - c.y) / u + halfHeight};
+    }
+    bool identity;
+    Vector3 c;
+    float u = 1, halfWidth = 0, halfHeight = 0;
+};
+
 // Children of the nodes on the draw walk, copied here in stack order (no allocation once warm),
 // so a draw hook that changes the hierarchy cannot disturb the walk.
 std::vector<Transform*>& DrawStack() {
@@ -170,13 +190,7 @@ void Presentation::RenderFrame(Renderer& r) {
             if (a.distance != b.distance) return a.distance > b.distance;
             return a.item->creationOrder() < b.item->creationOrder();
         });
-        RenderContext ctx(
-            r,
-            [cam](const Vector3& p) {
-                const Vector3 s = cam->WorldToScreenPoint(p);
-                return Vector2{s.x, s.y};
-            },
-            1.0f / cam->unitsPerPixel());
+        RenderContext ctx(r, ScreenMap(cam), 1.0f / cam->unitsPerPixel());
         for (const Item& i : items) i.item->RenderWorld(ctx);
     }
 
@@ -186,14 +200,7 @@ void Presentation::RenderFrame(Renderer& r) {
     for (Canvas* canvas : canvases.items) {
         // The camera is looked up once per canvas, not once per vertex.
         Camera* cc = canvas->camera();
-        RenderContext ctx(
-            r,
-            [cc](const Vector3& p) {
-                if (cc == nullptr) return Vector2{p.x, p.y};
-                const Vector3 s = cc->WorldToScreenPoint(p);
-                return Vector2{s.x, s.y};
-            },
-            cc ? 1.0f / cc->unitsPerPixel() : 1.0f);
+        RenderContext ctx(r, ScreenMap(cc), cc ? 1.0f / cc->unitsPerPixel() : 1.0f);
         DrawCanvasNode(canvas->transform(), ctx, r, 1.0f);
     }
     r.EndFrame();
