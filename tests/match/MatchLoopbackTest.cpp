@@ -92,7 +92,15 @@ class MatchLoopbackTest : public ::testing::Test {
         }
     }
 
-    testkit::StandInServer server;
+    // The burst below is queued faster than a socket drains; the queue limit itself is the
+    // stand-in server's own test, so it is lifted here.
+    static testkit::StandInServer::Options BurstOptions() {
+        testkit::StandInServer::Options options;
+        options.outgoingQueueSize = 4096;
+        return options;
+    }
+
+    testkit::StandInServer server{BurstOptions()};
     testkit::Harness harness;
     std::string matchId;
     std::shared_ptr<backend::Socket> socket;

@@ -89,7 +89,7 @@ std::string Lower(std::string s) {
 GameBoard::GameBoard(forest::BoardModel board) : board_(std::move(board)) {
     const int n = board_.size();
     reach_.assign(size_t(n), std::vector<std::map<int, std::vector<int>>>(7));
-    forest::BoardModel work = board_;
+    forest::BoardState work(board_);
     for (int from = 0; from < n; ++from) {
         for (int die = 1; die <= 6; ++die) {
             forest::TurnDice dice{die, 0, true, false};
@@ -105,6 +105,7 @@ GameBoard::GameBoard(forest::BoardModel board) : board_(std::move(board)) {
             search.ResetObj();
         }
     }
+    forest::BoardModel routeBoard = board_;
     routeLength_.assign(size_t(n), std::vector<int>(size_t(n), -1));
     for (int a = 0; a < n; ++a) {
         for (int b = 0; b < n; ++b) {
@@ -112,7 +113,7 @@ GameBoard::GameBoard(forest::BoardModel board) : board_(std::move(board)) {
                 !board_[b].keyLocation && a != b) {
                 continue;  // jumps only end on trees and key tiles
             }
-            const auto route = forest::FindRoute(work, a, b);
+            const auto route = forest::FindRoute(routeBoard, a, b);
             if (route) routeLength_[size_t(a)][size_t(b)] = int(route->size());
         }
     }
