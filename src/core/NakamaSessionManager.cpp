@@ -175,9 +175,9 @@ engine::Task<AuthenticationResponse> NakamaSessionManager::ConnectAsync() {
 }
 
 engine::Task<AuthenticationResponse> NakamaSessionManager::RunConnect() {
-    auto r = co_await engine::WhileAlive(this, RestoreTokenAsync());
+    auto r = co_await RestoreTokenAsync();
     if (r == AuthenticationResponse::Authenticated) {
-        co_await engine::WhileAlive(this, GetUserData());
+        co_await GetUserData();
         if (!engine::Prefs::GetString("MatchmakerMatched", "").empty()) {
             if (auto hub = NakamaManager::Inst) hub->ConectedAgin();
         }
@@ -188,7 +188,7 @@ engine::Task<AuthenticationResponse> NakamaSessionManager::RunConnect() {
 
 engine::Task<AuthenticationResponse> NakamaSessionManager::RestoreTokenAsync() {
     std::string token = engine::Prefs::GetString(kTokenKey, "");
-    if (IsBlank(token)) co_return co_await engine::WhileAlive(this, LoginWithIdentity());
+    if (IsBlank(token)) co_return co_await LoginWithIdentity();
 
     bool restored = false;
     try {
@@ -201,24 +201,24 @@ engine::Task<AuthenticationResponse> NakamaSessionManager::RestoreTokenAsync() {
         engine::Prefs::SetString(kTokenKey, "");
     }
     if (!restored || Session->IsExpired(engine::Time::UtcNow())) {
-        co_return co_await engine::WhileAlive(this, LoginWithIdentity());
+        co_return co_await LoginWithIdentity();
     }
 
-    Account = co_await engine::WhileAlive(this, GetAccountAsync());
-    if (!Account) co_return co_await engine::WhileAlive(this, LoginWithIdentity());
+    Account = co_await GetAccountAsync();
+    if (!Account) co_return co_await LoginWithIdentity();
 
-    bool ok = co_await engine::WhileAlive(this, ConnectSocketAsync());
+    bool ok = co_await ConnectSocketAsync();
     if (!ok) co_return AuthenticationResponse::Error;
     engine::log().info("Session restored with token:");
     co_return AuthenticationResponse::Authenticated;
 }
 
 engine::Task<AuthenticationResponse> NakamaSessionManager::LoginWithIdentity() {
-    auto r = co_await engine::WhileAlive(this, Authenticate(ChooseIdentity()));
+    auto r = co_await Authenticate(ChooseIdentity());
     if (r == AuthenticationResponse::Error) co_return r;
-    Account = co_await engine::WhileAlive(this, GetAccountAsync());
+    Account = co_await GetAccountAsync();
     if (!Account) co_return AuthenticationResponse::Error;
-    bool ok = co_await engine::WhileAlive(this, ConnectSocketAsync());
+    bool ok = co_await ConnectSocketAsync();
     if (!ok) co_return AuthenticationResponse::Error;
     StoreSessionToken();
     co_return r;
@@ -229,8 +229,7 @@ engine::Task<AuthenticationResponse> NakamaSessionManager::Authenticate(Identity
     bool notFound = false;
     std::string failure;
     try {
-        auto session = co_await engine::WhileAlive(
-            this, RequestSession(identity == Identity::Device, IdentityId(identity)));
+        auto session = co_await RequestSession(identity == Identity::Device, IdentityId(identity));
         Session = session;
         if (identity == Identity::Device) engine::log().info("Device authenticated with token:");
         co_return AuthenticationResponse::Authenticated;
@@ -244,25 +243,20 @@ engine::Task<AuthenticationResponse> NakamaSessionManager::Authenticate(Identity
         } else if (identity != Identity::Google) {
             engine::log().error("An error occurred reaching the game server: {}", e.what());
         }
-    } catch (const engine::OwnerDestroyed&) {
-        throw;
     } catch (const std::exception& e) {
         if (identity != Identity::Google) {
             engine::log().error("The client failed to connect to the game server: {}", e.what());
         }
     }
-    if (notFound) co_return co_await engine::WhileAlive(this, CreateAccount(identity));
+    if (notFound) co_return co_await CreateAccount(identity);
     co_return AuthenticationResponse::Error;
 }
 
 engine::Task<AuthenticationResponse> NakamaSessionManager::CreateAccount(Identity identity) {
     try {
-        auto session = co_await engine::WhileAlive(
-            this, RequestSession(identity == Identity::Device, IdentityId(identity)));
+        auto session = co_await RequestSession(identity == Identity::Device, IdentityId(identity));
         Session = session;
         co_return AuthenticationResponse::NewAccountCreated;
-    } catch (const engine::OwnerDestroyed&) {
-        throw;
     } catch (const std::exception& e) {
         if (identity != Identity::Google) {
             engine::log().error("Couldn't create account using DeviceId; message: {}", e.what());
@@ -274,10 +268,8 @@ engine::Task<AuthenticationResponse> NakamaSessionManager::CreateAccount(Identit
 engine::Task<bool> NakamaSessionManager::AuthenticateAsyncAgain() {
     bool ok = false;
     try {
-        auto r = co_await engine::WhileAlive(this, Authenticate(ChooseIdentity()));
+        auto r = co_await Authenticate(ChooseIdentity());
         ok = r != AuthenticationResponse::Error;
-    } catch (const engine::OwnerDestroyed&) {
-        throw;
     } catch (const std::exception& e) {
         engine::log().error("Re-login failed: {}", e.what());
     }
@@ -311,13 +303,13 @@ void NakamaSessionManager::GetMyAccount() {
 }
 
 engine::Task<void> NakamaSessionManager::RunGetMyAccount() {
-    if (!IsConnected()) co_await engine::WhileAlive(this, AuthenticateAsyncAgain());
-    auto account = co_await engine::WhileAlive(this, GetAccountAsync());
+    if (!IsConnected()) co_await AuthenticateAsyncAgain();
+    auto account = co_await GetAccountAsync();
     if (!account) co_return;
     Account = account;
     if (auto* menu = MenuManager::Instance()) {
         if (menu->myGetPlayerStat) {
-            co_await engine::WhileAlive(this, menu->myGetPlayerStat->GetData(Account->user));
+            co_await menu->myGetPlayerStat->GetData(Account->user);
         }
     }
 }
@@ -328,7 +320,7 @@ void NakamaSessionManager::GetUserAccount(std::vector<std::string> usernames) {
 }
 
 engine::Task<void> NakamaSessionManager::RunGetUserAccount(std::vector<std::string> usernames) {
-    auto users = co_await engine::WhileAlive(this, GetAccountAsync(std::move(usernames)));
+    auto users = co_await GetAccountAsync(std::move(usernames));
     if (!users) co_return;
     auto hub = NakamaManager::Inst;
     if (!hub) co_return;
@@ -385,12 +377,11 @@ void NakamaSessionManager::SocketCheck() {
 
 engine::Task<void> NakamaSessionManager::ConnectSocketOnce(const backend::Session& session) {
     auto socket = SocketNakama();
-    co_await engine::WhileAlive(this, socket->CloseAsync());
+    co_await socket->CloseAsync();
     DetachSocketCheck();
     auto settings = engine::Settings::Current();
-    co_await engine::WhileAlive(
-        this, socket->ConnectAsync(session, false, static_cast<int>(settings.socketConnectTimeout),
-                                   "en"));
+    co_await socket->ConnectAsync(session, false, static_cast<int>(settings.socketConnectTimeout),
+                                  "en");
     AttachSocketCheck();
 }
 
@@ -398,10 +389,8 @@ engine::Task<bool> NakamaSessionManager::ConnectSocketAsync() {
     std::string failure;
     try {
         if (!Session) throw std::runtime_error("no session");
-        co_await engine::WhileAlive(this, ConnectSocketOnce(*Session));
+        co_await ConnectSocketOnce(*Session);
         co_return true;
-    } catch (const engine::OwnerDestroyed&) {
-        throw;
     } catch (const std::exception& e) {
         failure = e.what();
     }
@@ -419,7 +408,7 @@ engine::Task<void> NakamaSessionManager::ConnectSocketAgain() {
     if (IsConnectedSocket()) co_return;
     bool ok = false;
     if (_reConnectCounter <= 4) {
-        ok = co_await engine::WhileAlive(this, ConnectSocketAsync());
+        ok = co_await ConnectSocketAsync();
         engine::log().info("Dobare vasle shode : {}", ok ? "True" : "False");
         ++_reConnectCounter;
     }
@@ -432,12 +421,10 @@ engine::Task<int> NakamaSessionManager::ConnectSocketAsyncPing() {
     if (auto hub = NakamaManager::Inst) ShowObject(hub->wifiStatus);
     std::string failure;
     try {
-        if (!IsConnected()) co_await engine::WhileAlive(this, AuthenticateAsyncAgain());
+        if (!IsConnected()) co_await AuthenticateAsyncAgain();
         if (!Session) throw std::runtime_error("no session");
-        co_await engine::WhileAlive(this, ConnectSocketOnce(*Session));
+        co_await ConnectSocketOnce(*Session);
         co_return SocketReconnectResult::Connected;
-    } catch (const engine::OwnerDestroyed&) {
-        throw;
     } catch (const std::exception& e) {
         failure = e.what();
     }
@@ -465,9 +452,7 @@ engine::Task<void> NakamaSessionManager::DisconnectAsync() {
     if (socket_) {
         DetachSocketCheck();
         try {
-            co_await engine::WhileAlive(this, socket_->CloseAsync());
-        } catch (const engine::OwnerDestroyed&) {
-            throw;
+            co_await socket_->CloseAsync();
         } catch (const std::exception& e) {
             // Still a disconnect: the player must see the panel.
             engine::log().error("Closing the socket failed: {}", e.what());
@@ -519,9 +504,7 @@ void NakamaSessionManager::OnDestroy() {
 engine::Task<std::optional<backend::Account>> NakamaSessionManager::GetAccountAsync() {
     try {
         if (!Session) throw std::runtime_error("no session");
-        co_return co_await engine::WhileAlive(this, Client().GetAccountAsync(*Session));
-    } catch (const engine::OwnerDestroyed&) {
-        throw;
+        co_return co_await Client().GetAccountAsync(*Session);
     } catch (const std::exception& e) {
         engine::log().warn("An error has occured while retrieving account: {}", e.what());
     }
@@ -533,10 +516,7 @@ engine::Task<std::optional<backend::Users>> NakamaSessionManager::GetAccountAsyn
     try {
         if (!Session) throw std::runtime_error("no session");
         std::vector<std::string> noIds;
-        co_return co_await engine::WhileAlive(this,
-                                              Client().GetUsersAsync(*Session, noIds, usernames));
-    } catch (const engine::OwnerDestroyed&) {
-        throw;
+        co_return co_await Client().GetUsersAsync(*Session, noIds, usernames);
     } catch (const std::exception& e) {
         engine::log().warn("An error has occured while retrieving account: {}", e.what());
     }
@@ -549,15 +529,12 @@ engine::Task<std::optional<backend::User>> NakamaSessionManager::GetUserInfoAsyn
         if (!Session) throw std::runtime_error("no session");
         std::vector<std::string> ids(1, userId);
         std::vector<std::string> names(1, username);
-        auto users =
-            co_await engine::WhileAlive(this, Client().GetUsersAsync(*Session, ids, names));
+        auto users = co_await Client().GetUsersAsync(*Session, ids, names);
         if (users.users.empty()) {
             engine::log().warn("Couldn't find user with id: {}", userId);
             co_return std::nullopt;
         }
         co_return users.users.front();
-    } catch (const engine::OwnerDestroyed&) {
-        throw;
     } catch (const std::exception& e) {
         engine::log().warn("An error has occured while retrieving user info: {}", e.what());
     }
@@ -595,10 +572,10 @@ void NakamaSessionManager::UpdateUserUsername(std::string username, std::string 
 engine::Task<void> NakamaSessionManager::RunUpdate(backend::AccountUpdate update) {
     bool rejected = false;
     try {
-        if (!IsConnected()) co_await engine::WhileAlive(this, AuthenticateAsyncAgain());
+        if (!IsConnected()) co_await AuthenticateAsyncAgain();
         if (!Session) throw std::runtime_error("no session");
-        co_await engine::WhileAlive(this, Client().UpdateAccountAsync(*Session, update));
-        auto account = co_await engine::WhileAlive(this, GetAccountAsync());
+        co_await Client().UpdateAccountAsync(*Session, update);
+        auto account = co_await GetAccountAsync();
         // The update went through even if the re-read failed: keep the account we had then.
         if (account) Account = account;
         auto* menu = MenuManager::Instance();
@@ -632,11 +609,8 @@ engine::Task<void> NakamaSessionManager::RunLinkDevice() {
     bool linked = false;
     try {
         if (!Session) throw std::runtime_error("no session");
-        co_await engine::WhileAlive(
-            this, Client().LinkDeviceAsync(*Session, platform::Device::UniqueIdentifier()));
+        co_await Client().LinkDeviceAsync(*Session, platform::Device::UniqueIdentifier());
         linked = true;
-    } catch (const engine::OwnerDestroyed&) {
-        throw;
     } catch (const std::exception& e) {
         engine::log().warn("Device link failed: {}", e.what());
     }
@@ -682,12 +656,10 @@ engine::Task<void> NakamaSessionManager::RunCallBackLinked(bool google) {
     }
     bool linked = false;
     try {
-        if (!IsConnected()) co_await engine::WhileAlive(this, AuthenticateAsyncAgain());
+        if (!IsConnected()) co_await AuthenticateAsyncAgain();
         if (!Session) throw std::runtime_error("no session");
-        co_await engine::WhileAlive(this, Client().LinkCustomAsync(*Session, id));
+        co_await Client().LinkCustomAsync(*Session, id);
         linked = true;
-    } catch (const engine::OwnerDestroyed&) {
-        throw;
     } catch (const std::exception& e) {
         engine::log().warn("Account link failed: {}", e.what());
     }

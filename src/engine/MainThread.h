@@ -44,13 +44,6 @@ class MainThread {
                             std::function<void()> action);
 };
 
-// Thrown into the awaiters of a task coroutine that was cancelled because the object it worked
-// for was destroyed while it waited (see WhileAlive).
-class OwnerDestroyed : public MissingReference {
-  public:
-    OwnerDestroyed() : MissingReference("the owner of this task was destroyed") {}
-};
-
 namespace detail {
 template <class T>
 struct WhileAliveAwaiter {
@@ -91,9 +84,11 @@ struct WhileAliveAwaiter {
 };
 }  // namespace detail
 
-// co_await WhileAlive(this, task): like co_await task, but if `owner` has been destroyed by the
+// co_await WhileAlive(owner, task): like co_await task, but if `owner` has been destroyed by the
 // time the task completes the awaiting coroutine is not resumed: it is destroyed, and (when it
-// is itself a Task) its awaiters get OwnerDestroyed.
+// is itself a Task) its awaiters get OwnerDestroyed. Task coroutines of engine objects are bound
+// to their object already (see Task.h); this names the owner by hand for the coroutines that
+// are not bound (lambdas, free functions).
 template <class T>
 detail::WhileAliveAwaiter<T> WhileAlive(const Object* owner, Task<T> task) {
     return {owner ? detail::HandleOf(owner) : nullptr, std::move(task)};

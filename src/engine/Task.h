@@ -3,6 +3,11 @@
 // A task is a shared handle to one result; copies see the same state. Completion may happen on
 // any thread; an awaiter is resumed inline when the task completes on the main thread (or is
 // already complete), otherwise through the main-thread queue.
+// A task coroutine whose first parameter is an engine object (`*this` of a member of a
+// component or game object) is bound to that object at creation: each task it awaits resumes it
+// only while the object lives. Once the object is destroyed, or when an awaited task ended with
+// OwnerDestroyed, the coroutine is destroyed without resuming and its own task fails with
+// OwnerDestroyed; its body never sees that exception. Lambdas and other coroutines are not bound.
 #include <atomic>
 #include <coroutine>
 #include <exception>
@@ -15,7 +20,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Ref.h"
+
 namespace engine {
+
+// The failure of a task whose owner was destroyed while it waited.
+class OwnerDestroyed : public MissingReference {
+  public:
+    OwnerDestroyed() : MissingReference("the owner of this task was destroyed") {}
+};
 
 namespace detail {
 
@@ -92,16 +105,91 @@ class Task;
 namespace detail {
 
 template <class T>
+struct IsTask : std::false_type {};
+template <class T>
+struct IsTask<Task<T>> : std::true_type {};
+
+inline bool Alive(const std::shared_ptr<const ObjectHandle>& h) {
+    return h && !h->destroyed.load(std::memory_order_acquire);
+}
+
+inline bool IsOwnerDestroyed(const std::exception_ptr& error) {
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const OwnerDestroyed&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// co_await of a task inside a bound coroutine; unbound (no owner), a plain await.
+template <class U>
+struct OwnerBoundAwaiter {
+    std::shared_ptr<const ObjectHandle> owner;
+    Task<U> task;
+
+    bool Bound() const { return owner != nullptr; }
+    bool await_ready() const {
+        if (!Bound()) return task.await_ready();
+        return task.IsCompleted() && Alive(owner) && !IsOwnerDestroyed(task.Exception());
+    }
+    template <class P>
+    bool await_suspend(std::coroutine_handle<P> h) {
+        if (!Bound()) return task.await_suspend(h);
+        // The awaiter lives in the frame, which may be gone once OnComplete returns.
+        std::weak_ptr<TaskState<U>> awaited = task.State();
+        auto o = owner;
+        task.OnComplete([h, o, awaited] {
+            const auto state = awaited.lock();
+            const bool ownerGone = state && IsOwnerDestroyed(state->Error());
+            ResumeOnMainThread([h, o, ownerGone] {
+                if (Alive(o) && !ownerGone) {
+                    h.resume();
+                } else {
+                    auto own = h.promise().state;
+                    h.destroy();
+                    own->Fail(std::make_exception_ptr(OwnerDestroyed()));
+                }
+            });
+        });
+        return true;
+    }
+    U await_resume() const { return task.await_resume(); }
+};
+
+template <class T>
 struct TaskPromiseBase {
     std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+    std::shared_ptr<const ObjectHandle> owner;  // set for a bound coroutine
+
+    // Called by the promise constructors with the coroutine's first parameter.
+    template <class Self>
+    void BindTo(Self& self) {
+        if constexpr (std::is_base_of_v<Object, std::remove_cv_t<Self>>) owner = HandleOf(&self);
+    }
 
     std::suspend_never initial_suspend() noexcept { return {}; }
     std::suspend_never final_suspend() noexcept { return {}; }
     void unhandled_exception() { state->Fail(std::current_exception()); }
+
+    template <class U>
+    OwnerBoundAwaiter<U> await_transform(Task<U> task) const {
+        return {owner, std::move(task)};
+    }
+    template <class A>
+    requires(!IsTask<std::remove_cvref_t<A>>::value) A && await_transform(A&& awaitable)
+    const noexcept { return std::forward<A>(awaitable); }
 };
 
 template <class T>
 struct TaskPromise : TaskPromiseBase<T> {
+    TaskPromise() = default;
+    template <class Self, class... Args>
+    TaskPromise(Self& self, Args&...) {
+        this->BindTo(self);
+    }
     Task<T> get_return_object();
     template <class U>
     void return_value(U&& value) {
@@ -111,6 +199,11 @@ struct TaskPromise : TaskPromiseBase<T> {
 
 template <>
 struct TaskPromise<void> : TaskPromiseBase<void> {
+    TaskPromise() = default;
+    template <class Self, class... Args>
+    TaskPromise(Self& self, Args&...) {
+        BindTo(self);
+    }
     Task<void> get_return_object();
     void return_void() {
         state->Complete([](TaskState<void>&) {});

@@ -5,6 +5,13 @@
 // (bad URL, refused connection, TLS failure, time-out) comes back with status 0 and an error
 // text; any HTTP status that arrived is a response, error statuses included. HTTPS verifies the
 // server's certificate and name against the system's trust store.
+//
+// Why this IO thread and HTTP code sit beside the backend's: the engine is the floor below the
+// backend and cannot reach its IO service, and these GETs go to any host (status checks,
+// downloads) with redirects and size caps, where the backend's transport talks to the game
+// server only. One shared service would mean moving the backend's service and TLS context down
+// into the engine; one more thread, asleep between requests, costs less than that move. The two
+// share no state.
 #include <cstddef>
 #include <functional>
 #include <string>

@@ -18,11 +18,9 @@ engine::Task<void> NakamaManager::ConnectSocketAgain() {
     ++connectSocketAgainCalls;
     auto* session = NakamaSessionManager::Instance();
     if (!session) co_return;
-    engine::Ref<NakamaManager> self(this);
+    // Bound to this object: it resumes only while the hub lives.
     int answer = co_await session->ConnectSocketAsyncPing();
-    if (self && self->wifiStatus && answer != SocketReconnectResult::Failed) {
-        self->wifiStatus->SetActive(false);
-    }
+    if (wifiStatus && answer != SocketReconnectResult::Failed) wifiStatus->SetActive(false);
 }
 
 void NakamaManager::ConectedAgin() {

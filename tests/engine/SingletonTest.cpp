@@ -38,13 +38,18 @@ TEST(SingletonTest, InstanceFollowsTheLiveObjectsOfItsType) {
     EXPECT_EQ(Hub::Instance(), third);
 }
 
-TEST(SingletonTest, ReplacedCreationStepKeepsTheDuplicateAndTheFirstStaysRecorded) {
+TEST(SingletonTest, ReplacedCreationStepKeepsTheDuplicateWhichTakesOverFromTheFirst) {
     testkit::Harness h;
     auto* first = GameObject::Create("a")->AddComponent<KeepsDuplicates>();
     auto* second = GameObject::Create("b")->AddComponent<KeepsDuplicates>();
     h.RunFrames(1);
     EXPECT_FALSE(second->gameObject()->IsDestroyed());
     EXPECT_EQ(KeepsDuplicates::Instance(), first);
+
+    Object::Destroy(first->gameObject());
+    EXPECT_EQ(KeepsDuplicates::Instance(), second);  // reads as destroyed at once
+    h.RunFrames(1);
+    EXPECT_EQ(KeepsDuplicates::Instance(), second);
 }
 
 TEST(SingletonTest, InactiveObjectStaysRecordedAndOtherThreadsCanLookItUp) {

@@ -1,11 +1,13 @@
 #include <atomic>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/MainThread.h"
 #include "engine/Task.h"
@@ -151,6 +153,87 @@ TEST(Tasks, WhileAliveDoesNotResumeForADestroyedOwner) {
     ASSERT_TRUE(forGone.IsFaulted());
     EXPECT_THROW(forGone.Result(), OwnerDestroyed);
     EXPECT_FALSE(logs.Contains("fire-and-forget task failed"));
+}
+
+// A component whose task coroutines are bound to it.
+class Worker : public Behaviour {
+  public:
+    Journal* journal = nullptr;
+
+    Task<int> Wait(Task<int> request) {
+        try {
+            const int v = co_await request;
+            journal->push_back(gameObject()->name() + " resumed with " + std::to_string(v));
+            co_return v;
+        } catch (const std::exception& e) {
+            journal->push_back(gameObject()->name() + " caught " + e.what());
+        }
+        co_return -1;
+    }
+};
+
+Worker* MakeWorker(const char* name, Journal* j) {
+    auto* w = GameObject::Create(name)->AddComponent<Worker>();
+    w->journal = j;
+    return w;
+}
+
+TEST(Tasks, ATaskOfAComponentResumesOnlyWhileTheComponentLives) {
+    testkit::Harness h;
+    LogCapture logs;
+    Journal j;
+    Worker* kept = MakeWorker("kept", &j);
+    Worker* gone = MakeWorker("gone", &j);
+    TaskCompletionSource<int> a, b, c;
+    Task<int> forKept = kept->Wait(a.GetTask());
+    Task<int> forGone = gone->Wait(b.GetTask());
+    Forget(gone->Wait(c.GetTask()));
+    Object::Destroy(gone->gameObject());
+    h.RunFrame();  // frees it
+    std::thread([&] {
+        a.SetResult(1);
+        b.SetResult(2);
+        c.SetResult(3);
+    }).join();
+    h.RunFrame();
+    EXPECT_EQ(j, (Journal{"kept resumed with 1"}));
+    EXPECT_EQ(forKept.Result(), 1);
+    ASSERT_TRUE(forGone.IsFaulted());
+    EXPECT_THROW(forGone.Result(), OwnerDestroyed);
+    EXPECT_FALSE(logs.Contains("fire-and-forget task failed"));
+
+    // Already complete and the owner alive: no frame passes.
+    Task<int> ready = kept->Wait(FromResult(7));
+    EXPECT_EQ(ready.Result(), 7);
+}
+
+// Unbound: the closure, not an engine object, is the first parameter.
+Task<int> RelayUnbound(Task<int> inner, Journal* j) {
+    try {
+        co_return co_await inner;
+    } catch (const OwnerDestroyed&) {
+        j->push_back("unbound caught OwnerDestroyed");
+    }
+    co_return -1;
+}
+
+TEST(Tasks, AnAwaitedTaskWhoseOwnerWentEndsABoundAwaiterUnseenAndAnUnboundOneSeesIt) {
+    testkit::Harness h;
+    Journal j;
+    Worker* relay = MakeWorker("relay", &j);
+    Worker* gone = MakeWorker("gone", &j);
+    TaskCompletionSource<int> request;
+    Task<int> inner = gone->Wait(request.GetTask());
+    Task<int> bound = relay->Wait(inner);
+    Task<int> unbound = RelayUnbound(inner, &j);
+    Object::Destroy(gone->gameObject());
+    h.RunFrame();
+    request.SetResult(5);
+    h.RunFrame();
+    // The relay's catch-all never runs: only the unbound coroutine sees the exception.
+    EXPECT_EQ(j, (Journal{"unbound caught OwnerDestroyed"}));
+    EXPECT_THROW(bound.Result(), OwnerDestroyed);
+    EXPECT_EQ(unbound.Result(), -1);
 }
 
 }  // namespace
