@@ -68,7 +68,8 @@ TEST_P(PathFiningOnBoard, EveryPairGetsAShortestWalkTheSameOnEveryRun) {
     for (const BoardTile& t : board.tiles) EXPECT_EQ(t.lastAi, kNoTile);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, PathFiningOnBoard, ::testing::Values("online", "offline"));
+INSTANTIATE_TEST_SUITE_P(Boards, PathFiningOnBoard, ::testing::Values("online", "offline"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(PathFining, FromATileToItselfIsAnEmptyRoute) {
     BoardModel board = testing::RingBoard();

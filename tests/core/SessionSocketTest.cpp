@@ -1,5 +1,7 @@
 // The socket side of the session manager: the own retry on the virtual clock, the drop hand-over,
 // the probe, the pause rule and the disconnect.
+#include "core/NakamaSessionManager.h"
+
 #include <gtest/gtest.h>
 
 #include "SessionWorld.h"
