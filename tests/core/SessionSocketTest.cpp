@@ -85,7 +85,7 @@ TEST(SessionSocketTest, ServerDropHandsOverToTheLadderButOwnClosesDoNot) {
     w.server.DropConnections();
     EXPECT_TRUE(w.WaitForPost([&] { return w.hub->connectSocketAgainCalls == 1; }));
     EXPECT_EQ(w.session->_reConnectCounter, 0);
-    // The placeholder ladder probes once: the socket is back.
+    // The ladder probes once: the socket is back.
     EXPECT_TRUE(w.h.RunUntil([&] { return w.session->IsConnectedSocket(); }, 5));
 
     w.session->Disconnect();
