@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "app/scenes/GamePorts.h"
 #include "engine/Application.h"
 #include "engine/MainThread.h"
 #include "engine/Prefs.h"
@@ -18,9 +17,6 @@ Harness::Harness(double frameSeconds) : frameSeconds_(frameSeconds) {
     engine::Time::UseVirtualClock();
     engine::Prefs::UseMemory();
     scene_ = engine::SceneManager::CreateScene("test");
-    // The game's floors reach each other through ports the app wires; tests build their scenes
-    // by hand, so the wiring is the app's own.
-    forest::WireGamePorts();
 }
 
 Harness::~Harness() {
