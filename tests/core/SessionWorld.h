@@ -158,10 +158,8 @@ struct SessionWorld {
     }
     // For what another thread starts with no task of ours pending (a socket noticing a drop,
     // a sign-in service answering): frames interleaved with short real-time waits for posts.
-    // Bounded by real time, not by a count of rounds, so a loaded machine only makes it slower.
     bool WaitForPost(const std::function<bool()>& pred) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
+        for (int i = 0; i < 1000; ++i) {
             if (pred()) return true;
             engine::MainThread::WaitForWork(std::chrono::milliseconds(2));
             h.RunFrame();
