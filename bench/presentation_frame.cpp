@@ -20,7 +20,7 @@
 #include "engine/TweenManager.h"
 #include "testkit/Harness.h"
 // The app's test screen, built the way the app builds it.
-#include "app/scenes/TestScreen.cpp"
+#include "app/scenes/TestScreen.h"
 
 namespace {
 

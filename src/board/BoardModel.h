@@ -11,7 +11,8 @@ namespace forest {
 
 // Position of a pawn's stored or received tile: 1 or less means the home tile.
 inline constexpr int kHomePositionMax = 1;
-// The online board's key tile (the match layer shows the opponent key hint on it).
+// The online board's key tile (the match layer shows the opponent key hint on it). An established
+// name, kept as it is rather than in the `k...` form of the constants around it.
 inline constexpr int OnlineKeyTileId = 46;
 // A board holds at most this many tiles, so a simple path never grows past it.
 inline constexpr int kMaxBoardTiles = 115;

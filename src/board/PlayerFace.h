@@ -1,5 +1,5 @@
 #pragma once
-// The face drawn on a seat's pawn, as far as the session manager sets it at match start.
+// The face drawn on a seat's pawn, as far as the match hub sets it at match start.
 #include <string>
 
 #include "engine/Behaviour.h"

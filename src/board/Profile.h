@@ -1,17 +1,18 @@
 #pragma once
-// A seat's player panel in a match, as far as the session manager fills it at match start.
+// A seat's player panel in a match, as far as the match hub fills it at match start.
 #include <string>
 
-#include "backend/ApiTypes.h"
 #include "engine/Behaviour.h"
 
 namespace forest {
 
 class Profile : public engine::Behaviour {
   public:
-    void SetName(const backend::User& user) {
-        shownName = user.displayName.empty() ? user.username : user.displayName;
-        userId = user.id;
+    // The shown name is the display name, or the user name when that is empty.
+    void SetName(const std::string& displayName, const std::string& username,
+                 const std::string& id) {
+        shownName = displayName.empty() ? username : displayName;
+        userId = id;
     }
     std::string shownName;
     std::string userId;

@@ -1,11 +1,11 @@
 #include "core/CafeBazaarEventListener.h"
 
+#include "core/GamePorts.h"
 #include "core/NakamaSessionManager.h"
 #include "core/configGame.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "platform/StoreAccountPlugin.h"
-#include "ui/MenuManager.h"
 
 namespace forest {
 
@@ -87,9 +87,9 @@ void CafeBazaarEventListener::OnLoginSucceeded(const std::string& accountId) {
 }
 
 void CafeBazaarEventListener::OnLoginFailed(const std::string& message) {
-    if (auto* menu = MenuManager::Instance()) {
+    if (auto* menu = GamePorts::Menu()) {
         menu->HideLoading();
-        if (link && menu->error) menu->error->SetActive(true);
+        if (link) menu->ShowError();
     }
     engine::log().warn("store sign-in failed: {}", message);
 }

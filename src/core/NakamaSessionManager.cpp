@@ -1,13 +1,16 @@
 #include "core/NakamaSessionManager.h"
 
+#include <array>
 #include <cctype>
+#include <memory>
 #include <mutex>
 #include <random>
+#include <string_view>
 
 #include "backend/ApiError.h"
-#include "board/PlayerFace.h"
-#include "board/Profile.h"
+#include "core/AvatarAddress.h"
 #include "core/CafeBazaarEventListener.h"
+#include "core/GamePorts.h"
 #include "core/SigninSampleScript.h"
 #include "core/configGame.h"
 #include "engine/Log.h"
@@ -16,13 +19,7 @@
 #include "engine/Routine.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
-#include "items/AvatarSet.h"
-#include "items/VideoConfig.h"
-#include "liveops/GetPlayerStat.h"
-#include "match/NakamaManager.h"
 #include "platform/Device.h"
-#include "ui/MenuManager.h"
-#include "ui/SettingManager.h"
 
 namespace forest {
 
@@ -32,6 +29,17 @@ namespace {
 
 constexpr const char* kTokenKey = "nakama.authToken";
 constexpr const char* kDeviceKey = "nakama.deviceId";
+
+// How a socket refuses a connect while it is connected: this client's socket, and the wording of
+// other socket stacks. The probe answers "still connected" for either.
+constexpr std::array<std::string_view, 2> kAlreadyConnectedRefusals{
+    "Socket is already connected", "A connect request was made on an already connected socket"};
+
+// A fire-and-forget operation: its failure is logged, and its task goes to callers that wait.
+engine::Task<void> Started(engine::Task<void> operation) {
+    engine::Forget(operation);
+    return operation;
+}
 
 bool IsBlank(const std::string& s) {
     for (unsigned char c : s) {
@@ -61,11 +69,11 @@ NakamaSessionManager::NakamaSessionManager() {
     OnNewAccountCreated.Add([] { engine::log().info(">> New Account Created"); });
     OnConnectionFailure.Add([] {
         engine::log().info(">> Connection Error");
-        if (auto hub = NakamaManager::Inst) hub->ShowDisconectPage();
+        if (auto* hub = GamePorts::MatchHub()) hub->ShowDisconectPage();
     });
     OnDisconnected.Add([] {
         engine::log().info(">> Disconnected");
-        if (auto hub = NakamaManager::Inst) hub->ShowDisconectPage();
+        if (auto* hub = GamePorts::MatchHub()) hub->ShowDisconectPage();
     });
 }
 
@@ -179,7 +187,7 @@ engine::Task<AuthenticationResponse> NakamaSessionManager::RunConnect() {
     if (r == AuthenticationResponse::Authenticated) {
         co_await GetUserData();
         if (!engine::Prefs::GetString("MatchmakerMatched", "").empty()) {
-            if (auto hub = NakamaManager::Inst) hub->ConectedAgin();
+            if (auto* hub = GamePorts::MatchHub()) hub->ConectedAgin();
         }
         OnConnectionSuccess.Raise();
     }
@@ -273,11 +281,11 @@ engine::Task<bool> NakamaSessionManager::AuthenticateAsyncAgain() {
     } catch (const std::exception& e) {
         engine::log().error("Re-login failed: {}", e.what());
     }
-    auto* menu = MenuManager::Instance();
+    auto* menu = GamePorts::Menu();
     if (!ok) {
         if (menu) {
             menu->HideLoading();
-            ShowObject(menu->errorNakama);
+            menu->ShowErrorNakama();
         }
         co_return false;
     }
@@ -287,7 +295,7 @@ engine::Task<bool> NakamaSessionManager::AuthenticateAsyncAgain() {
 }
 
 void NakamaSessionManager::ConnectToGameError() {
-    if (auto* menu = MenuManager::Instance()) menu->ShowLoading();
+    if (auto* menu = GamePorts::Menu()) menu->ShowLoading();
     engine::Forget(AuthenticateAsyncAgain());
 }
 
@@ -297,9 +305,8 @@ engine::Task<void> NakamaSessionManager::GetUserData() {
     co_return;
 }
 
-void NakamaSessionManager::GetMyAccount() {
-    lastOperation = RunGetMyAccount();
-    engine::Forget(lastOperation);
+engine::Task<void> NakamaSessionManager::GetMyAccount() {
+    return Started(RunGetMyAccount());
 }
 
 engine::Task<void> NakamaSessionManager::RunGetMyAccount() {
@@ -307,43 +314,20 @@ engine::Task<void> NakamaSessionManager::RunGetMyAccount() {
     auto account = co_await GetAccountAsync();
     if (!account) co_return;
     Account = account;
-    if (auto* menu = MenuManager::Instance()) {
-        if (menu->myGetPlayerStat) {
-            co_await menu->myGetPlayerStat->GetData(Account->user);
-        }
+    if (auto* menu = GamePorts::Menu()) {
+        co_await menu->RefreshPlayerStat(Account->user);
     }
 }
 
-void NakamaSessionManager::GetUserAccount(std::vector<std::string> usernames) {
-    lastOperation = RunGetUserAccount(std::move(usernames));
-    engine::Forget(lastOperation);
+engine::Task<void> NakamaSessionManager::GetUserAccount(std::vector<std::string> usernames) {
+    return Started(RunGetUserAccount(std::move(usernames)));
 }
 
 engine::Task<void> NakamaSessionManager::RunGetUserAccount(std::vector<std::string> usernames) {
     auto users = co_await GetAccountAsync(std::move(usernames));
     if (!users) co_return;
-    auto hub = NakamaManager::Inst;
-    if (!hub) co_return;
-    for (const auto& user : users->users) {
-        auto seat = hub->Pos.find(user.username);
-        if (seat == hub->Pos.end()) {
-            throw std::runtime_error("no seat for user " + user.username);
-        }
-        std::size_t index = static_cast<std::size_t>(seat->second);
-        if (index < hub->avatarInGame.size() && hub->avatarInGame[index]) {
-            if (auto* profile = hub->avatarInGame[index]->GetComponent<Profile>()) {
-                profile->SetName(user);
-                if (auto* avatar = profile->gameObject()->GetComponentInChildren<AvatarSet>(true)) {
-                    avatar->SetString(NakamaManager::ChacraterString(user.avatarUrl));
-                }
-            }
-        }
-        if (index < hub->allPlayer.size() && hub->allPlayer[index]) {
-            if (auto* face = hub->allPlayer[index]->GetComponentInChildren<PlayerFace>(true)) {
-                face->SetPic(user.avatarUrl);
-            }
-        }
-    }
+    // The match hub owns the seats; without one there is nothing to fill.
+    if (auto* hub = GamePorts::MatchHub()) hub->PlaceSeats(*users);
 }
 
 // ---- socket ----------------------------------------------------------------------------------
@@ -368,7 +352,7 @@ void NakamaSessionManager::SocketCheck() {
     engine::log().info("==========> You are disconnected ");
     engine::MainThread::Post([] {
         try {
-            if (auto hub = NakamaManager::Inst) engine::Forget(hub->ConnectSocketAgain());
+            if (auto* hub = GamePorts::MatchHub()) engine::Forget(hub->ConnectSocketAgain());
         } catch (const std::exception& e) {
             engine::log().error("error{}", e.what());
         }
@@ -381,7 +365,7 @@ engine::Task<void> NakamaSessionManager::ConnectSocketOnce(const backend::Sessio
     DetachSocketCheck();
     auto settings = engine::Settings::Current();
     co_await socket->ConnectAsync(session, false, static_cast<int>(settings.socketConnectTimeout),
-                                  "en");
+                                   "en");
     AttachSocketCheck();
 }
 
@@ -413,12 +397,12 @@ engine::Task<void> NakamaSessionManager::ConnectSocketAgain() {
         ++_reConnectCounter;
     }
     if (_reConnectCounter >= 5 && !ok) {
-        if (auto hub = NakamaManager::Inst) ShowObject(hub->error);
+        if (auto* hub = GamePorts::MatchHub()) hub->ShowHubError();
     }
 }
 
-engine::Task<int> NakamaSessionManager::ConnectSocketAsyncPing() {
-    if (auto hub = NakamaManager::Inst) ShowObject(hub->wifiStatus);
+engine::Task<SocketReconnectResult> NakamaSessionManager::ConnectSocketAsyncPing() {
+    if (auto* hub = GamePorts::MatchHub()) hub->ShowWifiStatus();
     std::string failure;
     try {
         if (!IsConnected()) co_await AuthenticateAsyncAgain();
@@ -433,17 +417,16 @@ engine::Task<int> NakamaSessionManager::ConnectSocketAsyncPing() {
 }
 
 SocketReconnectResult NakamaSessionManager::ProbeAnswer(const std::string& errorMessage) {
-    if (errorMessage.find("Socket is already connected") != std::string::npos ||
-        errorMessage.find("A connect request was made on an already connected socket") !=
-            std::string::npos) {
-        return SocketReconnectResult::AlreadyConnected;
+    for (std::string_view refusal : kAlreadyConnectedRefusals) {
+        if (errorMessage.find(refusal) != std::string::npos) {
+            return SocketReconnectResult::AlreadyConnected;
+        }
     }
     return SocketReconnectResult::Failed;
 }
 
-void NakamaSessionManager::Disconnect() {
-    lastOperation = DisconnectAsync();
-    engine::Forget(lastOperation);
+engine::Task<void> NakamaSessionManager::Disconnect() {
+    return Started(DisconnectAsync());
 }
 
 engine::Task<void> NakamaSessionManager::DisconnectAsync() {
@@ -473,13 +456,14 @@ void NakamaSessionManager::OnApplicationPause(bool paused) {
     // The resume at start-up has no pause before it.
     if (!pausedSeen_) return;
     double elapsed = timeFocus - time;
-    auto hub = NakamaManager::Inst;
+    auto* hub = GamePorts::MatchHub();
     if (!hub) return;
-    auto* video = VideoConfig::Instance();
-    bool videoShowing = video && video->videoPlay;
-    if (!hub->imInGame && !videoShowing && elapsed > 60) {
+    auto* video = GamePorts::Video();
+    bool videoShowing = video && video->IsShowing();
+    const bool inGame = hub->InGame();
+    if (!inGame && !videoShowing && elapsed > 60) {
         Disconnect();
-    } else if (hub->imInGame && elapsed > 25) {
+    } else if (inGame && elapsed > 25) {
         Disconnect();
     }
 }
@@ -529,7 +513,8 @@ engine::Task<std::optional<backend::User>> NakamaSessionManager::GetUserInfoAsyn
         if (!Session) throw std::runtime_error("no session");
         std::vector<std::string> ids(1, userId);
         std::vector<std::string> names(1, username);
-        auto users = co_await Client().GetUsersAsync(*Session, ids, names);
+        auto users =
+            co_await Client().GetUsersAsync(*Session, ids, names);
         if (users.users.empty()) {
             engine::log().warn("Couldn't find user with id: {}", userId);
             co_return std::nullopt;
@@ -541,32 +526,27 @@ engine::Task<std::optional<backend::User>> NakamaSessionManager::GetUserInfoAsyn
     co_return std::nullopt;
 }
 
-void NakamaSessionManager::UpdateUserInfoAsync(std::string displayName) {
+engine::Task<void> NakamaSessionManager::UpdateUserInfoAsync(std::string displayName) {
     backend::AccountUpdate update;
     update.displayName = std::move(displayName);
-    lastOperation = RunUpdate(std::move(update));
-    engine::Forget(lastOperation);
+    return Started(RunUpdate(std::move(update)));
 }
 
-void NakamaSessionManager::UpdateUserAvatarAsync(std::string avatar) {
+engine::Task<void> NakamaSessionManager::UpdateUserAvatarAsync(std::string avatar) {
     std::optional<std::string> stored;
     if (Account) stored = Account->user.avatarUrl;
-    if (avatar == NakamaManager::ChacraterString(stored)) {
-        lastOperation = engine::CompletedTask();
-        return;
-    }
+    if (avatar == AvatarBodyAddress(stored)) return engine::CompletedTask();
     backend::AccountUpdate update;
     update.avatarUrl = std::move(avatar);
-    lastOperation = RunUpdate(std::move(update));
-    engine::Forget(lastOperation);
+    return Started(RunUpdate(std::move(update)));
 }
 
-void NakamaSessionManager::UpdateUserUsername(std::string username, std::string displayName) {
+engine::Task<void> NakamaSessionManager::UpdateUserUsername(std::string username,
+                                                            std::string displayName) {
     backend::AccountUpdate update;
     update.username = std::move(username);
     update.displayName = std::move(displayName);
-    lastOperation = RunUpdate(std::move(update));
-    engine::Forget(lastOperation);
+    return Started(RunUpdate(std::move(update)));
 }
 
 engine::Task<void> NakamaSessionManager::RunUpdate(backend::AccountUpdate update) {
@@ -578,10 +558,9 @@ engine::Task<void> NakamaSessionManager::RunUpdate(backend::AccountUpdate update
         auto account = co_await GetAccountAsync();
         // The update went through even if the re-read failed: keep the account we had then.
         if (account) Account = account;
-        auto* menu = MenuManager::Instance();
-        if (menu) menu->HideLoading();
-        if (menu && menu->myGetPlayerStat && Account) {
-            engine::Forget(menu->myGetPlayerStat->GetData(Account->user));
+        if (auto* menu = GamePorts::Menu()) {
+            menu->HideLoading();
+            if (Account) engine::Forget(menu->RefreshPlayerStat(Account->user));
         }
     } catch (const backend::ApiError& e) {
         engine::log().error("Couldn't update user info with code {}: {}", e.StatusCode(), e.what());
@@ -594,15 +573,18 @@ engine::Task<void> NakamaSessionManager::RunUpdate(backend::AccountUpdate update
 }
 
 void NakamaSessionManager::ShowError(bool nakama) {
-    auto* menu = MenuManager::Instance();
+    auto* menu = GamePorts::Menu();
     if (!menu) return;
     menu->HideLoading();
-    ShowObject(nakama ? menu->errorNakama : menu->error);
+    if (nakama) {
+        menu->ShowErrorNakama();
+    } else {
+        menu->ShowError();
+    }
 }
 
-void NakamaSessionManager::LinkDeviceId() {
-    lastOperation = RunLinkDevice();
-    engine::Forget(lastOperation);
+engine::Task<void> NakamaSessionManager::LinkDeviceId() {
+    return Started(RunLinkDevice());
 }
 
 engine::Task<void> NakamaSessionManager::RunLinkDevice() {
@@ -618,32 +600,39 @@ engine::Task<void> NakamaSessionManager::RunLinkDevice() {
         UnLinkToCafeBazaar();
         co_return;
     }
-    if (auto* settings = SettingManager::Instance()) settings->CafeLogOut();
+    if (auto* settings = GamePorts::LoginMode()) settings->CafeLogOut();
     if (auto* boot = configGame::Instance()) ShowObject(boot->reloadGameForLinking);
 }
 
 void NakamaSessionManager::LinkToGoogle() {
     previousGoogleId_ = engine::Prefs::GetString("GoogleId", "");
-    if (auto* menu = MenuManager::Instance()) menu->ShowLoading();
+    if (auto* menu = GamePorts::Menu()) menu->ShowLoading();
     if (auto* signIn = SigninSampleScript::Instance()) signIn->OnSignInLink();
 }
 
-void NakamaSessionManager::CallBackLinkedGoogle() {
-    engine::MainThread::Post(this, [this] {
-        lastOperation = RunCallBackLinked(true);
-        engine::Forget(lastOperation);
+engine::Task<void> NakamaSessionManager::CallBackLinkedGoogle() {
+    auto done = std::make_shared<engine::TaskCompletionSource<void>>();
+    engine::MainThread::Post(this, [this, done] {
+        auto run = Started(RunCallBackLinked(true));
+        run.OnComplete([done, run] {
+            if (auto error = run.Exception()) {
+                done->SetException(error);
+            } else {
+                done->SetResult();
+            }
+        });
     });
+    return done->GetTask();
 }
 
 void NakamaSessionManager::LinkToCafeBazaar() {
     previousCafeId_ = engine::Prefs::GetString("CafeId", "");
-    if (auto* menu = MenuManager::Instance()) menu->ShowLoading();
+    if (auto* menu = GamePorts::Menu()) menu->ShowLoading();
     if (auto* store = CafeBazaarEventListener::Instance()) store->SignInCafeBazaarForLink();
 }
 
-void NakamaSessionManager::CallBackLinked() {
-    lastOperation = RunCallBackLinked(false);
-    engine::Forget(lastOperation);
+engine::Task<void> NakamaSessionManager::CallBackLinked() {
+    return Started(RunCallBackLinked(false));
 }
 
 engine::Task<void> NakamaSessionManager::RunCallBackLinked(bool google) {
@@ -672,14 +661,14 @@ engine::Task<void> NakamaSessionManager::RunCallBackLinked(bool google) {
     std::string mode = "CafeLogin";
     if (google) mode = "GoogleLogin";
     engine::Prefs::SetString("loginMode", mode);
-    if (auto* settings = SettingManager::Instance()) {
+    if (auto* settings = GamePorts::LoginMode()) {
         if (google) {
             settings->GoogleLogin();
         } else {
             settings->CafeLogin();
         }
     }
-    if (auto* menu = MenuManager::Instance()) menu->HideLoading();
+    if (auto* menu = GamePorts::Menu()) menu->HideLoading();
     if (auto* boot = configGame::Instance()) ShowObject(boot->reloadGameForLinking);
 }
 
@@ -687,7 +676,7 @@ void NakamaSessionManager::UnLinkToGoogle() {
     try {
         if (!engine::Prefs::GetString("GoogleId", "").empty() &&
             engine::Prefs::GetString("loginMode", "") == "GoogleLogin") {
-            if (auto* settings = SettingManager::Instance()) settings->GoogleLogOut();
+            if (auto* settings = GamePorts::LoginMode()) settings->GoogleLogOut();
             if (auto* boot = configGame::Instance()) ShowObject(boot->reloadGameForLinking);
         } else {
             ShowError(false);
@@ -700,7 +689,7 @@ void NakamaSessionManager::UnLinkToCafeBazaar() {
     try {
         if (!engine::Prefs::GetString("CafeId", "").empty() &&
             engine::Prefs::GetString("loginMode", "") == "CafeLogin") {
-            if (auto* settings = SettingManager::Instance()) settings->CafeLogOut();
+            if (auto* settings = GamePorts::LoginMode()) settings->CafeLogOut();
             if (auto* boot = configGame::Instance()) ShowObject(boot->reloadGameForLinking);
         } else {
             ShowError(false);

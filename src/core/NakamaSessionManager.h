@@ -25,7 +25,7 @@ namespace forest {
 enum class AuthenticationResponse { Authenticated = 0, Error = 1, NewAccountCreated = 2 };
 
 // The answer of the socket probe: 0 reconnected, 1 it was still connected, 2 failed.
-enum SocketReconnectResult { Connected = 0, AlreadyConnected = 1, Failed = 2 };
+enum class SocketReconnectResult : int { Connected = 0, AlreadyConnected = 1, Failed = 2 };
 
 class NakamaSessionManager : public engine::Singleton<NakamaSessionManager> {
   public:
@@ -76,14 +76,16 @@ class NakamaSessionManager : public engine::Singleton<NakamaSessionManager> {
     // The re-login before a server call; never raises.
     engine::Task<bool> AuthenticateAsyncAgain();
     void ConnectToGameError();
-    void GetMyAccount();
-    void GetUserAccount(std::vector<std::string> usernames);
+    // The operations below run on by themselves; the task they return is for callers that must
+    // wait for the end.
+    virtual engine::Task<void> GetMyAccount();
+    virtual engine::Task<void> GetUserAccount(std::vector<std::string> usernames);
 
     // Socket side.
     engine::Task<bool> ConnectSocketAsync();
-    engine::Task<int> ConnectSocketAsyncPing();
+    engine::Task<SocketReconnectResult> ConnectSocketAsyncPing();
     engine::Task<void> ConnectSocketAgain();
-    void Disconnect();
+    virtual engine::Task<void> Disconnect();
     engine::Task<void> DisconnectAsync();
 
     // Account calls.
@@ -91,25 +93,24 @@ class NakamaSessionManager : public engine::Singleton<NakamaSessionManager> {
     engine::Task<std::optional<backend::Users>> GetAccountAsync(std::vector<std::string> usernames);
     engine::Task<std::optional<backend::User>> GetUserInfoAsync(std::string userId,
                                                                 std::string username);
-    void UpdateUserInfoAsync(std::string displayName);
-    void UpdateUserAvatarAsync(std::string avatar);
-    void UpdateUserUsername(std::string username, std::string displayName);
-    void LinkDeviceId();
+    virtual engine::Task<void> UpdateUserInfoAsync(std::string displayName);
+    virtual engine::Task<void> UpdateUserAvatarAsync(std::string avatar);
+    virtual engine::Task<void> UpdateUserUsername(std::string username, std::string displayName);
+    virtual engine::Task<void> LinkDeviceId();
     void LinkToGoogle();
-    void CallBackLinkedGoogle();
+    // Callable from the sign-in service's thread: the link runs on the main thread, and the task
+    // completes with it (never, when this manager is gone before it starts).
+    virtual engine::Task<void> CallBackLinkedGoogle();
     void UnLinkToGoogle();
     void LinkToCafeBazaar();
-    void CallBackLinked();
+    virtual engine::Task<void> CallBackLinked();
     void UnLinkToCafeBazaar();
 
-    // The post-login load sequence; until it exists the login hands over to the menu.
+    // The step after a login: marks `loadMenu` and hands the boot screen over to the menu.
     virtual engine::Task<void> GetUserData();
 
     // The probe's answer for the error text of a failed reconnect.
     static SocketReconnectResult ProbeAnswer(const std::string& errorMessage);
-
-    // Tasks the fire-and-forget operations above started, for callers that must wait.
-    engine::Task<void> lastOperation;
 
   protected:
     // One authentication request: a device id, or a custom id (Google or app-store identity).

@@ -1,11 +1,11 @@
 #include "core/SigninSampleScript.h"
 
+#include "core/GamePorts.h"
 #include "core/NakamaSessionManager.h"
 #include "core/configGame.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Prefs.h"
-#include "ui/MenuManager.h"
 
 namespace forest {
 
@@ -72,12 +72,12 @@ void SigninSampleScript::OnAuthenticationFinishedLink(const platform::GoogleSign
 
 void SigninSampleScript::Handle(const platform::GoogleSignInResult& result, bool link) {
     using Status = platform::GoogleSignInResult::Status;
-    auto* menu = MenuManager::Instance();
+    auto* menu = GamePorts::Menu();
     if (result.status == Status::Faulted) {
         engine::log().warn("Google sign-in failed: {}", result.message);
         if (menu) {
             menu->HideLoading();
-            if (menu->error) menu->error->SetActive(true);
+            menu->ShowError();
         }
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Room presence streams and online counters, as far as the menu needs them: joining a table's
-// stream. Joins are recorded until the stream calls go over the socket.
+// stream. A join is recorded in `joined`; no stream call goes to the server.
 #include <string>
 #include <vector>
 

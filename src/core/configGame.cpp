@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/CafeBazaarEventListener.h"
+#include "core/GamePorts.h"
 #include "core/SigninSampleScript.h"
 #include "engine/Application.h"
 #include "engine/AssetCatalogue.h"
@@ -14,11 +15,8 @@
 #include "engine/Prefs.h"
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
-#include "match/NakamaManager.h"
 #include "platform/Device.h"
 #include "platform/OpenUrl.h"
-#include "ui/MenuManager.h"
-#include "ui/SettingManager.h"
 
 namespace forest {
 
@@ -28,8 +26,8 @@ void SetActive(const configGame::Obj& obj, bool active) {
     if (auto* go = obj.TryGet()) go->SetActive(active);
 }
 
-MenuManager* Menu() {
-    return MenuManager::Instance();
+MenuPresenter* Menu() {
+    return GamePorts::Menu();
 }
 
 // The server writes the members as JSON values or as their text ("true", "12").
@@ -91,11 +89,11 @@ engine::Routine configGame::StartLate() {
     if (mode == "GuestLogin") {
         startLate();
     } else if (mode == "GoogleLogin" && !engine::Prefs::GetString("GoogleId", "").empty()) {
-        if (auto* settings = SettingManager::Instance()) settings->GoogleLogin();
+        if (auto* settings = GamePorts::LoginMode()) settings->GoogleLogin();
         startLate();
     } else if (mode == "CafeLogin" && !engine::Prefs::GetString("CafeId", "").empty()) {
         if (auto* cafe = CafeBazaarEventListener::Instance()) cafe->SilentSignInCafeBazaar();
-        if (auto* settings = SettingManager::Instance()) settings->CafeLogin();
+        if (auto* settings = GamePorts::LoginMode()) settings->CafeLogin();
         startLate();
     } else {
         co_await engine::WaitForSeconds(1.0);
@@ -127,7 +125,7 @@ void configGame::CafeLogin() {
 void configGame::CallBackGoogleLogin() {
     engine::Prefs::SetString("loginMode", "GoogleLogin");
     SetActive(loginButton, false);
-    if (auto* settings = SettingManager::Instance()) settings->GoogleLogin();
+    if (auto* settings = GamePorts::LoginMode()) settings->GoogleLogin();
     if (auto* menuHub = Menu()) menuHub->HideLoading();
     startLate();
 }
@@ -135,7 +133,7 @@ void configGame::CallBackGoogleLogin() {
 void configGame::CallBackCafeLogin() {
     engine::Prefs::SetString("loginMode", "CafeLogin");
     SetActive(loginButton, false);
-    if (auto* settings = SettingManager::Instance()) settings->CafeLogin();
+    if (auto* settings = GamePorts::LoginMode()) settings->CafeLogin();
     if (auto* menuHub = Menu()) menuHub->HideLoading();
     startLate();
 }
@@ -169,8 +167,7 @@ std::string configGame::StatusUrl() const {
 }
 
 void configGame::ShowUnreachable() {
-    if (auto* menuHub = Menu(); menuHub != nullptr && menuHub->errorNakama)
-        menuHub->errorNakama->SetActive(true);
+    if (auto* menuHub = Menu()) menuHub->ShowErrorNakama();
     SetActive(offlineButton, true);
 }
 
@@ -235,7 +232,7 @@ engine::Routine configGame::getData() {
         co_return;
     }
     std::string why;
-    auto reply = ParseStatus(response.body, StoreIABEventListener::_marketInApp, &why);
+    auto reply = ParseStatus(response.body, StoreEdition::_marketInApp, &why);
     if (!reply) {
         // An answer the boot cannot read leaves the player no way on but the retry and the
         // offline game, as when the server cannot be reached.
@@ -288,8 +285,7 @@ engine::Task<void> configGame::loginLocal() {
     }
     // A failed login must not leave the boot screen waiting: the panel's button retries.
     if (result == AuthenticationResponse::Error && self) {
-        if (auto* menuHub = Menu(); menuHub != nullptr && menuHub->errorNakama)
-            menuHub->errorNakama->SetActive(true);
+        if (auto* menuHub = Menu()) menuHub->ShowErrorNakama();
     }
 }
 
@@ -306,8 +302,7 @@ engine::Routine configGame::LoadMenuLate() {
     PlayLogo("outtro");
     SetActive(loadingNakama, false);
     co_await engine::WaitForSeconds(0.5);
-    if (auto* hub = NakamaManager::Inst.TryGet(); hub != nullptr && hub->menuMusic)
-        hub->menuMusic->Play();
+    if (auto* hub = GamePorts::MatchHub()) hub->PlayMenuMusic();
     SetActive(logo, false);
     SetActive(vip, true);
 }
@@ -319,14 +314,13 @@ engine::Routine configGame::LoadTutorialLate() {
     SetActive(menu, false);
     SetActive(gameT, true);
     co_await engine::WaitForSeconds(0.5);
-    if (auto* hub = NakamaManager::Inst.TryGet(); hub != nullptr && hub->menuMusic)
-        hub->menuMusic->Play();
+    if (auto* hub = GamePorts::MatchHub()) hub->PlayMenuMusic();
     SetActive(logo, false);
 }
 
 void configGame::GamePage() {
     const std::string packageId = engine::Settings::Current().packageId;
-    switch (StoreIABEventListener::_marketInApp) {
+    switch (StoreEdition::_marketInApp) {
         case MarketInApp::CafeBazaar:
             platform::OpenUrl::Open("bazaar://details?id=" + packageId);
             break;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/NakamaSessionManager.h"
+#include "core/StoreEdition.h"
 #include "engine/Singleton.h"
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
@@ -14,7 +15,6 @@
 #include "engine/RtlText.h"
 #include "engine/Task.h"
 #include "engine/Web.h"
-#include "shop/StoreIABEventListener.h"
 
 namespace forest {
 
@@ -64,6 +64,9 @@ class configGame : public engine::Singleton<configGame> {
     void CallBackGoogleLogin();
     void CallBackCafeLogin();
 
+    // Two members differ only in case: `startLate` (lower case) goes on from the chosen login to
+    // the status check; `StartLate` (upper case) is the opening's login-choice routine, which ends
+    // in `startLate`.
     void startLate();
     void Reconnect();
     engine::Routine getData();
@@ -79,7 +82,7 @@ class configGame : public engine::Singleton<configGame> {
     void GamePage();
     void ReconnectSecneLoad();
 
-    engine::Routine StartLate();
+    engine::Routine StartLate();  // the login-choice routine; see `startLate` above
     engine::Routine StartAddres();
 
     // The status request's URL (it carries the HTTP key: never log it).

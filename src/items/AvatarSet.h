@@ -1,14 +1,14 @@
 #pragma once
-// An avatar picture slot, as far as the session manager fills it with an avatar address.
+// An avatar picture slot, as far as the match hub fills it with an avatar address.
 #include <string>
 
-#include "engine/Behaviour.h"
+#include "match/SeatAvatar.h"
 
 namespace forest {
 
-class AvatarSet : public engine::Behaviour {
+class AvatarSet : public SeatAvatar {
   public:
-    void SetString(const std::string& avatar) { shown = avatar; }
+    void SetString(const std::string& avatar) override { shown = avatar; }
     std::string shown;
 };
 

@@ -27,7 +27,6 @@ engine::Task<bool> GetPlayerStat::GetData(backend::User user) {
         Win6 = MetadataInt(metadata, "GamesWin6");
     }
     shownUser = std::move(user);
-    ++refreshes;
     co_return true;
 }
 

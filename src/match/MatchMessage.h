@@ -129,6 +129,16 @@ auto BindSlots(const T& record) {
 
 }  // namespace match_codec
 
+// A table has up to six seats, 0 to 5. The records carry one member a seat for some fields
+// (`User1`..`User6` on the wire); their accessors by seat read them through SeatMember.
+inline constexpr std::size_t kSeatCount = 6;
+
+// The member of `seat` among the six members, first seat first; std::out_of_range past the last.
+template <class R, class M>
+decltype(auto) SeatMember(R& record, std::size_t seat, const std::array<M, kSeatCount>& members) {
+    return record.*members.at(seat);
+}
+
 // Base of every record type T (T derives from MatchMessage<T>). No fields, nothing virtual.
 template <class T>
 class MatchMessage {

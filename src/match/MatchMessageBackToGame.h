@@ -63,6 +63,52 @@ class MatchMessageBackToGame : public MatchMessage<MatchMessageBackToGame> {
     std::optional<std::vector<int>> MemoriesMe;
     int allTurnNumber = 0;
 
+    // The seat-numbered members by seat (0 to 5).
+    const std::optional<std::string>& User(std::size_t seat) const {
+        return SeatMember(
+            *this, seat,
+            std::array{&MatchMessageBackToGame::User1, &MatchMessageBackToGame::User2,
+                       &MatchMessageBackToGame::User3, &MatchMessageBackToGame::User4,
+                       &MatchMessageBackToGame::User5, &MatchMessageBackToGame::User6});
+    }
+    int TurnPass(std::size_t seat) const {
+        return SeatMember(
+            *this, seat,
+            std::array{&MatchMessageBackToGame::TurnPass1, &MatchMessageBackToGame::TurnPass2,
+                       &MatchMessageBackToGame::TurnPass3, &MatchMessageBackToGame::TurnPass4,
+                       &MatchMessageBackToGame::TurnPass5, &MatchMessageBackToGame::TurnPass6});
+    }
+    int TrueAnswer(std::size_t seat) const {
+        return SeatMember(
+            *this, seat,
+            std::array{&MatchMessageBackToGame::TrueAnswer1, &MatchMessageBackToGame::TrueAnswer2,
+                       &MatchMessageBackToGame::TrueAnswer3, &MatchMessageBackToGame::TrueAnswer4,
+                       &MatchMessageBackToGame::TrueAnswer5, &MatchMessageBackToGame::TrueAnswer6});
+    }
+    int PlayerPosition(std::size_t seat) const {
+        return SeatMember(*this, seat,
+                          std::array{&MatchMessageBackToGame::PlayerPosition1,
+                                     &MatchMessageBackToGame::PlayerPosition2,
+                                     &MatchMessageBackToGame::PlayerPosition3,
+                                     &MatchMessageBackToGame::PlayerPosition4,
+                                     &MatchMessageBackToGame::PlayerPosition5,
+                                     &MatchMessageBackToGame::PlayerPosition6});
+    }
+    int ExitPlayer(std::size_t seat) const {
+        return SeatMember(
+            *this, seat,
+            std::array{&MatchMessageBackToGame::ExitPlayer1, &MatchMessageBackToGame::ExitPlayer2,
+                       &MatchMessageBackToGame::ExitPlayer3, &MatchMessageBackToGame::ExitPlayer4,
+                       &MatchMessageBackToGame::ExitPlayer5, &MatchMessageBackToGame::ExitPlayer6});
+    }
+    const std::optional<std::string>& Skin(std::size_t seat) const {
+        return SeatMember(
+            *this, seat,
+            std::array{&MatchMessageBackToGame::Skin1, &MatchMessageBackToGame::Skin2,
+                       &MatchMessageBackToGame::Skin3, &MatchMessageBackToGame::Skin4,
+                       &MatchMessageBackToGame::Skin5, &MatchMessageBackToGame::Skin6});
+    }
+
     static constexpr auto Fields() {
         using R = MatchMessageBackToGame;
         using match_codec::Member;

@@ -51,6 +51,50 @@ class MatchMessageBackToGamePing : public MatchMessage<MatchMessageBackToGamePin
     std::optional<std::vector<int>> MemoriesBot;
     int allTurnNumber = 0;
 
+    // The seat-numbered members by seat (0 to 5).
+    const std::optional<std::string>& User(std::size_t seat) const {
+        return SeatMember(
+            *this, seat,
+            std::array{&MatchMessageBackToGamePing::User1, &MatchMessageBackToGamePing::User2,
+                       &MatchMessageBackToGamePing::User3, &MatchMessageBackToGamePing::User4,
+                       &MatchMessageBackToGamePing::User5, &MatchMessageBackToGamePing::User6});
+    }
+    int TurnPass(std::size_t seat) const {
+        return SeatMember(
+            *this, seat,
+            std::array{
+                &MatchMessageBackToGamePing::TurnPass1, &MatchMessageBackToGamePing::TurnPass2,
+                &MatchMessageBackToGamePing::TurnPass3, &MatchMessageBackToGamePing::TurnPass4,
+                &MatchMessageBackToGamePing::TurnPass5, &MatchMessageBackToGamePing::TurnPass6});
+    }
+    int TrueAnswer(std::size_t seat) const {
+        return SeatMember(*this, seat,
+                          std::array{&MatchMessageBackToGamePing::TrueAnswer1,
+                                     &MatchMessageBackToGamePing::TrueAnswer2,
+                                     &MatchMessageBackToGamePing::TrueAnswer3,
+                                     &MatchMessageBackToGamePing::TrueAnswer4,
+                                     &MatchMessageBackToGamePing::TrueAnswer5,
+                                     &MatchMessageBackToGamePing::TrueAnswer6});
+    }
+    int PlayerPosition(std::size_t seat) const {
+        return SeatMember(*this, seat,
+                          std::array{&MatchMessageBackToGamePing::PlayerPosition1,
+                                     &MatchMessageBackToGamePing::PlayerPosition2,
+                                     &MatchMessageBackToGamePing::PlayerPosition3,
+                                     &MatchMessageBackToGamePing::PlayerPosition4,
+                                     &MatchMessageBackToGamePing::PlayerPosition5,
+                                     &MatchMessageBackToGamePing::PlayerPosition6});
+    }
+    int ExitPlayer(std::size_t seat) const {
+        return SeatMember(*this, seat,
+                          std::array{&MatchMessageBackToGamePing::ExitPlayer1,
+                                     &MatchMessageBackToGamePing::ExitPlayer2,
+                                     &MatchMessageBackToGamePing::ExitPlayer3,
+                                     &MatchMessageBackToGamePing::ExitPlayer4,
+                                     &MatchMessageBackToGamePing::ExitPlayer5,
+                                     &MatchMessageBackToGamePing::ExitPlayer6});
+    }
+
     static constexpr auto Fields() {
         using R = MatchMessageBackToGamePing;
         using match_codec::Member;

@@ -47,6 +47,49 @@ class MatchMessageRank : public MatchMessage<MatchMessageRank> {
     int ExitPlayer5 = 0;
     int ExitPlayer6 = 0;
 
+    // The seat-numbered members by seat (0 to 5).
+    const std::optional<std::string>& User(std::size_t seat) const {
+        return SeatMember(*this, seat,
+                          std::array{&MatchMessageRank::User1, &MatchMessageRank::User2,
+                                     &MatchMessageRank::User3, &MatchMessageRank::User4,
+                                     &MatchMessageRank::User5, &MatchMessageRank::User6});
+    }
+    int PlayerKick(std::size_t seat) const {
+        return SeatMember(
+            *this, seat,
+            std::array{&MatchMessageRank::PlayerKick1, &MatchMessageRank::PlayerKick2,
+                       &MatchMessageRank::PlayerKick3, &MatchMessageRank::PlayerKick4,
+                       &MatchMessageRank::PlayerKick5, &MatchMessageRank::PlayerKick6});
+    }
+    int TrueAnswer(std::size_t seat) const {
+        return SeatMember(
+            *this, seat,
+            std::array{&MatchMessageRank::TrueAnswer1, &MatchMessageRank::TrueAnswer2,
+                       &MatchMessageRank::TrueAnswer3, &MatchMessageRank::TrueAnswer4,
+                       &MatchMessageRank::TrueAnswer5, &MatchMessageRank::TrueAnswer6});
+    }
+    int FalseAnswer(std::size_t seat) const {
+        return SeatMember(
+            *this, seat,
+            std::array{&MatchMessageRank::FalseAnswer1, &MatchMessageRank::FalseAnswer2,
+                       &MatchMessageRank::FalseAnswer3, &MatchMessageRank::FalseAnswer4,
+                       &MatchMessageRank::FalseAnswer5, &MatchMessageRank::FalseAnswer6});
+    }
+    int DoubleDice(std::size_t seat) const {
+        return SeatMember(
+            *this, seat,
+            std::array{&MatchMessageRank::DoubleDice1, &MatchMessageRank::DoubleDice2,
+                       &MatchMessageRank::DoubleDice3, &MatchMessageRank::DoubleDice4,
+                       &MatchMessageRank::DoubleDice5, &MatchMessageRank::DoubleDice6});
+    }
+    int ExitPlayer(std::size_t seat) const {
+        return SeatMember(
+            *this, seat,
+            std::array{&MatchMessageRank::ExitPlayer1, &MatchMessageRank::ExitPlayer2,
+                       &MatchMessageRank::ExitPlayer3, &MatchMessageRank::ExitPlayer4,
+                       &MatchMessageRank::ExitPlayer5, &MatchMessageRank::ExitPlayer6});
+    }
+
     static constexpr auto Fields() {
         using R = MatchMessageRank;
         using match_codec::Member;

@@ -30,6 +30,14 @@ class MatchMessageStartGame : public MatchMessage<MatchMessageStartGame> {
     std::optional<std::string> BotUserHandle;
     int allTurnNumber = 0;
 
+    // The seat-numbered members by seat (0 to 5).
+    const std::optional<std::string>& Skin(std::size_t seat) const {
+        return SeatMember(*this, seat,
+                          std::array{&MatchMessageStartGame::Skin1, &MatchMessageStartGame::Skin2,
+                                     &MatchMessageStartGame::Skin3, &MatchMessageStartGame::Skin4,
+                                     &MatchMessageStartGame::Skin5, &MatchMessageStartGame::Skin6});
+    }
+
     static constexpr auto Fields() {
         using R = MatchMessageStartGame;
         using match_codec::Member;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/AvatarAddress.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
@@ -108,17 +109,6 @@ void NakamaManager::GetEvenetExecutedOnTheMainThread(const backend::MatchState&)
 
 namespace {
 
-// Length counted as the avatar values were written: UTF-16 units, stopping at `limit`.
-std::size_t Utf16Length(std::string_view text, std::size_t limit) {
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < text.size() && units < limit; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) == 0x80) continue;  // continuation byte
-        units += byte >= 0xF0 ? 2 : 1;
-    }
-    return units;
-}
-
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kColours{{
     {"0", "Red"},
     {"1", "Blue"},
@@ -163,13 +153,12 @@ engine::Task<void> LoadOnto(engine::Ref<Target> target, std::string names) {
 }  // namespace
 
 std::string NakamaManager::ChacraterString(const std::optional<std::string>& url) {
-    if (!url || Utf16Length(*url, 2) < 2) return "BoyJean";
-    return *url;
+    return AvatarBodyAddress(url);
 }
 
 std::string NakamaManager::ChacraterNumber(const std::optional<std::string>& url) {
     if (!url) return "Red";
-    if (Utf16Length(*url, 2) < 2) {
+    if (AvatarUtf16Length(*url, 2) < 2) {
         for (const auto& [digit, word] : kColours) {
             if (*url == digit) return std::string(word);
         }

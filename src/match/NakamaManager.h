@@ -18,6 +18,7 @@
 
 #include "backend/ApiTypes.h"
 #include "backend/Socket.h"
+#include "core/GamePorts.h"
 #include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
@@ -30,7 +31,7 @@
 
 namespace forest {
 
-class NakamaManager : public engine::Behaviour {
+class NakamaManager : public engine::Behaviour, public MatchHubLink {
   public:
     // The hub of the loaded scene, set when it starts; reads null once it is destroyed.
     // Assigned on the main thread only.
@@ -100,9 +101,9 @@ class NakamaManager : public engine::Behaviour {
     static void SetSpriteSource(SpriteSource source);
 
     // ---- session, lobby and seat links ------------------------------------------------------
-    // What the session manager, the boot flow and the menu read of the match hub. The reconnect
-    // ladder and the rejoin are placeholders until the match session lands: they probe the
-    // socket once and record the call.
+    // What the session manager, the boot flow and the menu reach of the match hub, through the
+    // MatchHubLink port. The reconnect ladder probes the socket once and, unless that failed,
+    // hides the connection-problem sign; the rejoin does nothing.
     bool imInGame = false;                       // a match is being played
     bool winnerMan = false;                      // the local player has won the current match
     bool loserMan = false;                       // the local player has lost the current match
@@ -113,13 +114,17 @@ class NakamaManager : public engine::Behaviour {
     std::vector<engine::Ref<engine::GameObject>> avatarInGame;  // player panels by seat
     std::vector<engine::Ref<engine::GameObject>> allPlayer;     // pawns by seat
 
-    void ShowDisconectPage();
-    // Entry of the reconnect ladder, run on the main thread after the socket dropped.
-    engine::Task<void> ConnectSocketAgain();
-    // Rejoin of the remembered match after a new login.
-    void ConectedAgin();
-    int connectSocketAgainCalls = 0;
-    int conectedAginCalls = 0;
+    void ShowDisconectPage() override;
+    engine::Task<void> ConnectSocketAgain() override;
+    void ConectedAgin() override;
+
+    bool InGame() const override { return imInGame; }
+    bool MatchDecided() const override { return winnerMan || loserMan; }
+    void ShowWifiStatus() override;
+    void ShowHubError() override;
+    void PlayMenuMusic() override;
+    // By `Pos`: the panel's Profile and its AvatarSet, and the pawn's PlayerFace.
+    void PlaceSeats(const backend::Users& users) override;
 
   protected:
     void Start() override;

@@ -1,6 +1,6 @@
 #pragma once
 // Analytics design events. This build sends nowhere: events are logged at debug level and
-// recorded, for the tests and for a later real sink.
+// recorded, where the tests read them.
 #include <string>
 #include <vector>
 

@@ -3,18 +3,11 @@
 // build targets, taken from the settings.
 #include <string_view>
 
+#include "core/StoreEdition.h"
+
 namespace forest {
 
-enum class MarketInApp {
-    CafeBazaar = 0,
-    GooglePlay = 1,
-    Myket = 2,
-    IranApps = 3,
-    Bazinama = 4,
-    ZarinPal = 5
-};
-
-class StoreIABEventListener {
+class StoreIABEventListener : public StoreEdition {
   public:
     // An unknown name falls back to CafeBazaar, the settings' default edition.
     static MarketInApp MarketFromName(std::string_view name) {
@@ -25,9 +18,6 @@ class StoreIABEventListener {
         if (name == "ZarinPal") return MarketInApp::ZarinPal;
         return MarketInApp::CafeBazaar;
     }
-
-    // Set from the settings' storeEdition when the boot screen starts.
-    static inline MarketInApp _marketInApp = MarketInApp::CafeBazaar;
 };
 
 }  // namespace forest

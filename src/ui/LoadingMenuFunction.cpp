@@ -7,6 +7,7 @@
 namespace forest {
 
 namespace {
+// The connection-failure notice; hiding a notice with this text retries.
 constexpr const char* kConnectionFailed = "conection fiald";
 }  // namespace
 
@@ -42,7 +43,6 @@ void LoadingMenuFunction::HideNotification() {
 }
 
 engine::Task<void> LoadingMenuFunction::Retry() {
-    ++retries;
     co_return;
 }
 

@@ -17,24 +17,24 @@ class LoadingMenuFunction : public engine::Behaviour {
     // The first instance to start; never cleared (a destroyed one reads null through the Ref).
     static inline engine::Ref<LoadingMenuFunction> instance;
 
+    // `m_loadingAnim` and `m_Text` are established names, kept as they are (README, conventions).
     engine::Ref<engine::Animator>
-        m_loadingAnim;  // bools "LoadingShow", "ShowBuy"; trigger "NotiShow"
-    engine::Ref<engine::Text> m_Text;
+        m_loadingAnim;                 // bools "LoadingShow", "ShowBuy"; trigger "NotiShow"
+    engine::Ref<engine::Text> m_Text;  // the notice text
     engine::Ref<engine::CanvasGroup> canvas;
     bool newAcount = false;  // consumed by the paged panel to open the profile editor once
 
     void ShowHideLoading(bool show);
     void ShowNotification(const std::string& newText);
+    // Hiding the connection-failure notice (its text is the failure's) retries.
     void HideNotification();
-    engine::Task<void> Retry();
+    virtual engine::Task<void> Retry();
     void ShowSureBuyPanel(bool show);
     void CloseShowPanelBuy() { ShowSureBuyPanel(false); }
     void AwaitConnection();
     void ConnectionSuccess();
     void NewAccountCreated();
     void ConnectionFailed();
-
-    int retries = 0;  // Retry runs, for the notice's retry rule
 
   protected:
     void Start() override;

@@ -3,9 +3,6 @@
 #include "core/StreamNakama.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
-#include "items/VideoConfig.h"
-#include "liveops/GetPlayerStat.h"
-#include "match/NakamaManager.h"
 #include "platform/Analytics.h"
 
 namespace forest {
@@ -14,6 +11,10 @@ namespace {
 
 void SetActive(const MenuManager::Obj& obj, bool active) {
     if (auto* go = obj.TryGet()) go->SetActive(active);
+}
+
+engine::Task<bool> NoPanel() {
+    co_return false;
 }
 
 void JoinStream(const char* name) {
@@ -38,7 +39,20 @@ void MenuManager::ShowLoading() {
 
 void MenuManager::HideLoading() {
     SetActive(loadingInMenu, false);
-    if (auto* video = VideoConfig::Instance()) video->videoPlay = false;
+    if (auto* video = GamePorts::Video()) video->EndShowing();
+}
+
+void MenuManager::ShowErrorNakama() {
+    SetActive(errorNakama, true);
+}
+
+void MenuManager::ShowError() {
+    SetActive(error, true);
+}
+
+engine::Task<bool> MenuManager::RefreshPlayerStat(const backend::User& user) {
+    if (auto* stat = myGetPlayerStat.TryGet()) return stat->GetData(user);
+    return NoPanel();
 }
 
 void MenuManager::ShowSaveProgress() {
@@ -227,8 +241,8 @@ void MenuManager::ExitGame() {
 
 void MenuManager::ExitInGame() {
     platform::Analytics::NewDesignEvent("uiClick:quitInGame");
-    auto* hub = NakamaManager::Inst.TryGet();
-    bool decided = hub != nullptr && (hub->winnerMan || hub->loserMan);
+    auto* hub = GamePorts::MatchHub();
+    bool decided = hub != nullptr && hub->MatchDecided();
     SetActive(decided ? exitInGameNoDie : exitInGame, true);
     ClickSound();
 }

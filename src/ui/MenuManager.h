@@ -4,6 +4,8 @@
 // prompt on the held back key. It decides nothing about server data. Main thread only.
 #include <vector>
 
+#include "core/GamePorts.h"
+#include "core/PlayerStatPanel.h"
 #include "engine/Singleton.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
@@ -12,9 +14,7 @@
 
 namespace forest {
 
-class GetPlayerStat;
-
-class MenuManager : public engine::Singleton<MenuManager> {
+class MenuManager : public engine::Singleton<MenuManager>, public MenuPresenter {
   public:
     using Obj = engine::Ref<engine::GameObject>;
 
@@ -42,13 +42,17 @@ class MenuManager : public engine::Singleton<MenuManager> {
     std::vector<Obj> skin;  // the lobby's avatars, hidden while a shop or the picker is open
     // Closing animations of the shop panels, driven by the item cards.
     Obj shopTween, shopDiceTween, shopSkinTween;
-    engine::Ref<GetPlayerStat> myGetPlayerStat;
+    engine::Ref<PlayerStatPanel> myGetPlayerStat;
     engine::Ref<engine::AudioSource> click, swip;
 
     // One uncounted on/off flag: two shows and one hide leave the overlay hidden.
-    void ShowLoading();
+    void ShowLoading() override;
     // Also ends the rewarded-video state the pause rule honours.
-    void HideLoading();
+    void HideLoading() override;
+    void ShowErrorNakama() override;
+    void ShowError() override;
+    // Completes false when no statistics panel is linked.
+    engine::Task<bool> RefreshPlayerStat(const backend::User& user) override;
 
     void ShowSaveProgress();
     void ShowComingSoon();

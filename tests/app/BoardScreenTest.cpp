@@ -5,9 +5,6 @@
 #include <set>
 #include <string>
 
-// The app target is no library: the scene builder is compiled into this suite.
-#include "app/scenes/BoardScreen.cpp"
-
 #include "engine/Application.h"
 #include "engine/Presentation.h"
 #include "engine/SdlRenderer.h"

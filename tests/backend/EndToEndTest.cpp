@@ -232,15 +232,15 @@ TEST_F(EndToEnd, FriendsInviteAcceptAndBlock) {
 TEST_F(EndToEnd, GroupsCreateFindJoinPromoteKickLeave) {
     auto owner = Login("device-alpha-0001");
     auto member = Login("device-bravo-0001");
-    GroupCreate spec;
-    spec.name = "Clan Oak";
-    spec.open = true;
-    spec.maxCount = 30;
-    auto group = Await(client.CreateGroupAsync(owner, spec));
+    GroupCreate setup;
+    setup.name = "Clan Oak";
+    setup.open = true;
+    setup.maxCount = 30;
+    auto group = Await(client.CreateGroupAsync(owner, setup));
     EXPECT_EQ(group.name, "Clan Oak");
     EXPECT_TRUE(group.open);
     EXPECT_EQ(group.maxCount, 30);
-    auto taken = FailureOf<ApiError>(client.CreateGroupAsync(owner, spec));
+    auto taken = FailureOf<ApiError>(client.CreateGroupAsync(owner, setup));
     EXPECT_EQ(taken.StatusCode(), 409);
 
     auto found = Await(client.ListGroupsAsync(member, "Clan%", 100));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <string>
@@ -41,17 +42,17 @@ std::vector<SearchCase> Cases() {
          ForkBoard,
          1,
          {3, 5, true, true},
-         {{8, {true, false, 3}},
-          {4, {true, false, 3}},
-          {10, {false, true, 5}},
-          {6, {false, true, 5}}},
+         {{8, {.dice1 = true, .diceNumber = 3}},
+          {4, {.dice1 = true, .diceNumber = 3}},
+          {10, {.dice2 = true, .diceNumber = 5}},
+          {6, {.dice2 = true, .diceNumber = 5}}},
          {{8, {2, 3, 8}}, {4, {2, 3, 4}}, {10, {2, 3, 8, 9, 10}}, {6, {2, 3, 4, 5, 6}}},
          true},
         {"one die; the walk past the home spur does not enter home",
          RingBoard,
          9,
          {2, 0, true, false},
-         {{7, {true, false, 2}}, {3, {true, false, 2}}},
+         {{7, {.dice1 = true, .diceNumber = 2}}, {3, {.dice1 = true, .diceNumber = 2}}},
          {{7, {8, 7}}, {3, {2, 3}}},
          true},
         // The two walks meet on 6; its back-link is the later one (from 5), so both copies of 6
@@ -60,30 +61,31 @@ std::vector<SearchCase> Cases() {
          RingBoard,
          2,
          {3, 5, true, true},
-         {{7, {true, true, 3}}, {5, {true, false, 3}}},
+         {{7, {.dice1 = true, .dice2 = true, .diceNumber = 3}},
+          {5, {.dice1 = true, .diceNumber = 3}}},
          {{7, {9, 8, 7}}, {5, {3, 4, 5}}},
          true},
         {"a tile reached from two predecessors keeps the later back-link",
          RingBoard,
          2,
          {4, 0, true, false},
-         {{6, {true, false, 4}}},
+         {{6, {.dice1 = true, .diceNumber = 4}}},
          {{6, {3, 4, 5, 6}}},
          true},
         {"a double lights every tree and key tile as well",
          RingBoard,
          2,
          {4, 4, true, true},
-         {{6, {true, true, 4, true, false}},
-          {4, {false, false, 0, true, true}},
-          {8, {false, false, 0, true, true}}},
+         {{6, {.dice1 = true, .dice2 = true, .diceNumber = 4, .doubleDice = true}},
+          {4, {.doubleDice = true, .animating = true}},
+          {8, {.doubleDice = true, .animating = true}}},
          {{6, {3, 4, 5, 6}}},
          false},
         {"a loop shorter than the die; a loop as long as the die lights the start",
          SquareBoard,
          2,
          {5, 4, true, true},
-         {{3, {true, false, 5}}, {2, {false, true, 4}}},
+         {{3, {.dice1 = true, .diceNumber = 5}}, {2, {.dice2 = true, .diceNumber = 4}}},
          {{3, {3, 4, 5, 2, 3}}, {2, {3, 4, 5, 2}}},
          true},
     };
@@ -129,8 +131,24 @@ TEST_P(ActivePathTable, LightsFlagsAndRoutes) {
     EXPECT_EQ(services.calls, calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(Board, ActivePathTable, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+// The case's description in camel case: "dice 3 and 5 on ..." prints as Dice3And5On...
+std::string CaseName(const ::testing::TestParamInfo<SearchCase>& info) {
+    std::string name;
+    bool wordStart = true;
+    for (const char* p = info.param.name; *p != '\0'; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '\'') continue;  // "die 1's" reads as Die1s
+        if (!std::isalnum(c)) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
+        wordStart = false;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, ActivePathTable, ::testing::ValuesIn(Cases()), CaseName);
 
 bool AnyBackLink(const BoardModel& b) {
     for (const BoardTile& t : b.tiles) {
@@ -258,26 +276,50 @@ struct DieCheckCase {
 TEST(BoardSearchDice, DiceManagerCheck) {
     const std::vector<DieCheckCase> cases = {
         // A tile both dice reach consumes die 1.
-        {{3, 5, true, true}, true, true, true, false, true, {"HidePanelDie 1"}},
-        {{3, 5, true, true}, false, true, true, true, false, {"HidePanelDie 2"}},
-        {{3, 5, true, true}, false, false, true, true, true, {}},
+        {.dice = {3, 5, true, true},
+         .flag1 = true,
+         .flag2 = true,
+         .remains = true,
+         .status1After = false,
+         .status2After = true,
+         .calls = {"HidePanelDie 1"}},
+        {.dice = {3, 5, true, true},
+         .flag1 = false,
+         .flag2 = true,
+         .remains = true,
+         .status1After = true,
+         .status2After = false,
+         .calls = {"HidePanelDie 2"}},
+        {.dice = {3, 5, true, true},
+         .flag1 = false,
+         .flag2 = false,
+         .remains = true,
+         .status1After = true,
+         .status2After = true,
+         .calls = {}},
         // The last die: both panel dice hidden, false.
-        {{3, 5, true, false},
-         true,
-         false,
-         false,
-         false,
-         false,
-         {"HidePanelDie 1", "HidePanelDie 1", "HidePanelDie 2"}},
-        {{3, 5, false, true},
-         true,
-         true,
-         false,
-         false,
-         false,
-         {"HidePanelDie 2", "HidePanelDie 1", "HidePanelDie 2"}},
+        {.dice = {3, 5, true, false},
+         .flag1 = true,
+         .flag2 = false,
+         .remains = false,
+         .status1After = false,
+         .status2After = false,
+         .calls = {"HidePanelDie 1", "HidePanelDie 1", "HidePanelDie 2"}},
+        {.dice = {3, 5, false, true},
+         .flag1 = true,
+         .flag2 = true,
+         .remains = false,
+         .status1After = false,
+         .status2After = false,
+         .calls = {"HidePanelDie 2", "HidePanelDie 1", "HidePanelDie 2"}},
         // The flag of a die already played consumes nothing.
-        {{3, 5, false, true}, true, false, true, false, true, {}},
+        {.dice = {3, 5, false, true},
+         .flag1 = true,
+         .flag2 = false,
+         .remains = true,
+         .status1After = false,
+         .status2After = true,
+         .calls = {}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const DieCheckCase& c = cases[i];
@@ -300,13 +342,41 @@ TEST(BoardSearchDice, DiceManagerInt) {
         bool remains, status1After, status2After;
     };
     const std::vector<Case> cases = {
-        {{3, 5, true, true}, 3, true, false, true},
-        {{3, 5, true, true}, 5, true, true, false},
-        {{4, 4, true, true}, 4, true, false, true},   // a double: die 1 first
-        {{3, 5, true, true}, 6, true, true, true},    // matches neither die
-        {{3, 5, false, true}, 3, true, false, true},  // die 1 already played
-        {{3, 5, false, true}, 5, false, false, false},
-        {{3, 5, false, false}, 2, false, false, false},
+        {.dice = {3, 5, true, true},
+         .value = 3,
+         .remains = true,
+         .status1After = false,
+         .status2After = true},
+        {.dice = {3, 5, true, true},
+         .value = 5,
+         .remains = true,
+         .status1After = true,
+         .status2After = false},
+        {.dice = {4, 4, true, true},
+         .value = 4,
+         .remains = true,
+         .status1After = false,
+         .status2After = true},  // a double: die 1 first
+        {.dice = {3, 5, true, true},
+         .value = 6,
+         .remains = true,
+         .status1After = true,
+         .status2After = true},  // matches neither die
+        {.dice = {3, 5, false, true},
+         .value = 3,
+         .remains = true,
+         .status1After = false,
+         .status2After = true},  // die 1 already played
+        {.dice = {3, 5, false, true},
+         .value = 5,
+         .remains = false,
+         .status1After = false,
+         .status2After = false},
+        {.dice = {3, 5, false, false},
+         .value = 2,
+         .remains = false,
+         .status1After = false,
+         .status2After = false},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];

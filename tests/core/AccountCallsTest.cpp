@@ -1,5 +1,7 @@
 // Account reads, updates, linking and the local sign-outs, end to end against the stand-in
 // server with the adapters and the settings page in the scene.
+#include "core/NakamaSessionManager.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -189,24 +191,37 @@ TEST_P(AccountUpdateTest, UpdateReachesTheServerAndRefreshesTheAccount) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AccountUpdateTest,
     ::testing::Values(
-        UpdateCase{"DisplayName", [](NakamaSessionManager& s) { s.UpdateUserInfoAsync("Sara"); },
-                   false, true, [](const backend::User& u) { EXPECT_EQ(u.displayName, "Sara"); }},
-        UpdateCase{"Avatar", [](NakamaSessionManager& s) { s.UpdateUserAvatarAsync("GirlRose"); },
-                   false, true, [](const backend::User& u) { EXPECT_EQ(u.avatarUrl, "GirlRose"); }},
+        UpdateCase{.name = "DisplayName",
+                   .run = [](NakamaSessionManager& s) { s.UpdateUserInfoAsync("Sara"); },
+                   .disconnectFirst = false,
+                   .sent = true,
+                   .check = [](const backend::User& u) { EXPECT_EQ(u.displayName, "Sara"); }},
+        UpdateCase{.name = "Avatar",
+                   .run = [](NakamaSessionManager& s) { s.UpdateUserAvatarAsync("GirlRose"); },
+                   .disconnectFirst = false,
+                   .sent = true,
+                   .check = [](const backend::User& u) { EXPECT_EQ(u.avatarUrl, "GirlRose"); }},
         // An empty stored avatar reads as the default one: nothing to send.
-        UpdateCase{"DefaultAvatarEarlyExit",
-                   [](NakamaSessionManager& s) { s.UpdateUserAvatarAsync("BoyJean"); }, false,
-                   false, nullptr},
-        UpdateCase{"UsernameAndDisplayName",
-                   [](NakamaSessionManager& s) { s.UpdateUserUsername("forest_fox", "Fox"); },
-                   false, true,
-                   [](const backend::User& u) {
-                       EXPECT_EQ(u.username, "forest_fox");
-                       EXPECT_EQ(u.displayName, "Fox");
-                   }},
-        UpdateCase{"AfterADisconnectLogsInFirst",
-                   [](NakamaSessionManager& s) { s.UpdateUserInfoAsync("Back"); }, true, true,
-                   [](const backend::User& u) { EXPECT_EQ(u.displayName, "Back"); }}),
+        UpdateCase{.name = "DefaultAvatarEarlyExit",
+                   .run = [](NakamaSessionManager& s) { s.UpdateUserAvatarAsync("BoyJean"); },
+                   .disconnectFirst = false,
+                   .sent = false,
+                   .check = nullptr},
+        UpdateCase{
+            .name = "UsernameAndDisplayName",
+            .run = [](NakamaSessionManager& s) { s.UpdateUserUsername("forest_fox", "Fox"); },
+            .disconnectFirst = false,
+            .sent = true,
+            .check =
+                [](const backend::User& u) {
+                    EXPECT_EQ(u.username, "forest_fox");
+                    EXPECT_EQ(u.displayName, "Fox");
+                }},
+        UpdateCase{.name = "AfterADisconnectLogsInFirst",
+                   .run = [](NakamaSessionManager& s) { s.UpdateUserInfoAsync("Back"); },
+                   .disconnectFirst = true,
+                   .sent = true,
+                   .check = [](const backend::User& u) { EXPECT_EQ(u.displayName, "Back"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AccountCallsTest, RejectedUpdateHidesTheOverlayAndShowsTheError) {

@@ -1,4 +1,6 @@
 // The boot screen's status gate, its time-out, the login choice and the hand-overs.
+#include "core/configGame.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -39,47 +41,51 @@ TEST(BootGate, RepliesShowTheirPanels) {
     engine::WebResponse serverError;
     serverError.status = 500;
     serverError.body = "{}";
+    // Panels not named stay hidden; the edition is CafeBazaar unless named.
     const GateCase cases[] = {
-        {"open", reply(kOpen), MarketInApp::CafeBazaar, false, false, false, false, true},
-        {"closed and too old",
-         reply(
+        {.name = "open", .reply = reply(kOpen), .login = true},
+        {.name = "closed and too old",
+         .reply = reply(
              R"({"serverStatus":false,"apkV":20,"apkVNoForce":20,"appV":3,"chatStatus":true,"chatHistory":true})"),
-         MarketInApp::CafeBazaar, true, false, false, false, false},
-        {"forced update",
-         reply(
+         .backUp = true},
+        {.name = "forced update",
+         .reply = reply(
              R"({"serverStatus":true,"apkV":10,"apkVNoForce":10,"appV":3,"chatStatus":true,"chatHistory":true})"),
-         MarketInApp::CafeBazaar, false, true, false, false, false},
-        {"optional update",
-         reply(
+         .update = true},
+        {.name = "optional update",
+         .reply = reply(
              R"({"serverStatus":true,"apkV":9,"apkVNoForce":10,"appV":3,"chatStatus":true,"chatHistory":true})"),
-         MarketInApp::CafeBazaar, false, false, true, false, true},
-        {"equal build numbers",
-         reply(
+         .optionalUpdate = true,
+         .login = true},
+        {.name = "equal build numbers",
+         .reply = reply(
              R"({"serverStatus":true,"apkV":9,"apkVNoForce":9,"appV":3,"chatStatus":true,"chatHistory":true})"),
-         MarketInApp::CafeBazaar, false, false, false, false, true},
-        {"members as text",
-         reply(
+         .login = true},
+        {.name = "members as text",
+         .reply = reply(
              R"({"serverStatus":"true","apkV":"9","apkVNoForce":"9","appV":"3","chatStatus":"false","chatHistory":"true"})"),
-         MarketInApp::CafeBazaar, false, false, false, false, true},
-        {"edition members",
-         reply(
+         .login = true},
+        {.name = "edition members",
+         .reply = reply(
              R"({"serverStatus":false,"serverStatusMyket":true,"apkV":99,"apkVMyket":9,"apkVNoForce":99,"apkVNoForceMyket":9,"appV":3,"chatStatus":true,"chatHistory":true})"),
-         MarketInApp::Myket, false, false, false, false, true},
-        {"edition that reads no open flag", reply(kOpen), MarketInApp::GooglePlay, true, false,
-         false, false, false},
-        {"body not JSON", malformed, MarketInApp::CafeBazaar, false, false, false, true, false},
-        {"payload not JSON", reply("{serverStatus"), MarketInApp::CafeBazaar, false, false, false,
-         true, false},
-        {"member missing",
-         reply(R"({"serverStatus":true,"apkV":5,"appV":3,"chatStatus":true,"chatHistory":true})"),
-         MarketInApp::CafeBazaar, false, false, false, true, false},
-        {"member malformed",
-         reply(
+         .edition = MarketInApp::Myket,
+         .login = true},
+        {.name = "edition that reads no open flag",
+         .reply = reply(kOpen),
+         .edition = MarketInApp::GooglePlay,
+         .backUp = true},
+        {.name = "body not JSON", .reply = malformed, .unreachable = true},
+        {.name = "payload not JSON", .reply = reply("{serverStatus"), .unreachable = true},
+        {.name = "member missing",
+         .reply = reply(
+             R"({"serverStatus":true,"apkV":5,"appV":3,"chatStatus":true,"chatHistory":true})"),
+         .unreachable = true},
+        {.name = "member malformed",
+         .reply = reply(
              R"({"serverStatus":true,"apkV":"5a","apkVNoForce":5,"appV":3,"chatStatus":true,"chatHistory":true})"),
-         MarketInApp::CafeBazaar, false, false, false, true, false},
-        {"HTTP error", serverError, MarketInApp::CafeBazaar, false, false, false, true, false},
-        {"unreachable", BootWorld::Refused(), MarketInApp::CafeBazaar, false, false, false, true,
-         false},
+         .unreachable = true},
+        {.name = "HTTP error", .reply = serverError, .unreachable = true},
+        {.name = "unreachable", .reply = BootWorld::Refused(), .unreachable = true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,7 @@
 // The boot scene as built for the app: its screenshots in both languages, and a fresh start
 // against the stand-in server through the logo, the login buttons and a guest login to the menu.
+#include "app/scenes/LoginScene.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/scenes/LoginScene.h"
-// The app target is no library: the scene builder is compiled into this suite.
-#include "app/scenes/LoginScene.cpp"
 #include "core/configGame.h"
 #include "engine/Application.h"
 #include "engine/Font.h"

@@ -1,5 +1,7 @@
 // The menu hub: overlay flag, openers and their design events, table unlocks, the held back key,
 // leaving a match, and the overlay companion's notice.
+#include "ui/MenuManager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,7 +20,6 @@
 #include "testkit/Harness.h"
 #include "ui/ExitMenu.h"
 #include "ui/LoadingMenuFunction.h"
-#include "ui/MenuManager.h"
 #include "ui/MenuManagerUI.h"
 
 namespace forest {
@@ -208,15 +209,25 @@ TEST(MenuExitInGame, PromptFollowsTheMatchResult) {
     }
 }
 
+// Counts the overlay's retries.
+class CountingLoading : public LoadingMenuFunction {
+  public:
+    int retries = 0;
+    engine::Task<void> Retry() override {
+        ++retries;
+        return LoadingMenuFunction::Retry();
+    }
+};
+
 TEST(LoadingMenuFunctionTest, NoticeRetriesOnlyAfterAFailedConnection) {
     testkit::Harness h;
     auto* go = engine::GameObject::Create("loading");
-    auto* loading = go->AddComponent<LoadingMenuFunction>();
+    auto* loading = go->AddComponent<CountingLoading>();
     auto* text = go->AddComponent<engine::Text>();
     loading->m_Text = text;
     loading->canvas = go->AddComponent<engine::CanvasGroup>();
     h.RunFrames(1);
-    EXPECT_EQ(LoadingMenuFunction::instance.TryGet(), loading);
+    EXPECT_EQ(LoadingMenuFunction::instance.TryGet(), static_cast<LoadingMenuFunction*>(loading));
 
     loading->ConnectionFailed();
     EXPECT_EQ(text->text(), "conection fiald");

@@ -1,5 +1,7 @@
 // The login end to end against the stand-in server: token restore, the identity choice, the
 // create fallback, the re-login and the stored token.
+#include "core/NakamaSessionManager.h"
+
 #include <gtest/gtest.h>
 
 #include <exception>
@@ -197,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Answers the first authentication with 404, as a server does that wants the account created
 // by a second request; then asks the real server.
-class NotFoundOnce : public NakamaSessionManager {
+class NotFoundOnce : public RecordingSession {
   public:
     int requests = 0;
 

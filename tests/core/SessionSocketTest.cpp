@@ -1,5 +1,7 @@
 // The socket side of the session manager: the own retry on the virtual clock, the drop hand-over,
 // the probe, the pause rule and the disconnect.
+#include "core/NakamaSessionManager.h"
+
 #include <gtest/gtest.h>
 
 #include "SessionWorld.h"
@@ -85,7 +87,7 @@ TEST(SessionSocketTest, ServerDropHandsOverToTheLadderButOwnClosesDoNot) {
     w.server.DropConnections();
     EXPECT_TRUE(w.WaitForPost([&] { return w.hub->connectSocketAgainCalls == 1; }));
     EXPECT_EQ(w.session->_reConnectCounter, 0);
-    // The placeholder ladder probes once: the socket is back.
+    // The ladder probes once: the socket is back.
     EXPECT_TRUE(w.WaitForPost([&] { return w.session->IsConnectedSocket(); }));
 
     w.session->Disconnect();

@@ -28,12 +28,66 @@ namespace forest::sessiontest {
 
 inline constexpr const char* kDevice = "device-under-test-0001";
 
+// The match hub, counting the session's calls into its reconnect ladder and rejoin.
+class CountingHub : public NakamaManager {
+  public:
+    int connectSocketAgainCalls = 0;
+    int conectedAginCalls = 0;
+    engine::Task<void> ConnectSocketAgain() override {
+        ++connectSocketAgainCalls;
+        return NakamaManager::ConnectSocketAgain();
+    }
+    void ConectedAgin() override {
+        ++conectedAginCalls;
+        NakamaManager::ConectedAgin();
+    }
+};
+
+// The session manager, keeping the task of the fire-and-forget operation it started last.
+class RecordingSession : public NakamaSessionManager {
+  public:
+    engine::Task<void> lastOperation;
+
+    engine::Task<void> GetMyAccount() override {
+        return Keep(NakamaSessionManager::GetMyAccount());
+    }
+    engine::Task<void> GetUserAccount(std::vector<std::string> usernames) override {
+        return Keep(NakamaSessionManager::GetUserAccount(std::move(usernames)));
+    }
+    engine::Task<void> Disconnect() override { return Keep(NakamaSessionManager::Disconnect()); }
+    engine::Task<void> UpdateUserInfoAsync(std::string displayName) override {
+        return Keep(NakamaSessionManager::UpdateUserInfoAsync(std::move(displayName)));
+    }
+    engine::Task<void> UpdateUserAvatarAsync(std::string avatar) override {
+        return Keep(NakamaSessionManager::UpdateUserAvatarAsync(std::move(avatar)));
+    }
+    engine::Task<void> UpdateUserUsername(std::string username, std::string displayName) override {
+        return Keep(
+            NakamaSessionManager::UpdateUserUsername(std::move(username), std::move(displayName)));
+    }
+    engine::Task<void> LinkDeviceId() override {
+        return Keep(NakamaSessionManager::LinkDeviceId());
+    }
+    engine::Task<void> CallBackLinkedGoogle() override {
+        return Keep(NakamaSessionManager::CallBackLinkedGoogle());
+    }
+    engine::Task<void> CallBackLinked() override {
+        return Keep(NakamaSessionManager::CallBackLinked());
+    }
+
+  private:
+    engine::Task<void> Keep(engine::Task<void> operation) {
+        lastOperation = operation;
+        return operation;
+    }
+};
+
 struct SessionWorld {
     testkit::StandInServer server;  // outlives the scene: the unload closes the socket
     testkit::Harness h;
     engine::Settings saved = engine::Settings::Current();
-    NakamaSessionManager* session = nullptr;
-    NakamaManager* hub = nullptr;
+    RecordingSession* session = nullptr;
+    CountingHub* hub = nullptr;
     MenuManager* menu = nullptr;
 
     explicit SessionWorld(bool withHub = true) {
@@ -69,7 +123,7 @@ struct SessionWorld {
     }
 
     void Build(bool withHub) {
-        session = engine::GameObject::Create("session")->AddComponent<NakamaSessionManager>();
+        session = engine::GameObject::Create("session")->AddComponent<RecordingSession>();
         auto* menuObject = engine::GameObject::Create("menu");
         menu = menuObject->AddComponent<MenuManager>();
         menu->loadingInMenu = Panel("loading");
@@ -77,7 +131,7 @@ struct SessionWorld {
         menu->errorNakama = Panel("errorNakama");
         hub = nullptr;
         if (withHub) {
-            hub = engine::GameObject::Create("hub")->AddComponent<NakamaManager>();
+            hub = engine::GameObject::Create("hub")->AddComponent<CountingHub>();
             hub->error = Panel("hub error");
             hub->wifiStatus = Panel("wifi");
         }

@@ -1,12 +1,13 @@
 // The two sign-in adapters over the platform stand-ins: what each answer stores, which panels it
 // shows, and which callback it makes.
+#include "core/SigninSampleScript.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "SessionWorld.h"
 #include "core/CafeBazaarEventListener.h"
-#include "core/SigninSampleScript.h"
 #include "core/configGame.h"
 #include "engine/Behaviour.h"
 #include "engine/MainThread.h"
@@ -176,19 +177,46 @@ TEST_P(StoreAdapterTest, AnswerIsHandledByTheModeOfTheRequest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoreAdapterTest,
-    ::testing::Values(StoreCase{"SignUpSucceeded", &CafeBazaarEventListener::SignInCafeBazaar, true,
-                                "store-account-0200", 1, false, true, "CafeLogin"},
-                      StoreCase{"SilentSucceededStoresNothingNew",
-                                &CafeBazaarEventListener::SilentSignInCafeBazaar, true,
-                                "old-store-id", 1, false, true, ""},
-                      StoreCase{"SignUpFailedShowsNoPanel",
-                                &CafeBazaarEventListener::SignInCafeBazaar, false, "old-store-id",
-                                0, false, false, ""},
-                      StoreCase{"SilentFailed", &CafeBazaarEventListener::SilentSignInCafeBazaar,
-                                false, "old-store-id", 0, false, false, ""},
-                      StoreCase{"LinkFailedShowsTheError",
-                                &CafeBazaarEventListener::SignInCafeBazaarForLink, false,
-                                "old-store-id", 0, true, false, ""}),
+    ::testing::Values(StoreCase{.name = "SignUpSucceeded",
+                                .request = &CafeBazaarEventListener::SignInCafeBazaar,
+                                .succeeds = true,
+                                .storedId = "store-account-0200",
+                                .badgeReplays = 1,
+                                .errorShown = false,
+                                .flagsCleared = true,
+                                .loginMode = "CafeLogin"},
+                      StoreCase{.name = "SilentSucceededStoresNothingNew",
+                                .request = &CafeBazaarEventListener::SilentSignInCafeBazaar,
+                                .succeeds = true,
+                                .storedId = "old-store-id",
+                                .badgeReplays = 1,
+                                .errorShown = false,
+                                .flagsCleared = true,
+                                .loginMode = ""},
+                      StoreCase{.name = "SignUpFailedShowsNoPanel",
+                                .request = &CafeBazaarEventListener::SignInCafeBazaar,
+                                .succeeds = false,
+                                .storedId = "old-store-id",
+                                .badgeReplays = 0,
+                                .errorShown = false,
+                                .flagsCleared = false,
+                                .loginMode = ""},
+                      StoreCase{.name = "SilentFailed",
+                                .request = &CafeBazaarEventListener::SilentSignInCafeBazaar,
+                                .succeeds = false,
+                                .storedId = "old-store-id",
+                                .badgeReplays = 0,
+                                .errorShown = false,
+                                .flagsCleared = false,
+                                .loginMode = ""},
+                      StoreCase{.name = "LinkFailedShowsTheError",
+                                .request = &CafeBazaarEventListener::SignInCafeBazaarForLink,
+                                .succeeds = false,
+                                .storedId = "old-store-id",
+                                .badgeReplays = 0,
+                                .errorShown = true,
+                                .flagsCleared = false,
+                                .loginMode = ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreAdapterTest, AnswersFollowTheFlagsCurrentWhenTheyArrive) {

@@ -1,5 +1,7 @@
 // The match hub against the stand-in server's authoritative match over loopback: the test plays
 // the server's match handler.
+#include "match/NakamaManager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,6 @@
 #include "match/MatchMessageEmpty.h"
 #include "match/MatchMessageRank.h"
 #include "match/MatchOpCode.h"
-#include "match/NakamaManager.h"
 #include "testkit/Harness.h"
 #include "testkit/server/StandInServer.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -446,6 +447,40 @@ TEST(MatchMessageRead, ParseErrorNamesTheMember) {
     } catch (const MatchParseError& e) {
         EXPECT_NE(std::string(e.what()).find("Dice1"), std::string::npos) << e.what();
     }
+}
+
+// Seat n (0-based) reads the members numbered n + 1, in every six-seat record.
+TEST(MatchMessageSeats, AccessorsReadTheSeatNumberedMembers) {
+    MatchMessageBackToGamePing ping;
+    ping.User2 = "b";
+    ping.TurnPass6 = 4;
+    ping.PlayerPosition3 = 17;
+    ping.ExitPlayer1 = 1;
+    EXPECT_EQ(ping.User(1), "b");
+    EXPECT_FALSE(ping.User(0));
+    EXPECT_EQ(ping.TurnPass(5), 4);
+    EXPECT_EQ(ping.PlayerPosition(2), 17);
+    EXPECT_EQ(ping.ExitPlayer(0), 1);
+    EXPECT_EQ(ping.TrueAnswer(3), 0);
+    EXPECT_THROW(ping.User(kSeatCount), std::out_of_range);
+
+    MatchMessageBackToGame back;
+    back.Skin4 = "s4";
+    back.User5 = "e";
+    EXPECT_EQ(back.Skin(3), "s4");
+    EXPECT_EQ(back.User(4), "e");
+
+    MatchMessageRank rank;
+    rank.PlayerKick2 = 1;
+    rank.FalseAnswer6 = 3;
+    rank.DoubleDice4 = 2;
+    EXPECT_EQ(rank.PlayerKick(1), 1);
+    EXPECT_EQ(rank.FalseAnswer(5), 3);
+    EXPECT_EQ(rank.DoubleDice(3), 2);
+
+    MatchMessageStartGame start;
+    start.Skin6 = "s6";
+    EXPECT_EQ(start.Skin(5), "s6");
 }
 
 }  // namespace

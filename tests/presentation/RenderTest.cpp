@@ -18,9 +18,8 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "testkit/Screenshot.h"
-// The app's scene builders live in the executable's sources; the screenshot test builds the
-// same test screen the app shows.
-#include "app/scenes/TestScreen.cpp"
+// The screenshot test builds the same test screen the app shows.
+#include "app/scenes/TestScreen.h"
 
 namespace engine::test {
 namespace {

@@ -1,11 +1,13 @@
 #include "app/scenes/LoginScene.h"
 
+#include "app/scenes/SceneKit.h"
+
 #include <string>
 #include <vector>
 
+#include "board/GameManager.h"
 #include "core/CafeBazaarEventListener.h"
 #include "core/CheckPing.h"
-#include "board/GameManager.h"
 #include "core/NakamaSessionManager.h"
 #include "core/SigninSampleScript.h"
 #include "core/StreamNakama.h"
@@ -15,10 +17,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
-#include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Localization.h"
@@ -41,77 +40,23 @@ namespace forest {
 
 namespace {
 
-using engine::Color;
 using engine::GameObject;
-using engine::RectTransform;
-using engine::Vector2;
+using scenekit::ButtonObject;
+using scenekit::Cover;
+using scenekit::HideButton;
+using scenekit::Label;
+using scenekit::Panel;
+using scenekit::UiObject;
 
 const char* Say(const char* persian, const char* english) {
     return engine::Localization::IsPersian() ? persian : english;
-}
-
-GameObject* UiObject(const std::string& name, engine::Transform* parent, Vector2 pos,
-                     Vector2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return go;
-}
-
-engine::RtlText* Label(engine::Transform* parent, const std::string& name, const std::string& text,
-                       Vector2 pos, Vector2 size, int fontSize, Color color = Color::White()) {
-    GameObject* go = UiObject(name, parent, pos, size);
-    auto* label = go->AddComponent<engine::RtlText>();
-    label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetColor(color);
-    label->SetAlignment(engine::TextAnchor::MiddleCenter);
-    label->raycastTarget = false;
-    return label;
-}
-
-GameObject* Panel(engine::Transform* parent, const std::string& name, const std::string& title,
-                  Vector2 pos = {0, 0}, Vector2 size = {520, 300}, bool active = false) {
-    GameObject* go = UiObject(name, parent, pos, size);
-    auto* frame = go->AddComponent<engine::Image>();
-    frame->SetSpriteAddress("ui/panel");
-    frame->type = engine::Image::Type::Sliced;
-    Label(go->transform(), "Title", title, {0, size.y / 2 - 36}, {size.x - 40, 44}, 26);
-    go->SetActive(active);
-    return go;
-}
-
-template <class F>
-GameObject* ButtonObject(engine::Transform* parent, const std::string& name,
-                         const std::string& text, Vector2 pos, F onClick,
-                         Vector2 size = {220, 56}) {
-    GameObject* go = UiObject(name, parent, pos, size);
-    auto* face = go->AddComponent<engine::Image>();
-    face->SetSpriteAddress("ui/button");
-    face->type = engine::Image::Type::Sliced;
-    auto* button = go->AddComponent<engine::Button>();
-    button->transition = engine::Selectable::Transition::SpriteSwap;
-    button->spriteState.pressedSprite = engine::AssetCatalogue::LoadSprite("ui/button-pressed");
-    button->spriteState.disabledSprite = engine::AssetCatalogue::LoadSprite("ui/button-disabled");
-    button->onClick.AddListener(std::move(onClick));
-    Label(go->transform(), "Label", text, {0, 0}, size, 22, {0.2f, 0.12f, 0.02f, 1});
-    return go;
-}
-
-GameObject* Cover(engine::Transform* parent, const std::string& name, const char* sprite) {
-    GameObject* go = UiObject(name, parent, {0, 0}, {0, 0});
-    auto* rt = go->GetComponent<RectTransform>();
-    rt->SetAnchors({0, 0}, {1, 1});
-    go->AddComponent<engine::Image>()->SetSpriteAddress(sprite);
-    return go;
 }
 
 // The dusk sky with the forest's edge along its bottom.
 GameObject* ForestCover(engine::Transform* parent, const std::string& name) {
     GameObject* go = Cover(parent, name, "boot/cover");
     GameObject* trees = UiObject("Treeline", go->transform(), {0, 0}, {0, 90});
-    auto* t = trees->GetComponent<RectTransform>();
+    auto* t = trees->GetComponent<engine::RectTransform>();
     t->SetAnchors({0, 0}, {1, 0});
     t->SetPivot({0.5f, 0.0f});
     t->SetAnchoredPosition({0, 0});
@@ -145,23 +90,8 @@ LoginSceneObjects BuildLoginScene() {
         StoreIABEventListener::MarketFromName(engine::Settings::Current().storeEdition);
     LoginSceneObjects o;
 
-    GameObject* camera = GameObject::Create("Main Camera");
-    camera->SetTag("MainCamera");
-    camera->transform()->SetPosition({0, 0, -10});
-    auto* cam = camera->AddComponent<engine::Camera>();
-    cam->orthographicSize = 5;
-    cam->backgroundColor = {0.16f, 0.27f, 0.20f, 1.0f};
-
-    GameObject* canvasObject = GameObject::Create("Canvas");
-    canvasObject->AddComponent<RectTransform>();
-    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-    canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
-    canvas->worldCamera = cam;
-    auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
-    scaler->referenceResolution = {static_cast<float>(kLoginScreenWidth),
-                                   static_cast<float>(kLoginScreenHeight)};
-    scaler->matchWidthOrHeight = 0.5f;
-    canvas->UpdatePlacement();
+    engine::Camera* cam = scenekit::MainCamera();
+    GameObject* canvasObject = scenekit::ScreenCanvas(cam, kLoginScreenWidth, kLoginScreenHeight);
     engine::Transform* root = canvasObject->transform();
 
     // Managers the login road reaches as scene singletons.
@@ -224,12 +154,7 @@ LoginSceneObjects BuildLoginScene() {
     // Screens that have no content yet are empty panels with a close button.
     auto screen = [m](const std::string& name, const std::string& title) {
         GameObject* panel = Panel(m, name, title, {0, 0}, {560, 380});
-        engine::Ref<GameObject> ref(panel);
-        ButtonObject(panel->transform(), "Close", "X", {240, 150},
-                     [ref] {
-                         if (ref) ref->SetActive(false);
-                     },
-                     {48, 48});
+        HideButton(panel, panel->transform(), "Close", "X", {240, 150}, {48, 48});
         return engine::Ref<GameObject>(panel);
     };
     menu->mission =
@@ -333,12 +258,8 @@ LoginSceneObjects BuildLoginScene() {
               {0, 180}, {520, 200});
     ButtonObject(boot->newVersionNoForce->transform(), "Update", Say("بروزرسانی", "Update"),
                  {-120, -40}, [boot] { boot->GamePage(); }, {200, 50});
-    engine::Ref<GameObject> noForce = boot->newVersionNoForce;
-    ButtonObject(boot->newVersionNoForce->transform(), "Later", Say("بعدا", "Later"), {120, -40},
-                 [noForce] {
-                     if (noForce) noForce->SetActive(false);
-                 },
-                 {200, 50});
+    HideButton(boot->newVersionNoForce.Get(), boot->newVersionNoForce->transform(), "Later",
+               Say("بعدا", "Later"), {120, -40}, {200, 50});
     boot->reloadGameForLinking =
         Panel(root, "reloadGameForLinking", Say("بازی را دوباره باز کنید", "Restart the game"));
     boot->offlineButton =
@@ -360,10 +281,7 @@ LoginSceneObjects BuildLoginScene() {
     menu->loadingInMenu = overlay;
     GameObject* errorPanel = Panel(root, "error", Say("خطا در ارتباط", "Something went wrong"));
     errorPanel->GetComponent<engine::Image>()->SetSpriteAddress("ui/panel-error");
-    engine::Ref<GameObject> errorRef(errorPanel);
-    ButtonObject(errorPanel->transform(), "Close", Say("باشه", "OK"), {0, -60}, [errorRef] {
-        if (errorRef) errorRef->SetActive(false);
-    });
+    HideButton(errorPanel, errorPanel->transform(), "Close", Say("باشه", "OK"), {0, -60});
     menu->error = errorPanel;
     GameObject* errorNakama =
         Panel(root, "errorNakama", Say("اتصال به سرور برقرار نشد", "Cannot reach the server"));
@@ -379,12 +297,8 @@ LoginSceneObjects BuildLoginScene() {
     menu->exit = Panel(root, "exit", Say("خروج از بازی؟", "Quit the game?"));
     ButtonObject(menu->exit->transform(), "Quit", Say("خروج", "Quit"), {-120, -60},
                  [menu] { menu->ExitGame(); }, {200, 50});
-    engine::Ref<GameObject> exitRef = menu->exit;
-    ButtonObject(menu->exit->transform(), "Stay", Say("ماندن", "Stay"), {120, -60},
-                 [exitRef] {
-                     if (exitRef) exitRef->SetActive(false);
-                 },
-                 {200, 50});
+    HideButton(menu->exit.Get(), menu->exit->transform(), "Stay", Say("ماندن", "Stay"), {120, -60},
+               {200, 50});
     menu->exitInGame = Panel(root, "exitInGame",
                              Say("از بازی خارج می‌شوید؟", "Leave the match?"));
     menu->exitInGameNoDie =

@@ -1,5 +1,6 @@
 #include "app/scenes/Scenes.h"
 
+#include "app/scenes/GamePorts.h"
 #include "app/scenes/LoginScene.h"
 
 #include "engine/Behaviour.h"
@@ -35,6 +36,7 @@ void BuildLogin(engine::Scene& scene) {
 }  // namespace
 
 void RegisterScenes(bool bootScreen) {
+    WireGamePorts();
     engine::SceneManager::Register(kLoginSceneIndex, kLoginSceneName,
                                    bootScreen ? BuildLogin : BuildBare);
 }

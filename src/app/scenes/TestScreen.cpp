@@ -1,17 +1,15 @@
 #include "app/scenes/TestScreen.h"
 
+#include "app/scenes/SceneKit.h"
+
 #include <string>
 
 #include "engine/AssetCatalogue.h"
 #include "engine/Button.h"
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
 #include "engine/Collider2D.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Presentation.h"
-#include "engine/RectTransform.h"
 #include "engine/Routine.h"
 #include "engine/RtlText.h"
 #include "engine/SpriteRenderer.h"
@@ -25,8 +23,8 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
-using engine::RectTransform;
-using engine::Vector2;
+using scenekit::AddLabel;
+using scenekit::UiObject;
 
 // Counts whole seconds on a routine and shows them.
 class TickCounter : public engine::Behaviour {
@@ -58,26 +56,6 @@ class TapReactor : public engine::Behaviour, public engine::MouseHandler {
     }
 };
 
-GameObject* UiObject(const std::string& name, engine::Transform* parent, Vector2 anchoredPos,
-                     Vector2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(anchoredPos);
-    return go;
-}
-
-engine::Text* AddLabel(GameObject* go, const std::string& text, int size, Color color,
-                       engine::TextAnchor anchor) {
-    auto* t = go->AddComponent<engine::Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetColor(color);
-    t->SetAlignment(anchor);
-    t->raycastTarget = false;
-    return t;
-}
-
 }  // namespace
 
 TestScreenObjects BuildTestScreen(bool animate) {
@@ -85,12 +63,7 @@ TestScreenObjects BuildTestScreen(bool animate) {
     engine::AssetCatalogue::Initialize();
     TestScreenObjects o;
 
-    GameObject* camera = GameObject::Create("Main Camera");
-    camera->SetTag("MainCamera");
-    camera->transform()->SetPosition({0, 0, -10});
-    auto* cam = camera->AddComponent<engine::Camera>();
-    cam->orthographicSize = 5;
-    cam->backgroundColor = {0.16f, 0.27f, 0.20f, 1.0f};
+    engine::Camera* cam = scenekit::MainCamera();
 
     o.worldSprite = GameObject::Create("Tree");
     o.worldSprite->transform()->SetPosition({-5.5f, -2.6f, 0});
@@ -102,16 +75,7 @@ TestScreenObjects BuildTestScreen(bool animate) {
     col->offset = {0, 0.8f};
     o.worldSprite->AddComponent<TapReactor>();
 
-    o.canvas = GameObject::Create("Canvas");
-    o.canvas->AddComponent<RectTransform>();
-    auto* canvas = o.canvas->AddComponent<engine::Canvas>();
-    canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
-    canvas->worldCamera = cam;
-    auto* scaler = o.canvas->AddComponent<engine::CanvasScaler>();
-    scaler->referenceResolution = {static_cast<float>(kTestScreenWidth),
-                                   static_cast<float>(kTestScreenHeight)};
-    scaler->matchWidthOrHeight = 0.5f;
-    canvas->UpdatePlacement();
+    o.canvas = scenekit::ScreenCanvas(cam, kTestScreenWidth, kTestScreenHeight);
     engine::Transform* root = o.canvas->transform();
 
     o.panel = UiObject("Panel", root, {90, 20}, {520, 460});
@@ -124,12 +88,7 @@ TestScreenObjects BuildTestScreen(bool animate) {
     AddLabel(title, "Forest test screen", 28, Color::White(), engine::TextAnchor::MiddleCenter);
 
     o.button = UiObject("Button", panel, {0, 110}, {220, 64});
-    auto* buttonImage = o.button->AddComponent<engine::Image>();
-    buttonImage->SetSpriteAddress("ui/button");
-    buttonImage->type = engine::Image::Type::Sliced;
-    auto* button = o.button->AddComponent<engine::Button>();
-    button->transition = engine::Selectable::Transition::SpriteSwap;
-    button->spriteState.pressedSprite = engine::AssetCatalogue::LoadSprite("ui/button-pressed");
+    auto* button = scenekit::AddButton(o.button);
     o.buttonLabel = UiObject("Label", o.button->transform(), {0, 0}, {220, 64});
     auto* buttonText = AddLabel(o.buttonLabel, "Clicks: 0", 24, {0.2f, 0.12f, 0.02f, 1},
                                 engine::TextAnchor::MiddleCenter);

@@ -1,5 +1,5 @@
 #pragma once
-// The test screen shown until the boot flow lands: a panel, a button counting clicks, a
+// The engine's test screen (--test-screen): a panel, a button counting clicks, a
 // routine-driven counter, a tween, a plain label, a right-to-left label with a Persian sentence
 // and a world sprite that reacts to a tap. Also what the screenshot test and benchmark render.
 namespace engine {

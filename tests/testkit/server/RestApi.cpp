@@ -1210,7 +1210,7 @@ json Rest::RecordJson(const Board& b, const Record& r, std::size_t rank) const {
     j["create_time"] = Rfc3339(r.createTime);
     j["update_time"] = Rfc3339(r.updateTime);
     if (rank != 0) j["rank"] = std::to_string(rank);
-    if (b.tournament && b.spec.maxNumScore != 0) j["max_num_score"] = b.spec.maxNumScore;
+    if (b.tournament && b.setup.maxNumScore != 0) j["max_num_score"] = b.setup.maxNumScore;
     return j;
 }
 
@@ -1228,8 +1228,8 @@ HttpResponse Rest::Leaderboard(const std::string& id, const std::string& owner, 
         json body;
         if (!ParseBody(body, res)) return res;
         if (b.tournament) {
-            if (b.spec.maxSize > 0 && !b.joined.count(me_->id) &&
-                int(b.joined.size()) >= b.spec.maxSize) {
+            if (b.setup.maxSize > 0 && !b.joined.count(me_->id) &&
+                int(b.joined.size()) >= b.setup.maxSize) {
                 return Error(400, 9, "Tournament has reached max size.");
             }
             b.joined.insert(me_->id);
@@ -1242,7 +1242,7 @@ HttpResponse Rest::Leaderboard(const std::string& id, const std::string& owner, 
         const auto now = s_.Now();
         const bool fresh = r.createTime == 0;
         if (fresh) r.createTime = now;
-        if (b.tournament && b.spec.maxNumScore > 0 && r.numScore >= b.spec.maxNumScore) {
+        if (b.tournament && b.setup.maxNumScore > 0 && r.numScore >= b.setup.maxNumScore) {
             return Error(400, 9, "Maximum number of score attempts reached");
         }
         r.ownerId = me_->id;
@@ -1335,7 +1335,7 @@ HttpResponse Rest::Tournament() {
         json list = json::array();
         for (const auto& [id, b] : s_.boards) {
             if (!b.tournament || list.size() >= std::size_t(limit)) continue;
-            const auto& t = b.spec;
+            const auto& t = b.setup;
             json j = {{"id", t.id}};
             if (!t.title.empty()) j["title"] = t.title;
             if (!t.description.empty()) j["description"] = t.description;
@@ -1366,8 +1366,8 @@ HttpResponse Rest::Tournament() {
             return Error(404, 5, "Tournament not found.");
         }
         Board& b = it->second;
-        if (!b.joined.count(me_->id) && b.spec.maxSize > 0 &&
-            int(b.joined.size()) >= b.spec.maxSize) {
+        if (!b.joined.count(me_->id) && b.setup.maxSize > 0 &&
+            int(b.joined.size()) >= b.setup.maxSize) {
             return Error(400, 9, "Tournament has reached max size.");
         }
         b.joined.insert(me_->id);

@@ -944,14 +944,14 @@ void StandInServer::WriteLeaderboardRecord(const std::string& boardId, const std
     r.updateTime = now;
 }
 
-void StandInServer::CreateTournament(const TournamentSpec& spec) {
+void StandInServer::CreateTournament(const TournamentSetup& setup) {
     std::lock_guard lock(impl_->mu);
-    auto& b = impl_->boards[spec.id];
-    b.id = spec.id;
-    b.sortOrder = spec.sortOrder;
+    auto& b = impl_->boards[setup.id];
+    b.id = setup.id;
+    b.sortOrder = setup.sortOrder;
     b.op = 1;
     b.tournament = true;
-    b.spec = spec;
+    b.setup = setup;
     b.createTime = impl_->Now();
 }
 

@@ -67,7 +67,7 @@ enum class RefuseMode {
     RejectUpgrade,  // accept TCP but answer every socket upgrade with HTTP 503
 };
 
-struct TournamentSpec {
+struct TournamentSetup {
     std::string id;
     std::string title;
     std::string description;
@@ -164,7 +164,7 @@ class StandInServer {
     void WriteLeaderboardRecord(const std::string& boardId, const std::string& ownerId,
                                 std::int64_t score, std::int64_t subscore = 0,
                                 const std::string& metadataJson = "{}");
-    void CreateTournament(const TournamentSpec& spec);
+    void CreateTournament(const TournamentSetup& setup);
 
     // --- groups ---------------------------------------------------------------------------
     // Returns the group id; the creator is its superadmin.

@@ -153,7 +153,7 @@ struct Board {
     int sortOrder = 1;
     int op = 1;
     bool tournament = false;
-    TournamentSpec spec;
+    TournamentSetup setup;
     std::int64_t createTime = 0;
     std::set<std::string> joined;
     std::map<std::string, Record> records;

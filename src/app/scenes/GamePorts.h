@@ -1,0 +1,8 @@
+#pragma once
+// Fills core's GamePorts with look-ups of the scene objects that implement them: the menu hub,
+// the settings page, the match hub and the rewarded-video manager. Safe to call again.
+namespace forest {
+
+void WireGamePorts();
+
+}  // namespace forest

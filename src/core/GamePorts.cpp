@@ -1,0 +1,10 @@
+#include "core/GamePorts.h"
+
+namespace forest {
+
+GamePorts& GamePorts::Current() {
+    static GamePorts ports;
+    return ports;
+}
+
+}  // namespace forest
