@@ -3,7 +3,8 @@
 // (`daBoss`), numbers the tiles 1..N in that order each time it is enabled, keeps each tile's
 // highlight object in step with the model, and hands taps to the services it is given.
 // Build() makes the tile objects of a loaded board: tile sprites, tap colliders, highlight
-// objects, tree markers, home and key. Main thread only.
+// objects, tree markers, home and key, and each tile's number or home/key marker plate.
+// Main thread only.
 #include <vector>
 
 #include "board/BoardModel.h"
@@ -14,6 +15,10 @@
 #include "engine/Ref.h"
 
 namespace forest {
+
+// Sorting order of the tile labels (the number plate and its text one above): over the ground (-1),
+// stones (0), trees (2), highlights (3) and whatever stands on a tile below it.
+inline constexpr int kTileLabelOrder = 10;
 
 class PathManager : public engine::Behaviour {
   public:
