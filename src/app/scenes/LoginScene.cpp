@@ -12,6 +12,7 @@
 #include "core/configGame.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
+#include "engine/Application.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
@@ -63,6 +64,7 @@ engine::RtlText* Label(engine::Transform* parent, const std::string& name, const
                        Vector2 pos, Vector2 size, int fontSize, Color color = Color::White()) {
     GameObject* go = UiObject(name, parent, pos, size);
     auto* label = go->AddComponent<engine::RtlText>();
+    label->farsi = engine::Localization::IsPersian();  // Latin digits in the English texts
     label->SetText(text);
     label->SetFontSize(fontSize);
     label->SetColor(color);
@@ -160,7 +162,13 @@ LoginSceneObjects BuildLoginScene() {
     auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
     scaler->referenceResolution = {static_cast<float>(kLoginScreenWidth),
                                    static_cast<float>(kLoginScreenHeight)};
-    scaler->matchWidthOrHeight = 0.5f;
+    // The whole layout stays on screen: matched by width on a screen narrower than the layout
+    // (a phone held upright), by height on a wider one.
+    const float widthScale = static_cast<float>(engine::Application::screenWidth()) /
+                             static_cast<float>(kLoginScreenWidth);
+    const float heightScale = static_cast<float>(engine::Application::screenHeight()) /
+                              static_cast<float>(kLoginScreenHeight);
+    scaler->matchWidthOrHeight = widthScale < heightScale ? 0.0f : 1.0f;
     canvas->UpdatePlacement();
     engine::Transform* root = canvasObject->transform();
 
@@ -248,10 +256,12 @@ LoginSceneObjects BuildLoginScene() {
     menu->stickerPart = screen("StickerPart", "Stickers");
     menu->comingSoon = screen("ComingSoon", Say("به زودی", "Coming soon"));
     menu->mode = screen("Mode", Say("انتخاب میز", "Choose a table"));
-    ButtonObject(menu->mode->transform(), "Table4", "1v3", {-130, 0},
+    // The smaller table first: on the right in Persian.
+    const float smallTable = engine::Localization::IsPersian() ? 130.f : -130.f;
+    ButtonObject(menu->mode->transform(), "Table4", Say("چهار نفره", "4 players"), {smallTable, 0},
                  [menu] { menu->ShowTable2(); }, {200, 56});
-    ButtonObject(menu->mode->transform(), "Table6", "1v5", {130, 0}, [menu] { menu->ShowTable3(); },
-                 {200, 56});
+    ButtonObject(menu->mode->transform(), "Table6", Say("شش نفره", "6 players"), {-smallTable, 0},
+                 [menu] { menu->ShowTable3(); }, {200, 56});
     menu->win2Rule =
         Panel(menu->mode->transform(), "Win2Rule",
               Say("یک بازی دو نفره ببرید", "Win a two-player game first"), {0, -120}, {480, 90});
@@ -398,6 +408,7 @@ LoginSceneObjects BuildLoginScene() {
     GameObject* pingObject = UiObject("Ping", root, {330, 280}, {140, 30});
     auto* pingLabel = pingObject->AddComponent<engine::RtlText>();
     pingLabel->SetFontSize(16);
+    pingLabel->farsi = engine::Localization::IsPersian();
     pingLabel->raycastTarget = false;
     pingObject->AddComponent<CheckPing>()->PingText = pingLabel;
 
