@@ -19,10 +19,10 @@ namespace {
 constexpr float kTileSize = 0.9f;
 // The label plate low on a stone, clear of a pawn's feet at the tile's centre.
 constexpr float kLabelWidth = 0.63f, kLabelHeight = 0.36f, kLabelDrop = -0.23f;
+constexpr float kLabelTextScale = 0.1f;  // lays the number out at size 30 for even glyph widths
 // A tree stands on the upper part of its stone; its crown stays below the label plate of the
 // tile above.
 constexpr float kTreeRise = 0.25f;
-constexpr float kLabelTextScale = 0.1f;  // lays the number out at size 30 for even glyph widths
 
 // A catalogue sprite, or a labelled shape where the catalogue has none.
 engine::SpritePtr SpriteOr(const std::string& address, const std::string& label, engine::Color fill,
