@@ -6,6 +6,9 @@
 
 #include "engine/AssetCatalogue.h"
 #include "engine/Collider2D.h"
+#include "engine/Localization.h"
+#include "engine/RectTransform.h"
+#include "engine/RtlText.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -15,6 +18,12 @@ namespace forest {
 namespace {
 
 constexpr float kTileSize = 0.9f;
+// The label plate low on a stone, clear of a pawn's feet at the tile's centre.
+constexpr float kLabelWidth = 0.63f, kLabelHeight = 0.36f, kLabelDrop = -0.23f;
+constexpr float kLabelTextScale = 0.1f;  // lays the number out at size 30 for even glyph widths
+// A tree stands on the upper part of its stone; its crown stays below the label plate of the
+// tile above.
+constexpr float kTreeRise = 0.25f;
 
 // A catalogue sprite, or a labelled shape where the catalogue has none.
 engine::SpritePtr SpriteOr(const std::string& address, const std::string& label, engine::Color fill,
@@ -38,6 +47,35 @@ engine::SpriteRenderer* AddSprite(engine::GameObject* go, engine::SpritePtr spri
     r->size = {size, size};
     r->sortingOrder = order;
     return r;
+}
+
+// The tile's number on a dark plate, or the home or key marker plate: above everything standing
+// on the board so no pawn, crown or highlight hides it.
+void AddLabel(engine::GameObject* tile, const BoardTile& t, int id) {
+    engine::GameObject* plate = engine::GameObject::Create("Label", tile->transform());
+    plate->transform()->SetLocalPosition({0, kLabelDrop, 0});
+    const char* address = t.homeLocation  ? "board/tile-label-home"
+                          : t.keyLocation ? "board/tile-label-key"
+                                          : "board/tile-label";
+    auto* r = plate->AddComponent<engine::SpriteRenderer>();
+    r->SetSprite(engine::AssetCatalogue::LoadSprite(address));
+    r->size = {kLabelWidth, kLabelHeight};
+    r->sortingOrder = kTileLabelOrder;
+    if (t.homeLocation || t.keyLocation) return;
+
+    engine::GameObject* number = engine::GameObject::Create("Number", plate->transform());
+    auto* rt = number->AddComponent<engine::RectTransform>();
+    rt->SetSizeDelta({kLabelWidth / kLabelTextScale, kLabelHeight / kLabelTextScale});
+    number->transform()->SetLocalScale({kLabelTextScale, kLabelTextScale, 1});
+    auto* text = number->AddComponent<engine::RtlText>();
+    text->richText = false;
+    text->raycastTarget = false;
+    text->farsi = engine::Localization::IsPersian();
+    text->SetFontSize(30);
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    text->SetColor({0.95f, 0.91f, 0.81f, 1.0f});
+    text->sortingOrder = kTileLabelOrder + 1;
+    text->SetText(std::to_string(id));
 }
 
 }  // namespace
@@ -137,7 +175,7 @@ PathManager* PathManager::Build(engine::GameObject* root, BoardModel model) {
         if (t.tree >= 0) {
             engine::GameObject* tr =
                 engine::GameObject::Create("Tree " + std::to_string(t.tree), go->transform());
-            tr->transform()->SetLocalPosition({0, 0.35f, 0});
+            tr->transform()->SetLocalPosition({0, kTreeRise, 0});
             AddSprite(
                 tr,
                 SpriteOr(Numbered(sp.tree, t.tree), "", engine::Color{0.2f, 0.55f, 0.25f, 1.0f},
@@ -145,6 +183,7 @@ PathManager* PathManager::Build(engine::GameObject* root, BoardModel model) {
                 kTileSize * 0.8f, 2);
             tile->box = tr;
         }
+        AddLabel(go, t, i + 1);
         board->daBoss.emplace_back(tile);
     }
     root->SetActive(wasActive);

@@ -4,7 +4,8 @@
 // highlight object when the state's highlight of that tile changes (and only then: the tutorial
 // switches those objects itself), and hands taps to the services it is given.
 // Build() makes the tile objects of a loaded board: tile sprites, tap colliders, highlight
-// objects, tree markers, home and key. Main thread only.
+// objects, tree markers, home and key, and each tile's number or home/key marker plate.
+// Main thread only.
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,10 @@
 #include "engine/Ref.h"
 
 namespace forest {
+
+// Sorting order of the tile labels (the number plate and its text one above): over the ground (-1),
+// stones (0), trees (2), highlights (3) and whatever stands on a tile below it.
+inline constexpr int kTileLabelOrder = 10;
 
 class PathManager : public engine::Behaviour {
   public:

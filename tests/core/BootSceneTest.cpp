@@ -21,6 +21,7 @@
 #include "engine/SdlRenderer.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "platform/Device.h"
 #include "testkit/Harness.h"
 #include "testkit/InputDriver.h"
@@ -61,35 +62,53 @@ engine::Settings LocalSettings(const testkit::StandInServer& server) {
     return s;
 }
 
+// Screens are checked at the desktop size the scene is laid out for and at a phone held upright
+// (half of 1080x1920).
+struct ScreenSize {
+    int w, h;
+};
+constexpr ScreenSize kScreenSizes[] = {{kLoginScreenWidth, kLoginScreenHeight}, {540, 960}};
+
+std::string ShotName(const char* screen, const char* language, ScreenSize size) {
+    return std::string(screen) + "_" + language + "_" + std::to_string(size.w) + "x" +
+           std::to_string(size.h);
+}
+
+// Renders the current frame off-screen and compares it with tests/core/reference/<name>.png.
+void ExpectMatchesReference(const std::string& name, ScreenSize size) {
+    SCOPED_TRACE(name);
+    auto renderer = engine::SdlRenderer::CreateOffscreen(size.w, size.h);
+    ASSERT_NE(renderer, nullptr);
+    const std::string out = testkit::RenderFrameToPng(*renderer, name);
+    ASSERT_FALSE(out.empty());
+    const std::string reference =
+        std::string(FOREST_TESTS_DIR) + "/core/reference/" + name + ".png";
+    testkit::UpdateReferenceIfAsked(out, reference);
+    const testkit::Pixels got = testkit::LoadPng(out), want = testkit::LoadPng(reference);
+    ASSERT_EQ(got.w, size.w);
+    ASSERT_EQ(want.w, got.w) << "missing reference " << reference;
+    ASSERT_EQ(want.h, got.h);
+    // Font hinting and blending may move a few pixels; a layout or text change may not.
+    const int off = testkit::CountDifferingPixels(got, want);
+    EXPECT_LT(off, got.w * got.h / 500) << off << " pixels differ; new frame at " << out;
+}
+
 TEST(BootScreenshot, LoginButtonsInBothLanguages) {
     for (const char* language : {"Persian", "English"}) {
-        SCOPED_TRACE(language);
-        testkit::Harness h;
-        engine::Settings s = engine::Settings::Current();
-        s.port = 1;  // nothing answers: the ping read-out stays empty
-        ScopedSettings scoped(s);
-        engine::Localization::SetLanguage(language);
-        engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
-        engine::FontLibrary::SetDefault(nullptr);
-        const LoginSceneObjects scene = BuildLoginScene();
-        ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
-        h.RunFor(0.1);
-
-        auto renderer = engine::SdlRenderer::CreateOffscreen(kLoginScreenWidth, kLoginScreenHeight);
-        ASSERT_NE(renderer, nullptr);
-        const std::string name = std::string("boot_") + language;
-        const std::string out = testkit::RenderFrameToPng(*renderer, name);
-        ASSERT_FALSE(out.empty());
-        const std::string reference =
-            std::string(FOREST_TESTS_DIR) + "/core/reference/" + name + ".png";
-        testkit::UpdateReferenceIfAsked(out, reference);
-        const testkit::Pixels got = testkit::LoadPng(out), want = testkit::LoadPng(reference);
-        ASSERT_EQ(got.w, kLoginScreenWidth);
-        ASSERT_EQ(want.w, got.w) << "missing reference " << reference;
-        ASSERT_EQ(want.h, got.h);
-        // Font hinting and blending may move a few pixels; a layout or text change may not.
-        const int off = testkit::CountDifferingPixels(got, want);
-        EXPECT_LT(off, got.w * got.h / 500) << off << " pixels differ; new frame at " << out;
+        for (const ScreenSize size : kScreenSizes) {
+            SCOPED_TRACE(ShotName("boot", language, size));
+            testkit::Harness h;
+            engine::Settings s = engine::Settings::Current();
+            s.port = 1;  // nothing answers: the ping read-out stays empty
+            ScopedSettings scoped(s);
+            engine::Localization::SetLanguage(language);
+            engine::Application::SetScreenSize(size.w, size.h);
+            engine::FontLibrary::SetDefault(nullptr);
+            const LoginSceneObjects scene = BuildLoginScene();
+            ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
+            h.RunFor(0.1);
+            ExpectMatchesReference(ShotName("boot", language, size), size);
+        }
     }
     engine::Localization::SetLanguage("Persian");
 }
@@ -127,40 +146,37 @@ TEST(BootEndToEnd, FreshStartGuestLoginReachesTheMenu) {
     NakamaSessionManager::serverAdress.clear();
 }
 
-// The menu hub a guest reaches, in both languages, against its reference.
-TEST(MenuScreenshot, HubAfterAGuestLoginInBothLanguages) {
+// The menu hub a guest reaches and the table picker its play button opens, in both languages,
+// against their references.
+TEST(MenuScreenshot, HubAndTablePickerAfterAGuestLoginInBothLanguages) {
     for (const char* language : {"Persian", "English"}) {
-        SCOPED_TRACE(language);
-        testkit::StandInServer server;
-        AnswerStatus(server);
-        testkit::Harness h;
-        ScopedSettings scoped(LocalSettings(server));
-        engine::Localization::SetLanguage(language);
-        platform::Device::SetUniqueIdentifier("menu-screenshot-device");
-        engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
-        engine::FontLibrary::SetDefault(nullptr);
-        const LoginSceneObjects scene = BuildLoginScene();
-        ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
-        testkit::InputDriver input(h);
-        input.Tap(scene.guestButton);
-        ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->vip); }, 30));
-        h.RunFor(0.5);
+        for (const ScreenSize size : kScreenSizes) {
+            SCOPED_TRACE(ShotName("menu", language, size));
+            testkit::StandInServer server;
+            AnswerStatus(server);
+            testkit::Harness h;
+            ScopedSettings scoped(LocalSettings(server));
+            engine::Localization::SetLanguage(language);
+            platform::Device::SetUniqueIdentifier("menu-screenshot-device");
+            engine::Application::SetScreenSize(size.w, size.h);
+            engine::FontLibrary::SetDefault(nullptr);
+            const LoginSceneObjects scene = BuildLoginScene();
+            ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
+            testkit::InputDriver input(h);
+            input.Tap(scene.guestButton);
+            ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->vip); }, 30));
+            h.RunFor(0.5);
+            ExpectMatchesReference(ShotName("menu", language, size), size);
 
-        auto renderer = engine::SdlRenderer::CreateOffscreen(kLoginScreenWidth, kLoginScreenHeight);
-        ASSERT_NE(renderer, nullptr);
-        const std::string name = std::string("menu_") + language;
-        const std::string out = testkit::RenderFrameToPng(*renderer, name);
-        const std::string reference =
-            std::string(FOREST_TESTS_DIR) + "/core/reference/" + name + ".png";
-        testkit::UpdateReferenceIfAsked(out, reference);
-        const testkit::Pixels got = testkit::LoadPng(out), want = testkit::LoadPng(reference);
-        ASSERT_EQ(got.w, kLoginScreenWidth);
-        ASSERT_EQ(want.w, got.w) << "missing reference " << reference;
-        ASSERT_EQ(want.h, got.h);
-        const int off = testkit::CountDifferingPixels(got, want);
-        EXPECT_LT(off, got.w * got.h / 500) << off << " pixels differ; new frame at " << out;
-        platform::Device::SetUniqueIdentifier("");
-        NakamaSessionManager::serverAdress.clear();
+            engine::Transform* play = scene.menu->playButtons->transform()->Find("Play");
+            ASSERT_NE(play, nullptr);
+            input.Tap(play->gameObject());
+            h.RunFor(0.5);
+            ASSERT_TRUE(Shown(scene.menu->mode));
+            ExpectMatchesReference(ShotName("picker", language, size), size);
+            platform::Device::SetUniqueIdentifier("");
+            NakamaSessionManager::serverAdress.clear();
+        }
     }
     engine::Localization::SetLanguage("Persian");
 }

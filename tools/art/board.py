@@ -119,7 +119,10 @@ def home(ctx, s):
     glow(ctx, size / 2, size / 2, size * 0.55, AMBER, 0.35)
     _stone(ctx, size, mix(SAND, EARTH_LIGHT, 0.3), 5)
     w = outline_width(size)
-    # A small cottage: log walls, a red roof, a lit window and door.
+    # A small cottage: log walls, a red roof, a lit window and door; high on the stone, clear of
+    # the marker plate low on it.
+    ctx.save()
+    ctx.translate(0, -size * 0.13)
     x0, x1, y0, y1 = size * 0.27, size * 0.73, size * 0.45, size * 0.76
     shape(ctx, lambda: (ctx.rectangle(x0, y0, x1 - x0, y1 - y0)), BARK_LIGHT, (x0, y0, x1, y1), w)
     shape(ctx, lambda: polygon(ctx, [(size * 0.2, y0 + 1), (size / 2, size * 0.2),
@@ -133,6 +136,7 @@ def home(ctx, s):
     ctx.set_source_rgba(*rgb(lighter(GOLD, 0.3)))
     ctx.fill_preserve()
     ink(ctx, w * 0.6)
+    ctx.restore()
 
 
 def key_shape(ctx, cx, cy, size, angle=-0.6, colour=GOLD):
@@ -166,12 +170,54 @@ def key_shape(ctx, cx, cy, size, angle=-0.6, colour=GOLD):
 def key_tile(ctx, s):
     glow(ctx, s.w / 2, s.h / 2, s.w * 0.6, LILAC, 0.7)
     _stone(ctx, s.w, mix(LILAC, STONE_LIGHT, 0.45), 6)
-    key_shape(ctx, s.w * 0.52, s.h * 0.5, s.w * 0.95)
+    key_shape(ctx, s.w * 0.52, s.h * 0.37, s.w * 0.82)  # high, clear of the marker plate
 
 
 @sprite("ui/icon-key", "ui/icon-key.png", 64, 64)
 def icon_key(ctx, s):
     key_shape(ctx, s.w * 0.52, s.h * 0.5, s.w)
+
+
+# Tile labels: a small dark plate low on each path stone that carries the tile's number (drawn
+# by the client as text over it), or the home or key marker. They sit above everything standing
+# on the board, so they are kept small and dark with a light ink to read over stone and crown.
+LABEL_W, LABEL_H = 56, 32
+
+
+def _label_plate(ctx, s):
+    w = outline_width(s.h) * 0.9
+    rounded_rect(ctx, w, w, s.w - 2 * w, s.h - 2 * w, (s.h - 2 * w) / 2)
+    ctx.set_source_rgba(*rgb(NIGHT))  # opaque: reads the same over stone, crown or pawn
+    ctx.fill_preserve()
+    ink(ctx, w)
+    rounded_rect(ctx, w * 2.2, w * 2.2, s.w - 4.4 * w, s.h - 4.4 * w, (s.h - 4.4 * w) / 2)
+    ink(ctx, w * 0.5, GOLD_DARK, 0.8)
+
+
+@sprite("board/tile-label", "board/tile-label.png", LABEL_W, LABEL_H)
+def tile_label(ctx, s):
+    _label_plate(ctx, s)
+
+
+@sprite("board/tile-label-home", "board/tile-label-home.png", LABEL_W, LABEL_H)
+def tile_label_home(ctx, s):
+    _label_plate(ctx, s)
+    w = outline_width(s.h) * 0.7
+    cx, base, half = s.w / 2, s.h * 0.74, s.h * 0.2
+    shape(ctx, lambda: ctx.rectangle(cx - half, base - half * 1.3, half * 2, half * 1.3),
+          BARK_LIGHT, (cx - half, base - half * 1.3, cx + half, base), w)
+    shape(ctx, lambda: polygon(ctx, [(cx - half * 1.5, base - half * 1.2), (cx, s.h * 0.2),
+                                    (cx + half * 1.5, base - half * 1.2)]), EMBER,
+          (cx - half * 1.5, s.h * 0.2, cx + half * 1.5, base - half), w)
+    ctx.rectangle(cx - half * 0.3, base - half * 0.8, half * 0.6, half * 0.8)
+    ctx.set_source_rgba(*rgb(GOLD))
+    ctx.fill()
+
+
+@sprite("board/tile-label-key", "board/tile-label-key.png", LABEL_W, LABEL_H)
+def tile_label_key(ctx, s):
+    _label_plate(ctx, s)
+    key_shape(ctx, s.w * 0.52, s.h * 0.5, s.h * 0.95, angle=0)
 
 
 # Ground under and around the path: seamless grass patches, drawn wrapped at the edges.

@@ -14,10 +14,12 @@
 #include "core/configGame.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
+#include "engine/Application.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
+#include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Localization.h"
@@ -92,6 +94,14 @@ LoginSceneObjects BuildLoginScene() {
 
     engine::Camera* cam = scenekit::MainCamera();
     GameObject* canvasObject = scenekit::ScreenCanvas(cam, kLoginScreenWidth, kLoginScreenHeight);
+    // The whole layout stays on screen: matched by width on a screen narrower than the layout
+    // (a phone held upright), by height on a wider one.
+    const float widthScale = static_cast<float>(engine::Application::screenWidth()) /
+                             static_cast<float>(kLoginScreenWidth);
+    const float heightScale = static_cast<float>(engine::Application::screenHeight()) /
+                              static_cast<float>(kLoginScreenHeight);
+    canvasObject->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight =
+        widthScale < heightScale ? 0.0f : 1.0f;
     engine::Transform* root = canvasObject->transform();
 
     // Managers the login road reaches as scene singletons.
@@ -173,10 +183,12 @@ LoginSceneObjects BuildLoginScene() {
     menu->stickerPart = screen("StickerPart", "Stickers");
     menu->comingSoon = screen("ComingSoon", Say("به زودی", "Coming soon"));
     menu->mode = screen("Mode", Say("انتخاب میز", "Choose a table"));
-    ButtonObject(menu->mode->transform(), "Table4", "1v3", {-130, 0},
+    // The smaller table first: on the right in Persian.
+    const float smallTable = engine::Localization::IsPersian() ? 130.f : -130.f;
+    ButtonObject(menu->mode->transform(), "Table4", Say("چهار نفره", "4 players"), {smallTable, 0},
                  [menu] { menu->ShowTable2(); }, {200, 56});
-    ButtonObject(menu->mode->transform(), "Table6", "1v5", {130, 0}, [menu] { menu->ShowTable3(); },
-                 {200, 56});
+    ButtonObject(menu->mode->transform(), "Table6", Say("شش نفره", "6 players"), {-smallTable, 0},
+                 [menu] { menu->ShowTable3(); }, {200, 56});
     menu->win2Rule =
         Panel(menu->mode->transform(), "Win2Rule",
               Say("یک بازی دو نفره ببرید", "Win a two-player game first"), {0, -120}, {480, 90});
@@ -312,6 +324,7 @@ LoginSceneObjects BuildLoginScene() {
     GameObject* pingObject = UiObject("Ping", root, {330, 280}, {140, 30});
     auto* pingLabel = pingObject->AddComponent<engine::RtlText>();
     pingLabel->SetFontSize(16);
+    pingLabel->farsi = engine::Localization::IsPersian();
     pingLabel->raycastTarget = false;
     pingObject->AddComponent<CheckPing>()->PingText = pingLabel;
 

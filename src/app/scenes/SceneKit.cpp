@@ -7,6 +7,7 @@
 #include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Localization.h"
 #include "engine/RectTransform.h"
 #include "engine/Ref.h"
 #include "engine/RtlText.h"
@@ -67,6 +68,7 @@ engine::RtlText* Label(engine::Transform* parent, const std::string& name, const
                        Vector2 pos, Vector2 size, int fontSize, Color color) {
     GameObject* go = UiObject(name, parent, pos, size);
     auto* label = go->AddComponent<engine::RtlText>();
+    label->farsi = engine::Localization::IsPersian();  // Latin digits in the English texts
     label->SetText(text);
     label->SetFontSize(fontSize);
     label->SetColor(color);
