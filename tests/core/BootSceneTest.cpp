@@ -48,12 +48,14 @@ TEST(BootScreenshot, LoginButtonsInBothLanguages) {
         SCOPED_TRACE(language);
         testkit::Harness h;
         engine::Settings s = engine::Settings::Current();
-        s.port = 1;  // nothing answers: the ping read-out stays empty
+        s.port = 1;  // nothing answers
         ScopedSettings scoped(s);
         engine::Localization::SetLanguage(language);
         engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
         engine::FontLibrary::SetDefault(nullptr);
         const LoginSceneObjects scene = BuildLoginScene();
+        // The ping read-out answers from a thread of its own, whenever: kept out of the picture.
+        engine::GameObject::Find("Ping")->GetComponent<CheckPing>()->SetEnabled(false);
         ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
         h.RunFor(0.1);
 
