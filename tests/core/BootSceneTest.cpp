@@ -117,6 +117,10 @@ TEST(BootEndToEnd, FreshStartGuestLoginReachesTheMenu) {
     EXPECT_EQ(NakamaSessionManager::serverAdress, "127.0.0.1");
     EXPECT_FALSE(engine::Prefs::GetString("nakama.authToken").empty());
     EXPECT_EQ(server.AccountCount(), 1u);
+    const auto& plays = engine::AudioSource::playLog();
+    EXPECT_TRUE(std::any_of(plays.begin(), plays.end(), [](const engine::AudioPlay& p) {
+        return p.source == "NakamaManager" && p.clip == "music/menu";
+    })) << "the menu music plays";
     platform::Device::SetUniqueIdentifier("");
     NakamaSessionManager::serverAdress.clear();
 }
