@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format ccache
   libgtest-dev libgmock-dev googletest libbenchmark-dev libsimdjson-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
+  libsdl2-mixer-dev
   libboost-dev libboost-system-dev libssl-dev
   nlohmann-json3-dev libfribidi-dev libsqlite3-dev libspdlog-dev libcli11-dev
   python3-cairo

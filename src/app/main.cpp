@@ -11,6 +11,7 @@
 #include "app/scenes/TestScreen.h"
 #include "app/scenes/BoardScreen.h"
 #include "engine/Application.h"
+#include "engine/AudioMixer.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Presentation.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
         if (!renderer) engine::log().info("no display; running headless");
     }
     engine::Application::SetHeadless(!renderer || !renderer->isWindow());
+    // Sound goes with a window; off-screen and headless runs only record what would be heard.
+    if (renderer && renderer->isWindow()) engine::AudioMixer::Open();
     if (renderer && renderer->isWindow()) {
         // Window events go in before the input stage samples them.
         engine::Application::AddStage(engine::FrameStage::Input, [renderer] {
@@ -135,5 +138,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Prefs::Save();
+    engine::AudioMixer::Close();
     return engine::Application::exitCode();
 }

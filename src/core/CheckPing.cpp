@@ -69,13 +69,9 @@ engine::Routine CheckPing::StartPing(std::string target) {
 }
 
 void CheckPing::ping(const PingReply& reply) {
-    if (!reply.ok) {
-        engine::log().debug("ping: no answer");
-        return;
-    }
-    if (auto* label = PingText.TryGet())
-        label->SetText("PING  " + std::to_string(reply.milliseconds) + "ms");
-    engine::log().info("ping {} ms", reply.milliseconds);
+    const int ms = reply.ok ? reply.milliseconds : PingReply::kFailedMilliseconds;
+    if (auto* label = PingText.TryGet()) label->SetText("PING  " + std::to_string(ms) + "ms");
+    engine::log().info("ping {} ms", ms);
 }
 
 void CheckPing::OnJoinedLobby() {

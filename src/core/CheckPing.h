@@ -1,7 +1,8 @@
 #pragma once
 // Ping read-out: measures the round trip to the game server over and over while the object lives
-// and writes "PING  <ms>ms" into its label. The echo is the time a TCP connect to the address's
-// game port takes (echo requests need privileges the client does not have).
+// and writes "PING  <ms>ms" into its label after every echo, "PING  -1ms" after a failed one. The
+// echo is the time a TCP connect to the address's game port takes (echo requests need privileges
+// the client does not have).
 #include <memory>
 #include <string>
 
@@ -12,9 +13,11 @@
 
 namespace forest {
 
+// A failed echo reports kFailedMilliseconds as its time.
 struct PingReply {
+    static constexpr int kFailedMilliseconds = -1;
     bool ok = false;
-    int milliseconds = 0;
+    int milliseconds = kFailedMilliseconds;
 };
 
 class CheckPing : public engine::Behaviour {

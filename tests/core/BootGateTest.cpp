@@ -454,7 +454,7 @@ TEST(CheckPingTest, ReadOutAgainstALoopbackListener) {
     ASSERT_FALSE(label->text().empty());
     EXPECT_EQ(label->text().rfind("PING  ", 0), 0u) << label->text();
     EXPECT_EQ(label->text().substr(label->text().size() - 2), "ms");
-    // Nothing listening: no answer, and the label keeps the last read-out.
+    // Nothing listening: no answer.
     EXPECT_FALSE(CheckPing::Echo("127.0.0.1", 1).ok);
 }
 

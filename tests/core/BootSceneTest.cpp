@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CheckPing.h"
 #include "core/configGame.h"
 #include "engine/Application.h"
 #include "engine/Font.h"
@@ -99,12 +100,14 @@ TEST(BootScreenshot, LoginButtonsInBothLanguages) {
             SCOPED_TRACE(ShotName("boot", language, size));
             testkit::Harness h;
             engine::Settings s = engine::Settings::Current();
-            s.port = 1;  // nothing answers: the ping read-out stays empty
+            s.port = 1;  // nothing answers
             ScopedSettings scoped(s);
             engine::Localization::SetLanguage(language);
             engine::Application::SetScreenSize(size.w, size.h);
             engine::FontLibrary::SetDefault(nullptr);
             const LoginSceneObjects scene = BuildLoginScene();
+            // The ping read-out answers from a thread of its own, whenever: kept out of the picture.
+            engine::GameObject::Find("Ping")->GetComponent<CheckPing>()->SetEnabled(false);
             ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
             h.RunFor(0.1);
             ExpectMatchesReference(ShotName("boot", language, size), size);
@@ -142,6 +145,10 @@ TEST(BootEndToEnd, FreshStartGuestLoginReachesTheMenu) {
     EXPECT_EQ(NakamaSessionManager::serverAdress, "127.0.0.1");
     EXPECT_FALSE(engine::Prefs::GetString("nakama.authToken").empty());
     EXPECT_EQ(server.AccountCount(), 1u);
+    const auto& plays = engine::AudioSource::playLog();
+    EXPECT_TRUE(std::any_of(plays.begin(), plays.end(), [](const engine::AudioPlay& p) {
+        return p.source == "NakamaManager" && p.clip == "music/menu";
+    })) << "the menu music plays";
     platform::Device::SetUniqueIdentifier("");
     NakamaSessionManager::serverAdress.clear();
 }
@@ -161,6 +168,7 @@ TEST(MenuScreenshot, HubAndTablePickerAfterAGuestLoginInBothLanguages) {
             engine::Application::SetScreenSize(size.w, size.h);
             engine::FontLibrary::SetDefault(nullptr);
             const LoginSceneObjects scene = BuildLoginScene();
+            engine::GameObject::Find("Ping")->GetComponent<CheckPing>()->SetEnabled(false);
             ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
             testkit::InputDriver input(h);
             input.Tap(scene.guestButton);

@@ -16,6 +16,7 @@
 #include "engine/AnimationClip.h"
 #include "engine/Application.h"
 #include "engine/AssetCatalogue.h"
+#include "engine/AudioMixer.h"
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
@@ -114,12 +115,16 @@ LoginSceneObjects BuildLoginScene() {
     GameObject* matchHub = GameObject::Create("NakamaManager");
     auto* hub = matchHub->AddComponent<NakamaManager>();
     hub->menuMusic = matchHub->AddComponent<engine::AudioSource>();
+    hub->menuMusic->clip = engine::AudioMixer::LoadClip("music/menu");
+    hub->menuMusic->loop = true;
 
     // The main menu: lobby buttons and the screens they open.
     auto* menu = Manager<MenuManager>("MenuManager");
     o.menu = menu;
     menu->click = menu->gameObject()->AddComponent<engine::AudioSource>();
     menu->swip = menu->gameObject()->AddComponent<engine::AudioSource>();
+    menu->click->clip = engine::AudioMixer::LoadClip("ui/click");
+    menu->swip->clip = engine::AudioMixer::LoadClip("ui/swipe");
     menu->myGetPlayerStat = menu->gameObject()->AddComponent<GetPlayerStat>();
 
     GameObject* menuRoot = ForestCover(root, "Menu");
