@@ -5,6 +5,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@
 namespace engine {
 
 namespace {
+
+constexpr std::uint64_t kLabelSweepFrames = 120;
 
 SDL_Color ToSdl(const Color& c) {
     auto ch = [](float v) {
@@ -160,11 +163,17 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [k, t] : textures_)
         if (t) SDL_DestroyTexture(t);
     for (auto& [k, table] : glyphs_) {
-        for (auto& g : table.common)
+        for (auto& g : table.common) {
             if (g.texture) SDL_DestroyTexture(g.texture);
-        for (auto& [cp, g] : table.rest)
+            if (g.image) SDL_FreeSurface(g.image);
+        }
+        for (auto& [cp, g] : table.rest) {
             if (g.texture) SDL_DestroyTexture(g.texture);
+            if (g.image) SDL_FreeSurface(g.image);
+        }
     }
+    for (auto& [owner, image] : labels_)
+        if (image.texture) SDL_DestroyTexture(image.texture);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -180,6 +189,7 @@ void SdlRenderer::BeginFrame(int width, int height, Color clear) {
     }
     clips_.clear();
     lastTable_ = nullptr;
+    if (++frame_ % kLabelSweepFrames == 0) DropUnusedLabels();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
@@ -337,6 +347,7 @@ const SdlRenderer::Glyph& SdlRenderer::GlyphFor(const GlyphDraw& g) {
             out.texture = SDL_CreateTextureFromSurface(renderer_, s);
             out.w = s->w;
             out.h = s->h;
+            out.image = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
             SDL_FreeSurface(s);
             if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
         }
@@ -367,6 +378,173 @@ void SdlRenderer::DrawGlyph(const GlyphDraw& g) {
                              vert(br, g.corners[3], 1, 1), vert(tl, g.corners[0], 0, 0),
                              vert(br, g.corners[3], 1, 1), vert(bl, g.corners[2], 0, 1)};
     SDL_RenderGeometry(renderer_, gl.texture, q, 6, nullptr, 0);
+}
+
+namespace {
+bool Near(Vector2 a, Vector2 b) {
+    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f;
+}
+
+bool UniformCorners(const TextDraw::Item& g) {
+    return g.corners[0] == g.corners[1] && g.corners[0] == g.corners[2] &&
+           g.corners[0] == g.corners[3];
+}
+
+bool SameGlyphs(const std::vector<TextDraw::Item>& a, const std::vector<TextDraw::Item>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].cp != b[i].cp || a[i].x != b[i].x || a[i].y != b[i].y ||
+            !(a[i].corners[0] == b[i].corners[0]))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+void SdlRenderer::DrawText(const TextDraw& t) {
+    bool uniform = true, visible = false;
+    for (const TextDraw::Item& g : t.glyphs) {
+        uniform = uniform && UniformCorners(g);
+        visible = visible || g.corners[0].a > 0 || g.corners[1].a > 0 || g.corners[2].a > 0 ||
+                  g.corners[3].a > 0;
+    }
+    if (!uniform) {
+        Renderer::DrawText(t);
+        return;
+    }
+    for (const TextDraw::Item& g : t.glyphs) {
+        const Vector2 at = t.origin + t.xAxis * g.x + t.yAxis * g.y;
+        Record({DrawRecord::Kind::Glyph, {}, g.cp, Rect(at.x, at.y, 0, 0), g.corners[0]});
+    }
+    if (!visible) return;
+    GlyphDraw probe;
+    probe.font = t.font;
+    probe.pixelSize = t.pixelSize;
+    const void* handle = TableFor(probe).handle;
+    const auto h = static_cast<float>(height_);
+    // Unscaled glyphs land on the whole pixel at or left of / above their position, as each
+    // glyph drawn alone would: the image keeps that phase. Scaled ones round.
+    const bool unscaled = Near(t.xAxis, {1, 0}) && Near(t.yAxis, {0, -1});
+    const Vector2 base{t.origin.x, h - t.origin.y};  // y down
+    const Vector2 phase = unscaled
+                              ? Vector2{base.x - std::floor(base.x), base.y - std::floor(base.y)}
+                              : Vector2{0.5f, 0.5f};
+    LabelImage& image = labels_[t.owner];
+    image.usedFrame = frame_;
+    if (!image.composed || image.handle != handle || image.pixelSize != t.pixelSize ||
+        !(image.phase == phase) || image.font != t.font || !SameGlyphs(image.glyphs, t.glyphs))
+        ComposeLabel(t, handle, phase, image);
+    if (image.texture == nullptr) return;
+    if (unscaled) {
+        const SDL_Rect dst{static_cast<int>(std::floor(base.x)) + image.x,
+                           static_cast<int>(std::floor(base.y)) + image.y, image.w, image.h};
+        if (dst.x > width_ || dst.y > height_ || dst.x + dst.w < 0 || dst.y + dst.h < 0) return;
+        SDL_RenderCopy(renderer_, image.texture, nullptr, &dst);
+        return;
+    }
+    const Vector2 tl =
+        t.origin + t.xAxis * static_cast<float>(image.x) + t.yAxis * static_cast<float>(image.y);
+    const Vector2 tr = tl + t.xAxis * static_cast<float>(image.w);
+    const Vector2 bl = tl + t.yAxis * static_cast<float>(image.h);
+    const Vector2 br = tr + t.yAxis * static_cast<float>(image.h);
+    if (Outside({tl, tr, bl, br})) return;
+    auto vert = [&](Vector2 p, float u, float v) {
+        SDL_Vertex out;
+        out.position = {p.x, h - p.y};
+        out.color = {255, 255, 255, 255};
+        out.tex_coord = {u, v};
+        return out;
+    };
+    const SDL_Vertex q[6] = {vert(tl, 0, 0), vert(tr, 1, 0), vert(br, 1, 1),
+                             vert(tl, 0, 0), vert(br, 1, 1), vert(bl, 0, 1)};
+    SDL_RenderGeometry(renderer_, image.texture, q, 6, nullptr, 0);
+}
+
+// Glyph coverage composed "over" in straight alpha, each glyph in its colour: the same pixels
+// as drawing the glyphs one by one onto the target.
+void SdlRenderer::ComposeLabel(const TextDraw& t, const void* handle, Vector2 phase,
+                               LabelImage& image) {
+    if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
+    image.texture = nullptr;
+    image.font = t.font;
+    image.handle = handle;
+    image.phase = phase;
+    image.pixelSize = t.pixelSize;
+    image.glyphs = t.glyphs;
+    image.composed = true;
+    ++labelImagesMade_;
+    struct Placed {
+        SDL_Surface* s;
+        int x, y;
+        SDL_Color c;
+    };
+    static std::vector<Placed> placed;
+    placed.clear();
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    GlyphDraw probe;
+    probe.font = t.font;
+    probe.pixelSize = t.pixelSize;
+    for (const TextDraw::Item& g : t.glyphs) {
+        if (g.corners[0].a <= 0) continue;
+        probe.cp = g.cp;
+        const Glyph& gl = GlyphFor(probe);
+        if (gl.image == nullptr) continue;
+        const int x = static_cast<int>(std::floor(phase.x + g.x));
+        const int y = static_cast<int>(std::floor(phase.y + g.y));
+        placed.push_back({gl.image, x, y, ToSdl(g.corners[0])});
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x + gl.image->w);
+        y1 = std::max(y1, y + gl.image->h);
+    }
+    if (placed.empty() || x1 <= x0 || y1 <= y0) return;
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, x1 - x0, y1 - y0, 32, SDL_PIXELFORMAT_RGBA32);
+    if (out == nullptr) return;
+    auto* dst = static_cast<Uint8*>(out->pixels);
+    for (const Placed& p : placed) {
+        const auto* src = static_cast<const Uint8*>(p.s->pixels);
+        const float ca = static_cast<float>(p.c.a) / 255.0f;
+        for (int y = 0; y < p.s->h; ++y) {
+            const Uint8* srow = src + y * p.s->pitch;
+            Uint8* drow = dst + (p.y - y0 + y) * out->pitch + (p.x - x0) * 4;
+            for (int x = 0; x < p.s->w; ++x) {
+                const float sa = static_cast<float>(srow[x * 4 + 3]) / 255.0f * ca;
+                if (sa <= 0) continue;
+                Uint8* d = drow + x * 4;
+                const float da = static_cast<float>(d[3]) / 255.0f;
+                const float oa = sa + da * (1 - sa);
+                const Uint8 sc[3] = {p.c.r, p.c.g, p.c.b};
+                for (int ch = 0; ch < 3; ++ch) {
+                    const float v = (static_cast<float>(sc[ch]) * sa +
+                                     static_cast<float>(d[ch]) * da * (1 - sa)) /
+                                    oa;
+                    d[ch] = static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+                }
+                d[3] = static_cast<Uint8>(std::lround(std::clamp(oa * 255.0f, 0.0f, 255.0f)));
+            }
+        }
+    }
+    image.texture = SDL_CreateTextureFromSurface(renderer_, out);
+    SDL_FreeSurface(out);
+    if (image.texture == nullptr) return;
+    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+    image.x = x0;
+    image.y = y0;
+    image.w = x1 - x0;
+    image.h = y1 - y0;
+}
+
+// Forgets the images of labels not drawn for a while (gone, hidden or scrolled away).
+void SdlRenderer::DropUnusedLabels() {
+    for (auto it = labels_.begin(); it != labels_.end();) {
+        if (it->second.usedFrame + kLabelSweepFrames < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = labels_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderer::ApplyClip() {
