@@ -136,6 +136,9 @@ std::shared_ptr<SdlRenderer> SdlRenderer::CreateWindowed(const std::string& titl
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    r->software_ =
+        SDL_GetRendererInfo(r->renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     r->width_ = w;
     r->height_ = h;
     return r;
@@ -154,6 +157,9 @@ std::shared_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int w, int h) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    r->software_ =
+        SDL_GetRendererInfo(r->renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     r->width_ = w;
     r->height_ = h;
     return r;
@@ -188,6 +194,7 @@ void SdlRenderer::BeginFrame(int width, int height, Color clear) {
         (void)height;
     }
     clips_.clear();
+    batch_.clear();
     lastTable_ = nullptr;
     if (++frame_ % kLabelSweepFrames == 0) DropUnusedLabels();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -258,15 +265,20 @@ void SdlRenderer::DrawTriangles(const Sprite* sprite, const std::vector<Vertex>&
             recording ? BoundsOf(v) : Rect{}, v.front().color});
     if (Invisible(v)) return;
     SDL_Texture* tex = sprite ? TextureFor(*sprite) : nullptr;
-    if (tex != nullptr && DrawAxisAlignedQuad(tex, v)) return;
-    std::vector<SDL_Vertex> out(v.size());
-    const auto h = static_cast<float>(height_);
-    for (size_t i = 0; i < v.size(); ++i) {
-        out[i].position = {v[i].position.x, h - v[i].position.y};
-        out[i].color = ToSdl(v[i].color);
-        out[i].tex_coord = {v[i].uv.x, 1.0f - v[i].uv.y};
+    if (tex != batchTexture_) Flush();
+    // The software rasteriser blits faster than it fills triangles, and a call costs it little.
+    if (software_ && tex != nullptr && v.size() == 6) {
+        Flush();
+        if (DrawAxisAlignedQuad(tex, v)) return;
     }
-    SDL_RenderGeometry(renderer_, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
+    batchTexture_ = tex;
+    const auto h = static_cast<float>(height_);
+    for (const Vertex& p : v) {
+        SDL_Vertex& out = batch_.emplace_back();
+        out.position = {p.position.x, h - p.position.y};
+        out.color = ToSdl(p.color);
+        out.tex_coord = {p.uv.x, 1.0f - p.uv.y};
+    }
 }
 
 // Unrotated sprite quads (most of the UI) take the blit path, which the software renderer does
@@ -303,6 +315,14 @@ bool SdlRenderer::DrawAxisAlignedQuad(SDL_Texture* tex, const std::vector<Vertex
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return true;
+}
+
+// Consecutive draws of one texture (sprites of one picture, solid shapes) go out as one list.
+void SdlRenderer::Flush() {
+    if (batch_.empty()) return;
+    SDL_RenderGeometry(renderer_, batchTexture_, batch_.data(), static_cast<int>(batch_.size()),
+                       nullptr, 0);
+    batch_.clear();
 }
 
 namespace {
@@ -356,6 +376,7 @@ const SdlRenderer::Glyph& SdlRenderer::GlyphFor(const GlyphDraw& g) {
 }
 
 void SdlRenderer::DrawGlyph(const GlyphDraw& g) {
+    Flush();
     Record({DrawRecord::Kind::Glyph, {}, g.cp, Rect(g.origin.x, g.origin.y, 0, 0), g.corners[0]});
     if (g.corners[0].a <= 0 && g.corners[1].a <= 0 && g.corners[2].a <= 0 && g.corners[3].a <= 0)
         return;
@@ -402,6 +423,7 @@ bool SameGlyphs(const std::vector<TextDraw::Item>& a, const std::vector<TextDraw
 }  // namespace
 
 void SdlRenderer::DrawText(const TextDraw& t) {
+    Flush();
     bool uniform = true, visible = false;
     for (const TextDraw::Item& g : t.glyphs) {
         uniform = uniform && UniformCorners(g);
@@ -560,6 +582,7 @@ void SdlRenderer::ApplyClip() {
 }
 
 void SdlRenderer::PushClip(const Rect& screen) {
+    Flush();
     Rect r = screen;
     if (!clips_.empty()) {
         const Rect& p = clips_.back();
@@ -573,11 +596,13 @@ void SdlRenderer::PushClip(const Rect& screen) {
 }
 
 void SdlRenderer::PopClip() {
+    Flush();
     if (!clips_.empty()) clips_.pop_back();
     ApplyClip();
 }
 
 void SdlRenderer::EndFrame() {
+    Flush();
     if (window_ != nullptr)
         SDL_RenderPresent(renderer_);
     else
@@ -585,6 +610,7 @@ void SdlRenderer::EndFrame() {
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {
+    Flush();
     if (surface_ != nullptr) return IMG_SavePNG(surface_, path.c_str()) == 0;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (s == nullptr) return false;

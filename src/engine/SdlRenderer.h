@@ -19,6 +19,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -59,6 +60,7 @@ class SdlRenderer : public Renderer {
     SDL_Texture* TextureByKey(const Sprite& sprite);
     bool Invisible(const std::vector<Vertex>& vertices) const;
     bool Outside(std::initializer_list<Vector2> points) const;
+    void Flush();
     bool DrawAxisAlignedQuad(SDL_Texture* texture, const std::vector<Vertex>& vertices);
     struct Glyph {
         SDL_Texture* texture = nullptr;
@@ -104,6 +106,7 @@ class SdlRenderer : public Renderer {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off-screen target
     int width_ = 0, height_ = 0;
+    bool software_ = false;
     std::map<std::string, SDL_Texture*> textures_;
     std::map<std::pair<const void*, int>, GlyphTable> glyphs_;
     std::unordered_map<const Sprite*, SpriteMemo> spriteMemo_;
@@ -113,6 +116,9 @@ class SdlRenderer : public Renderer {
     int lastPixelSize_ = -1;
     GlyphTable* lastTable_ = nullptr;
     std::vector<Rect> clips_;
+    // Triangles waiting to go out in one call, all of batchTexture_ (null: solid colour).
+    std::vector<SDL_Vertex> batch_;
+    SDL_Texture* batchTexture_ = nullptr;
     std::unordered_map<const void*, LabelImage> labels_;
     std::uint64_t frame_ = 0;
     int labelImagesMade_ = 0;
