@@ -9,6 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   libboost-dev libboost-system-dev libssl-dev
   nlohmann-json3-dev libfribidi-dev libsqlite3-dev libspdlog-dev libcli11-dev
+  xvfb xauth
 )
 
 missing=()
