@@ -88,6 +88,8 @@ class Renderer {
         ++drawCount_;
         if (recording) records_.push_back(std::move(r));
     }
+    // Draws counted without a record (only while recording is off).
+    void CountUnrecorded(int draws) { drawCount_ += draws; }
     void ClearRecords() {
         records_.clear();
         drawCount_ = 0;
