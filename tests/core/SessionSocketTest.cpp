@@ -2,6 +2,8 @@
 // the probe, the pause rule and the disconnect.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "SessionWorld.h"
 #include "engine/Application.h"
 #include "items/VideoConfig.h"
@@ -80,6 +82,8 @@ TEST(SessionSocketTest, ServerDropHandsOverToTheLadderButOwnClosesDoNot) {
     w.h.RunFor(0.5);
     EXPECT_EQ(w.hub->connectSocketAgainCalls, 0);
 
+    // The server lists a socket only after its handshake: drop it once it is there.
+    ASSERT_TRUE(w.server.WaitForConnections(1, std::chrono::seconds(5)));
     w.server.DropConnections();
     EXPECT_TRUE(w.WaitForPost([&] { return w.hub->connectSocketAgainCalls == 1; }));
     EXPECT_EQ(w.session->_reConnectCounter, 0);
