@@ -28,7 +28,9 @@ test: build-debug
 	@ctest --preset debug
 
 bench: build-release
-	@for b in build/release/bench_*; do echo "== $$b"; "$$b" || exit 1; done
+	@for b in build/release/bench_*; do echo "== $$b"; \
+	  if [ "$$b" = build/release/bench_window_frame ] && [ -z "$${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then \
+	    xvfb-run -a -s "-screen 0 1024x768x24" "$$b" || exit 1; else "$$b" || exit 1; fi; done
 
 format:
 	@find src tests bench tools \( -name '*.h' -o -name '*.cpp' \) -print0 | xargs -0 -r clang-format -i

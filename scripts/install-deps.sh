@@ -11,6 +11,7 @@ PACKAGES=(
   libboost-dev libboost-system-dev libssl-dev
   nlohmann-json3-dev libfribidi-dev libsqlite3-dev libspdlog-dev libcli11-dev
   python3-cairo
+  xvfb xauth
 )
 
 missing=()

@@ -70,4 +70,14 @@ bool Behaviour::IsInvoking(std::string_view name) const {
     return false;
 }
 
+void Behaviour::FixedUpdate() {
+    noFixedUpdate_ = true;
+    Runtime::Get().updatersStale = true;
+}
+
+void Behaviour::Update() {
+    noUpdate_ = true;
+    Runtime::Get().updatersStale = true;
+}
+
 }  // namespace engine

@@ -22,8 +22,10 @@ class Behaviour : public Component {
 
     // Start runs once, before the first FixedUpdate or Update.
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
+    // The defaults tell the frame loop there is nothing to call here, so it stops calling: an
+    // override never calls them.
+    virtual void FixedUpdate();
+    virtual void Update();
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
@@ -50,6 +52,8 @@ class Behaviour : public Component {
     bool enabled_ = true;
     bool started_ = false;
     bool startQueued_ = false;
+    bool noFixedUpdate_ = false;
+    bool noUpdate_ = false;
 };
 
 }  // namespace engine

@@ -24,4 +24,12 @@ void NullRenderer::DrawGlyph(const GlyphDraw& g) {
     Record(std::move(r));
 }
 
+void NullRenderer::DrawText(const TextDraw& t) {
+    if (recording) {
+        Renderer::DrawText(t);
+        return;
+    }
+    CountUnrecorded(static_cast<int>(t.glyphs.size()));
+}
+
 }  // namespace engine

@@ -10,6 +10,8 @@ class NullRenderer : public Renderer {
     void BeginFrame(int width, int height, Color clear) override;
     void DrawTriangles(const Sprite* sprite, const std::vector<Vertex>& vertices) override;
     void DrawGlyph(const GlyphDraw& glyph) override;
+    // One count per glyph; glyph records only while recording.
+    void DrawText(const TextDraw& text) override;
     void PushClip(const Rect&) override {}
     void PopClip() override {}
     void EndFrame() override {}

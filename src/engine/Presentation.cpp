@@ -57,22 +57,16 @@ class Scratch {
 // Camera::WorldToScreenPoint with the camera's position, scale and the screen read once per
 // pass instead of once per vertex (nothing moves the camera while a frame draws). Without a
 // camera, world and screen coincide.
-struct ScreenMap {
-    explicit ScreenMap(const Camera* cam) : identity(cam == nullptr) {
-        if (identity) return;
-        c = cam->transform()->position();
-        u = cam->unitsPerPixel();
-        halfWidth = static_cast<float>(Application::screenWidth()) / 2.0f;
-        halfHeight = static_cast<float>(Application::screenHeight()) / 2.0f;
-    }
-    Vector2 operator()(const Vector3& p) const {
-        if (identity) return {p.x, p.y};
-        return {(p.x - c.x) / u + halfWidth, (p.y - c.y) / u + halfHeight};
-    }
-    bool identity;
-    Vector3 c;
-    float u = 1, halfWidth = 0, halfHeight = 0;
-};
+ScreenMapping ScreenMap(const Camera* cam) {
+    ScreenMapping m;
+    if (cam == nullptr) return m;
+    m.identity = false;
+    m.center = cam->transform()->position();
+    m.unitsPerPixel = cam->unitsPerPixel();
+    m.half = {static_cast<float>(Application::screenWidth()) / 2.0f,
+              static_cast<float>(Application::screenHeight()) / 2.0f};
+    return m;
+}
 
 // Children of the nodes on the draw walk, copied here in stack order (no allocation once warm),
 // so a draw hook that changes the hierarchy cannot disturb the walk.

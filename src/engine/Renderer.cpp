@@ -1,6 +1,7 @@
 #include "engine/Renderer.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/NullRenderer.h"
 
@@ -19,6 +20,20 @@ Renderer& Renderer::Current() {
 
 void Renderer::SetCurrent(std::shared_ptr<Renderer> renderer) {
     current() = renderer ? std::move(renderer) : std::make_shared<NullRenderer>();
+}
+
+void Renderer::DrawText(const TextDraw& t) {
+    GlyphDraw d;
+    d.font = t.font;
+    d.pixelSize = t.pixelSize;
+    d.xAxis = t.xAxis;
+    d.yAxis = t.yAxis;
+    for (const TextDraw::Item& g : t.glyphs) {
+        d.cp = g.cp;
+        d.origin = t.origin + t.xAxis * g.x + t.yAxis * g.y;
+        std::copy(std::begin(g.corners), std::end(g.corners), std::begin(d.corners));
+        DrawGlyph(d);
+    }
 }
 
 Rect BoundsOf(const std::vector<Vertex>& v) {

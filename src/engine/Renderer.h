@@ -31,6 +31,24 @@ struct GlyphDraw {
     Color corners[4];  // top-left, top-right, bottom-left, bottom-right
 };
 
+// One label's glyphs in a single call: each glyph's image top-left sits at `origin` plus `x`
+// glyph pixels along `xAxis` and `y` along `yAxis`. `owner` names the label across frames, so a
+// driver may keep the label's image until what it draws changes.
+struct TextDraw {
+    struct Item {
+        char32_t cp = 0;
+        float x = 0, y = 0;
+        Color corners[4];  // top-left, top-right, bottom-left, bottom-right
+    };
+    const void* owner = nullptr;
+    std::string font;
+    int pixelSize = 14;
+    Vector2 origin;
+    Vector2 xAxis{1, 0};
+    Vector2 yAxis{0, -1};
+    std::vector<Item> glyphs;
+};
+
 struct DrawRecord {
     enum class Kind { Triangles, Glyph } kind = Kind::Triangles;
     std::string sprite;  // sprite address (empty for solid colour)
@@ -47,6 +65,8 @@ class Renderer {
     // A triangle list (count a multiple of 3); a null sprite draws solid vertex colours.
     virtual void DrawTriangles(const Sprite* sprite, const std::vector<Vertex>& vertices) = 0;
     virtual void DrawGlyph(const GlyphDraw& glyph) = 0;
+    // A whole label; by default one DrawGlyph per glyph.
+    virtual void DrawText(const TextDraw& text);
     // Clip rectangles nest; each push intersects with the current one.
     virtual void PushClip(const Rect& screen) = 0;
     virtual void PopClip() = 0;
@@ -68,6 +88,8 @@ class Renderer {
         ++drawCount_;
         if (recording) records_.push_back(std::move(r));
     }
+    // Draws counted without a record (only while recording is off).
+    void CountUnrecorded(int draws) { drawCount_ += draws; }
     void ClearRecords() {
         records_.clear();
         drawCount_ = 0;

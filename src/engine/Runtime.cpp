@@ -80,7 +80,11 @@ void Runtime::Attach(GameObject* go, std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = go;
     go->components_.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours.push_back(b);
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        behaviours.push_back(b);
+        updaters.push_back(b);
+        fixedUpdaters.push_back(b);
+    }
     go->transform_->MarkLayoutDirty();
     if (go->IsDestroyed()) {
         c->MarkDestroyed();
@@ -217,6 +221,8 @@ void Runtime::ProcessDestruction() {
     }
     // Drop every reference to what is about to be freed, while it is still readable.
     std::erase_if(behaviours, [](Behaviour* b) { return b->IsDestroyed(); });
+    std::erase_if(updaters, [](Behaviour* b) { return b->IsDestroyed(); });
+    std::erase_if(fixedUpdaters, [](Behaviour* b) { return b->IsDestroyed(); });
     std::erase_if(startQueue, [](Behaviour* b) { return b->IsDestroyed(); });
     for (auto& r : routines) {
         if (r->host && r->host->IsDestroyed()) {
@@ -469,9 +475,10 @@ void Runtime::RunFixedSteps() {
         RunStarts();
         Time::FixedStep();
         detail::SetInFixedStep(true);
-        std::size_t n = behaviours.size();
+        PruneUpdaters();
+        std::size_t n = fixedUpdaters.size();
         for (std::size_t k = 0; k < n; ++k) {
-            Behaviour* b = behaviours[k];
+            Behaviour* b = fixedUpdaters[k];
             if (b->enabledState_ && b->started_ && !b->IsDestroyed()) {
                 Guard("FixedUpdate", b, [&] { b->FixedUpdate(); });
             }
@@ -482,10 +489,18 @@ void Runtime::RunFixedSteps() {
     }
 }
 
+void Runtime::PruneUpdaters() {
+    if (!updatersStale) return;
+    updatersStale = false;
+    std::erase_if(updaters, [](Behaviour* b) { return b->noUpdate_; });
+    std::erase_if(fixedUpdaters, [](Behaviour* b) { return b->noFixedUpdate_; });
+}
+
 void Runtime::RunUpdate() {
-    std::size_t n = behaviours.size();
+    PruneUpdaters();
+    std::size_t n = updaters.size();
     for (std::size_t k = 0; k < n; ++k) {
-        Behaviour* b = behaviours[k];
+        Behaviour* b = updaters[k];
         if (b->enabledState_ && b->started_ && !b->IsDestroyed()) {
             Guard("Update", b, [&] { b->Update(); });
         }
@@ -535,6 +550,9 @@ void Runtime::Reset(bool runHooks) {
     routines.clear();
     timers.clear();
     behaviours.clear();
+    updaters.clear();
+    fixedUpdaters.clear();
+    updatersStale = false;
     startQueue.clear();
     pendingDestroy.clear();
     sceneRequests.clear();

@@ -128,6 +128,11 @@ class Runtime {
 
     // Behaviours in creation order; pointers stay valid until the late destruction stage.
     std::vector<Behaviour*> behaviours;
+    // The same in the same order, less those whose Update (FixedUpdate) turned out to be the
+    // empty default; pruned before a walk, never during one.
+    std::vector<Behaviour*> updaters, fixedUpdaters;
+    bool updatersStale = false;
+    void PruneUpdaters();
     std::vector<Behaviour*> startQueue;
     std::vector<std::shared_ptr<detail::ObjectHandle>> pendingDestroy;
 

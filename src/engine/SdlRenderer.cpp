@@ -5,6 +5,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@
 namespace engine {
 
 namespace {
+
+constexpr std::uint64_t kLabelSweepFrames = 120;
 
 SDL_Color ToSdl(const Color& c) {
     auto ch = [](float v) {
@@ -133,6 +136,9 @@ std::shared_ptr<SdlRenderer> SdlRenderer::CreateWindowed(const std::string& titl
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    r->software_ =
+        SDL_GetRendererInfo(r->renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     r->width_ = w;
     r->height_ = h;
     return r;
@@ -151,6 +157,9 @@ std::shared_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(int w, int h) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    r->software_ =
+        SDL_GetRendererInfo(r->renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     r->width_ = w;
     r->height_ = h;
     return r;
@@ -160,11 +169,17 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [k, t] : textures_)
         if (t) SDL_DestroyTexture(t);
     for (auto& [k, table] : glyphs_) {
-        for (auto& g : table.common)
+        for (auto& g : table.common) {
             if (g.texture) SDL_DestroyTexture(g.texture);
-        for (auto& [cp, g] : table.rest)
+            if (g.image) SDL_FreeSurface(g.image);
+        }
+        for (auto& [cp, g] : table.rest) {
             if (g.texture) SDL_DestroyTexture(g.texture);
+            if (g.image) SDL_FreeSurface(g.image);
+        }
     }
+    for (auto& [owner, image] : labels_)
+        if (image.texture) SDL_DestroyTexture(image.texture);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -179,7 +194,9 @@ void SdlRenderer::BeginFrame(int width, int height, Color clear) {
         (void)height;
     }
     clips_.clear();
+    batch_.clear();
     lastTable_ = nullptr;
+    if (++frame_ % kLabelSweepFrames == 0) DropUnusedLabels();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
@@ -248,15 +265,20 @@ void SdlRenderer::DrawTriangles(const Sprite* sprite, const std::vector<Vertex>&
             recording ? BoundsOf(v) : Rect{}, v.front().color});
     if (Invisible(v)) return;
     SDL_Texture* tex = sprite ? TextureFor(*sprite) : nullptr;
-    if (tex != nullptr && DrawAxisAlignedQuad(tex, v)) return;
-    std::vector<SDL_Vertex> out(v.size());
-    const auto h = static_cast<float>(height_);
-    for (size_t i = 0; i < v.size(); ++i) {
-        out[i].position = {v[i].position.x, h - v[i].position.y};
-        out[i].color = ToSdl(v[i].color);
-        out[i].tex_coord = {v[i].uv.x, 1.0f - v[i].uv.y};
+    if (tex != batchTexture_) Flush();
+    // The software rasteriser blits faster than it fills triangles, and a call costs it little.
+    if (software_ && tex != nullptr && v.size() == 6) {
+        Flush();
+        if (DrawAxisAlignedQuad(tex, v)) return;
     }
-    SDL_RenderGeometry(renderer_, tex, out.data(), static_cast<int>(out.size()), nullptr, 0);
+    batchTexture_ = tex;
+    const auto h = static_cast<float>(height_);
+    for (const Vertex& p : v) {
+        SDL_Vertex& out = batch_.emplace_back();
+        out.position = {p.position.x, h - p.position.y};
+        out.color = ToSdl(p.color);
+        out.tex_coord = {p.uv.x, 1.0f - p.uv.y};
+    }
 }
 
 // Unrotated sprite quads (most of the UI) take the blit path, which the software renderer does
@@ -293,6 +315,14 @@ bool SdlRenderer::DrawAxisAlignedQuad(SDL_Texture* tex, const std::vector<Vertex
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return true;
+}
+
+// Consecutive draws of one texture (sprites of one picture, solid shapes) go out as one list.
+void SdlRenderer::Flush() {
+    if (batch_.empty()) return;
+    SDL_RenderGeometry(renderer_, batchTexture_, batch_.data(), static_cast<int>(batch_.size()),
+                       nullptr, 0);
+    batch_.clear();
 }
 
 namespace {
@@ -337,6 +367,7 @@ const SdlRenderer::Glyph& SdlRenderer::GlyphFor(const GlyphDraw& g) {
             out.texture = SDL_CreateTextureFromSurface(renderer_, s);
             out.w = s->w;
             out.h = s->h;
+            out.image = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
             SDL_FreeSurface(s);
             if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
         }
@@ -345,6 +376,7 @@ const SdlRenderer::Glyph& SdlRenderer::GlyphFor(const GlyphDraw& g) {
 }
 
 void SdlRenderer::DrawGlyph(const GlyphDraw& g) {
+    Flush();
     Record({DrawRecord::Kind::Glyph, {}, g.cp, Rect(g.origin.x, g.origin.y, 0, 0), g.corners[0]});
     if (g.corners[0].a <= 0 && g.corners[1].a <= 0 && g.corners[2].a <= 0 && g.corners[3].a <= 0)
         return;
@@ -369,6 +401,174 @@ void SdlRenderer::DrawGlyph(const GlyphDraw& g) {
     SDL_RenderGeometry(renderer_, gl.texture, q, 6, nullptr, 0);
 }
 
+namespace {
+bool Near(Vector2 a, Vector2 b) {
+    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f;
+}
+
+bool UniformCorners(const TextDraw::Item& g) {
+    return g.corners[0] == g.corners[1] && g.corners[0] == g.corners[2] &&
+           g.corners[0] == g.corners[3];
+}
+
+bool SameGlyphs(const std::vector<TextDraw::Item>& a, const std::vector<TextDraw::Item>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].cp != b[i].cp || a[i].x != b[i].x || a[i].y != b[i].y ||
+            !(a[i].corners[0] == b[i].corners[0]))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+void SdlRenderer::DrawText(const TextDraw& t) {
+    Flush();
+    bool uniform = true, visible = false;
+    for (const TextDraw::Item& g : t.glyphs) {
+        uniform = uniform && UniformCorners(g);
+        visible = visible || g.corners[0].a > 0 || g.corners[1].a > 0 || g.corners[2].a > 0 ||
+                  g.corners[3].a > 0;
+    }
+    if (!uniform) {
+        Renderer::DrawText(t);
+        return;
+    }
+    for (const TextDraw::Item& g : t.glyphs) {
+        const Vector2 at = t.origin + t.xAxis * g.x + t.yAxis * g.y;
+        Record({DrawRecord::Kind::Glyph, {}, g.cp, Rect(at.x, at.y, 0, 0), g.corners[0]});
+    }
+    if (!visible) return;
+    GlyphDraw probe;
+    probe.font = t.font;
+    probe.pixelSize = t.pixelSize;
+    const void* handle = TableFor(probe).handle;
+    const auto h = static_cast<float>(height_);
+    // Unscaled glyphs land on the whole pixel at or left of / above their position, as each
+    // glyph drawn alone would: the image keeps that phase. Scaled ones round.
+    const bool unscaled = Near(t.xAxis, {1, 0}) && Near(t.yAxis, {0, -1});
+    const Vector2 base{t.origin.x, h - t.origin.y};  // y down
+    const Vector2 phase = unscaled
+                              ? Vector2{base.x - std::floor(base.x), base.y - std::floor(base.y)}
+                              : Vector2{0.5f, 0.5f};
+    LabelImage& image = labels_[t.owner];
+    image.usedFrame = frame_;
+    if (!image.composed || image.handle != handle || image.pixelSize != t.pixelSize ||
+        !(image.phase == phase) || image.font != t.font || !SameGlyphs(image.glyphs, t.glyphs))
+        ComposeLabel(t, handle, phase, image);
+    if (image.texture == nullptr) return;
+    if (unscaled) {
+        const SDL_Rect dst{static_cast<int>(std::floor(base.x)) + image.x,
+                           static_cast<int>(std::floor(base.y)) + image.y, image.w, image.h};
+        if (dst.x > width_ || dst.y > height_ || dst.x + dst.w < 0 || dst.y + dst.h < 0) return;
+        SDL_RenderCopy(renderer_, image.texture, nullptr, &dst);
+        return;
+    }
+    const Vector2 tl =
+        t.origin + t.xAxis * static_cast<float>(image.x) + t.yAxis * static_cast<float>(image.y);
+    const Vector2 tr = tl + t.xAxis * static_cast<float>(image.w);
+    const Vector2 bl = tl + t.yAxis * static_cast<float>(image.h);
+    const Vector2 br = tr + t.yAxis * static_cast<float>(image.h);
+    if (Outside({tl, tr, bl, br})) return;
+    auto vert = [&](Vector2 p, float u, float v) {
+        SDL_Vertex out;
+        out.position = {p.x, h - p.y};
+        out.color = {255, 255, 255, 255};
+        out.tex_coord = {u, v};
+        return out;
+    };
+    const SDL_Vertex q[6] = {vert(tl, 0, 0), vert(tr, 1, 0), vert(br, 1, 1),
+                             vert(tl, 0, 0), vert(br, 1, 1), vert(bl, 0, 1)};
+    SDL_RenderGeometry(renderer_, image.texture, q, 6, nullptr, 0);
+}
+
+// Glyph coverage composed "over" in straight alpha, each glyph in its colour: the same pixels
+// as drawing the glyphs one by one onto the target.
+void SdlRenderer::ComposeLabel(const TextDraw& t, const void* handle, Vector2 phase,
+                               LabelImage& image) {
+    if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
+    image.texture = nullptr;
+    image.font = t.font;
+    image.handle = handle;
+    image.phase = phase;
+    image.pixelSize = t.pixelSize;
+    image.glyphs = t.glyphs;
+    image.composed = true;
+    ++labelImagesMade_;
+    struct Placed {
+        SDL_Surface* s;
+        int x, y;
+        SDL_Color c;
+    };
+    static std::vector<Placed> placed;
+    placed.clear();
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    GlyphDraw probe;
+    probe.font = t.font;
+    probe.pixelSize = t.pixelSize;
+    for (const TextDraw::Item& g : t.glyphs) {
+        if (g.corners[0].a <= 0) continue;
+        probe.cp = g.cp;
+        const Glyph& gl = GlyphFor(probe);
+        if (gl.image == nullptr) continue;
+        const int x = static_cast<int>(std::floor(phase.x + g.x));
+        const int y = static_cast<int>(std::floor(phase.y + g.y));
+        placed.push_back({gl.image, x, y, ToSdl(g.corners[0])});
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x + gl.image->w);
+        y1 = std::max(y1, y + gl.image->h);
+    }
+    if (placed.empty() || x1 <= x0 || y1 <= y0) return;
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, x1 - x0, y1 - y0, 32, SDL_PIXELFORMAT_RGBA32);
+    if (out == nullptr) return;
+    auto* dst = static_cast<Uint8*>(out->pixels);
+    for (const Placed& p : placed) {
+        const auto* src = static_cast<const Uint8*>(p.s->pixels);
+        const float ca = static_cast<float>(p.c.a) / 255.0f;
+        for (int y = 0; y < p.s->h; ++y) {
+            const Uint8* srow = src + y * p.s->pitch;
+            Uint8* drow = dst + (p.y - y0 + y) * out->pitch + (p.x - x0) * 4;
+            for (int x = 0; x < p.s->w; ++x) {
+                const float sa = static_cast<float>(srow[x * 4 + 3]) / 255.0f * ca;
+                if (sa <= 0) continue;
+                Uint8* d = drow + x * 4;
+                const float da = static_cast<float>(d[3]) / 255.0f;
+                const float oa = sa + da * (1 - sa);
+                const Uint8 sc[3] = {p.c.r, p.c.g, p.c.b};
+                for (int ch = 0; ch < 3; ++ch) {
+                    const float v = (static_cast<float>(sc[ch]) * sa +
+                                     static_cast<float>(d[ch]) * da * (1 - sa)) /
+                                    oa;
+                    d[ch] = static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+                }
+                d[3] = static_cast<Uint8>(std::lround(std::clamp(oa * 255.0f, 0.0f, 255.0f)));
+            }
+        }
+    }
+    image.texture = SDL_CreateTextureFromSurface(renderer_, out);
+    SDL_FreeSurface(out);
+    if (image.texture == nullptr) return;
+    SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
+    image.x = x0;
+    image.y = y0;
+    image.w = x1 - x0;
+    image.h = y1 - y0;
+}
+
+// Forgets the images of labels not drawn for a while (gone, hidden or scrolled away).
+void SdlRenderer::DropUnusedLabels() {
+    for (auto it = labels_.begin(); it != labels_.end();) {
+        if (it->second.usedFrame + kLabelSweepFrames < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = labels_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void SdlRenderer::ApplyClip() {
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -382,6 +582,7 @@ void SdlRenderer::ApplyClip() {
 }
 
 void SdlRenderer::PushClip(const Rect& screen) {
+    Flush();
     Rect r = screen;
     if (!clips_.empty()) {
         const Rect& p = clips_.back();
@@ -395,11 +596,13 @@ void SdlRenderer::PushClip(const Rect& screen) {
 }
 
 void SdlRenderer::PopClip() {
+    Flush();
     if (!clips_.empty()) clips_.pop_back();
     ApplyClip();
 }
 
 void SdlRenderer::EndFrame() {
+    Flush();
     if (window_ != nullptr)
         SDL_RenderPresent(renderer_);
     else
@@ -407,6 +610,7 @@ void SdlRenderer::EndFrame() {
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {
+    Flush();
     if (surface_ != nullptr) return IMG_SavePNG(surface_, path.c_str()) == 0;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (s == nullptr) return false;

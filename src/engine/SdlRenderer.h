@@ -19,6 +19,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -39,6 +40,9 @@ class SdlRenderer : public Renderer {
     void BeginFrame(int width, int height, Color clear) override;
     void DrawTriangles(const Sprite* sprite, const std::vector<Vertex>& vertices) override;
     void DrawGlyph(const GlyphDraw& glyph) override;
+    // A label of one colour per glyph is composed into a texture once and redrawn from it until
+    // its glyphs, font, size or colours change; gradients draw glyph by glyph.
+    void DrawText(const TextDraw& text) override;
     void PushClip(const Rect& screen) override;
     void PopClip() override;
     void EndFrame() override;
@@ -47,6 +51,8 @@ class SdlRenderer : public Renderer {
     // Feeds window events to Input; false once the window was asked to close.
     bool PumpEvents();
     bool isWindow() const { return window_ != nullptr; }
+    // Label images composed so far (each a first draw or a change of what a label shows).
+    int labelImagesMade() const { return labelImagesMade_; }
 
   private:
     SdlRenderer() = default;
@@ -54,9 +60,11 @@ class SdlRenderer : public Renderer {
     SDL_Texture* TextureByKey(const Sprite& sprite);
     bool Invisible(const std::vector<Vertex>& vertices) const;
     bool Outside(std::initializer_list<Vector2> points) const;
+    void Flush();
     bool DrawAxisAlignedQuad(SDL_Texture* texture, const std::vector<Vertex>& vertices);
     struct Glyph {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* image = nullptr;  // RGBA32 white with coverage in alpha, for label images
         int w = 0, h = 0;
         bool known = false;
     };
@@ -79,10 +87,26 @@ class SdlRenderer : public Renderer {
         bool known = false;
     };
 
+    // A label's composed image and what it was composed from.
+    struct LabelImage {
+        std::string font;
+        const void* handle = nullptr;  // the TTF_Font the name stood for
+        int pixelSize = 0;
+        Vector2 phase;  // sub-pixel offset of the label's origin the image was made for
+        std::vector<TextDraw::Item> glyphs;
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;  // the image's top-left and size in glyph pixels
+        std::uint64_t usedFrame = 0;
+        bool composed = false;
+    };
+    void ComposeLabel(const TextDraw& t, const void* handle, Vector2 phase, LabelImage& image);
+    void DropUnusedLabels();
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off-screen target
     int width_ = 0, height_ = 0;
+    bool software_ = false;
     std::map<std::string, SDL_Texture*> textures_;
     std::map<std::pair<const void*, int>, GlyphTable> glyphs_;
     std::unordered_map<const Sprite*, SpriteMemo> spriteMemo_;
@@ -92,6 +116,12 @@ class SdlRenderer : public Renderer {
     int lastPixelSize_ = -1;
     GlyphTable* lastTable_ = nullptr;
     std::vector<Rect> clips_;
+    // Triangles waiting to go out in one call, all of batchTexture_ (null: solid colour).
+    std::vector<SDL_Vertex> batch_;
+    SDL_Texture* batchTexture_ = nullptr;
+    std::unordered_map<const void*, LabelImage> labels_;
+    std::uint64_t frame_ = 0;
+    int labelImagesMade_ = 0;
 };
 
 }  // namespace engine

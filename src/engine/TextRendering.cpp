@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/Font.h"
 #include "engine/RenderContext.h"
@@ -21,19 +22,25 @@ void DrawGlyphRun(RenderContext& ctx, const Transform& t, const GlyphRun& run) {
         std::max(1, static_cast<int>(std::lround(static_cast<float>(run.fontSize) * scale)));
     // One glyph-image pixel in local units, so the drawn size matches the laid-out size.
     const float k = static_cast<float>(run.fontSize) / static_cast<float>(pixelSize);
+    // Kept between calls: a steady label draws without allocating.
+    static TextDraw d;
+    d.owner = &t;  // one label per game object
+    d.font = run.font;
+    d.pixelSize = pixelSize;
+    d.origin = o;
+    d.xAxis = ax * k;
+    d.yAxis = ay * k;
+    d.glyphs.clear();
     for (const ColoredGlyph& cg : run.glyphs) {
         const PlacedGlyph& g = cg.glyph;
         if (g.cp == U' ' || g.cp == U'\t' || g.advance <= 0) continue;
-        GlyphDraw d;
-        d.cp = g.cp;
-        d.font = run.font;
-        d.pixelSize = pixelSize;
-        d.origin = o + ax * g.x + ay * g.y;
-        d.xAxis = ax * k;
-        d.yAxis = ay * k;
-        std::copy(std::begin(cg.corners), std::end(cg.corners), std::begin(d.corners));
-        ctx.renderer().DrawGlyph(d);
+        TextDraw::Item& item = d.glyphs.emplace_back();
+        item.cp = g.cp;
+        item.x = g.x / k;
+        item.y = g.y / k;
+        std::copy(std::begin(cg.corners), std::end(cg.corners), std::begin(item.corners));
     }
+    ctx.renderer().DrawText(d);
 }
 
 }  // namespace engine

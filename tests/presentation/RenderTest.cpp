@@ -109,6 +109,76 @@ TEST_F(RenderTest, PlainTextDrawsCodePointsLeftToRightAsGiven) {
     FontLibrary::SetDefault(nullptr);
 }
 
+// Ink of one colour inside the label's screen box: pixel count and rightmost column.
+struct Ink {
+    int pixels = 0, rightmost = -1;
+};
+
+template <class Match>
+Ink InkIn(const testkit::Pixels& p, int x0, int y0, int x1, int y1, Match match) {
+    Ink ink;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (!match(p.at(x, y))) continue;
+            ++ink.pixels;
+            ink.rightmost = std::max(ink.rightmost, x);
+        }
+    }
+    return ink;
+}
+
+TEST_F(RenderTest, CachedLabelImageIsRemadeWhenTextFontOrColourChange) {
+    FontLibrary::SetDefault(nullptr);
+    const auto bold = std::filesystem::path(FOREST_FONT_PATH).parent_path() / "DejaVuSans-Bold.ttf";
+    if (!std::filesystem::exists(bold)) GTEST_SKIP() << "no bold face at " << bold;
+    FontLibrary::Register("bold", std::make_shared<TtfFont>(bold.string()));
+    auto renderer = SdlRenderer::CreateOffscreen(800, 600);
+    ASSERT_NE(renderer, nullptr);
+    GameObject* go = Element("Label", {0, 0}, {400, 60}, nullptr, false);
+    auto* text = go->AddComponent<Text>();
+    text->SetFontSize(32);
+    text->SetText("Hello");
+    text->SetColor({1, 0, 0, 1});
+    // The label's box on screen, y down: x 200..600, y 270..330.
+    auto frame = [&] { return testkit::LoadPng(testkit::RenderFrameToPng(*renderer, "label")); };
+    auto red = [](const Uint8* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
+    auto blue = [](const Uint8* p) { return p[2] > 200 && p[0] < 60 && p[1] < 60; };
+
+    const testkit::Pixels first = frame();
+    ASSERT_EQ(first.w, 800);
+    const Ink redInk = InkIn(first, 200, 270, 600, 330, red);
+    EXPECT_GT(redInk.pixels, 100);
+    EXPECT_EQ(renderer->labelImagesMade(), 1);
+
+    // Unchanged: drawn again from the same image, the same pixels.
+    const testkit::Pixels again = frame();
+    EXPECT_EQ(renderer->labelImagesMade(), 1);
+    EXPECT_EQ(again.rgba, first.rgba);
+
+    text->SetColor({0, 0, 1, 1});
+    const testkit::Pixels recoloured = frame();
+    EXPECT_EQ(renderer->labelImagesMade(), 2);
+    EXPECT_EQ(InkIn(recoloured, 200, 270, 600, 330, red).pixels, 0);
+    const Ink blueInk = InkIn(recoloured, 200, 270, 600, 330, blue);
+    EXPECT_GT(blueInk.pixels, 100);
+
+    text->SetFont("bold");
+    const testkit::Pixels emboldened = frame();
+    EXPECT_EQ(renderer->labelImagesMade(), 3);
+    const Ink boldInk = InkIn(emboldened, 200, 270, 600, 330, blue);
+    EXPECT_GT(boldInk.pixels, blueInk.pixels * 11 / 10);
+
+    text->SetText("Hello there");
+    const testkit::Pixels longer = frame();
+    EXPECT_EQ(renderer->labelImagesMade(), 4);
+    EXPECT_GT(InkIn(longer, 200, 270, 600, 330, blue).rightmost, boldInk.rightmost + 40);
+
+    text->SetFontSize(16);
+    const testkit::Pixels smaller = frame();
+    EXPECT_EQ(renderer->labelImagesMade(), 5);
+    EXPECT_LT(InkIn(smaller, 200, 270, 600, 330, blue).pixels, boldInk.pixels);
+}
+
 TEST_F(RenderTest, FilledImagesDrawTheirShare) {
     GameObject* go = Element("Bar", {0, 0}, {200, 20});
     auto* image = go->GetComponent<Image>();
