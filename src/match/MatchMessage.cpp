@@ -1,10 +1,12 @@
 #include "match/MatchMessage.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <unordered_set>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -306,28 +308,47 @@ class RecordReader {
             return true;
         }
         if (!Consume('[')) return WrongType(field);
+        // Numbers gather on the stack first, so a list of up to kHead of them is allocated once
+        // at its size.
+        constexpr std::size_t kHead = std::is_trivially_copyable_v<E> ? 64 : 0;
+        std::array<E, kHead> head;
+        std::size_t count = 0;  // in `head`
         std::vector<E> values;
-        values.reserve(16);
+        if constexpr (kHead == 0) values.reserve(16);
         SkipSpace();
         if (!Consume(']')) {
             for (;;) {
                 SkipSpace();
                 E element{};
                 if (!readElement(element)) return false;
-                values.push_back(std::move(element));
+                if (count < kHead && values.empty()) {
+                    head[count++] = element;
+                } else {
+                    if (values.empty() && count > 0) {
+                        values.reserve(count * 2);
+                        values.assign(head.begin(),
+                                      head.begin() + static_cast<std::ptrdiff_t>(count));
+                    }
+                    values.push_back(std::move(element));
+                }
                 SkipSpace();
                 if (Consume(',')) continue;
                 if (Consume(']')) break;
                 return Malformed();
             }
         }
-        list = std::move(values);
+        if (values.empty()) {
+            list.emplace(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(count));
+        } else {
+            list = std::move(values);
+        }
         return true;
     }
 
     bool ReadInt(const FieldSlot& field, int& out) {
         const char c = Peek();
         if (c != '-' && (c < '0' || c > '9')) return WrongType(field);
+        if (ReadShortInt(out)) return true;
         Number number;
         if (!ReadNumber(number)) return false;
         if (!number.integral) {
@@ -339,6 +360,29 @@ class RecordReader {
         if (number.overflow || number.magnitude > limit) return OutOfRange(field);
         out = number.negative ? static_cast<int>(-static_cast<std::int64_t>(number.magnitude))
                               : static_cast<int>(number.magnitude);
+        return true;
+    }
+
+    // The common token: an optional minus and at most nine digits without a leading zero,
+    // followed by no fraction, exponent or further digit, so it fits an int. Anything else is
+    // left untouched for the full grammar.
+    bool ReadShortInt(int& out) {
+        const char* p = p_;
+        const bool negative = p < end_ && *p == '-';
+        if (negative) ++p;
+        const char* const digits = p;
+        int value = 0;
+        while (p < end_ && p - digits < 9 && *p >= '0' && *p <= '9') {
+            value = value * 10 + (*p - '0');
+            ++p;
+        }
+        const std::ptrdiff_t count = p - digits;
+        if (count == 0 || (*digits == '0' && count > 1)) return false;
+        if (p < end_ && ((*p >= '0' && *p <= '9') || *p == '.' || *p == 'e' || *p == 'E')) {
+            return false;
+        }
+        out = negative ? -value : value;
+        p_ = p;
         return true;
     }
 
