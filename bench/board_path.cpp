@@ -2,7 +2,9 @@
 // in microseconds per call. The reachable-tile search for one die (with its reset) cycles over
 // every tile; the path search cycles over every ordered tile pair. Target: under 50 us per call,
 // and the path search within 3x of a plain breadth-first search over the same pairs (which
-// takes other, equally short routes). The enumerating search it replaces runs beside both.
+// takes other, equally short routes). The path search memoises routes per board, so it is
+// timed both once every pair was asked and on each pair's first query; the enumerating search
+// it replaces runs beside them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,10 +34,12 @@ void ActivePathForADie(benchmark::State& state) {
 }
 BENCHMARK(ActivePathForADie)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
 
+// Every pair once already asked on this board: what a match's queries cost after the first.
 void PathFiningAcrossTheBoard(benchmark::State& state) {
     forest::BoardModel board = OnlineBoard();
-    int pair = 0;
     const int pairs = board.size() * board.size();
+    for (int p = 0; p < pairs; ++p) forest::FindRoute(board, p / board.size(), p % board.size());
+    int pair = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             forest::PathFining(board, pair / board.size(), pair % board.size()));
@@ -43,6 +47,18 @@ void PathFiningAcrossTheBoard(benchmark::State& state) {
     }
 }
 BENCHMARK(PathFiningAcrossTheBoard)->Unit(benchmark::kMicrosecond)->Iterations(65 * 65 * 4);
+
+// Each pair asked for the first time on a freshly loaded board (one pass over every pair).
+void PathFiningFirstQueries(benchmark::State& state) {
+    forest::BoardModel board = OnlineBoard();
+    int pair = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            forest::PathFining(board, pair / board.size(), pair % board.size()));
+        ++pair;
+    }
+}
+BENCHMARK(PathFiningFirstQueries)->Unit(benchmark::kMicrosecond)->Iterations(65 * 65);
 
 template <class Search>
 void AcrossTheBoard(benchmark::State& state, Search search) {

@@ -4,6 +4,7 @@
 // and the tutorial all search this model, so it holds no scene objects.
 // Main thread only; one controller works on a board at a time.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,32 @@ struct BoardSprites {
     friend bool operator==(const BoardSprites&, const BoardSprites&) = default;
 };
 
+// Routes the path search has found on one board, kept with the links and ids they were found on;
+// the search checks those against the board on every query and starts afresh when they differ.
+// A copied board starts with an empty memo, so copies never share one.
+struct RouteMemo {
+    struct Entry {
+        int32_t offset = -1;  // into `tiles`; kUnknown before the search ran, kNone for no route
+        int32_t length = 0;
+    };
+    static constexpr int32_t kUnknown = -1;
+    static constexpr int32_t kNone = -2;
+
+    std::vector<int> graph;      // per tile: its id and its four links
+    std::vector<Entry> entries;  // per ordered pair, from * size + to
+    std::vector<int> tiles;      // every memoised route, back to back
+
+    RouteMemo() = default;
+    RouteMemo(const RouteMemo&) {}
+    RouteMemo& operator=(const RouteMemo&) {
+        *this = RouteMemo{};
+        return *this;
+    }
+    RouteMemo(RouteMemo&&) noexcept = default;
+    RouteMemo& operator=(RouteMemo&&) noexcept = default;
+    ~RouteMemo() = default;
+};
+
 struct BoardModel {
     std::string name;  // the board file, for messages
     bool offlineMode = false;
@@ -69,6 +96,7 @@ struct BoardModel {
     std::vector<int> homeTiles;    // indices; the first is the start tile
     std::vector<int> keyTiles;     // indices
     std::vector<int> treeTiles;    // index of the tile of tree i (13 on a playable board)
+    RouteMemo routes;              // the path search's; nothing else reads or writes it
 
     int size() const { return static_cast<int>(tiles.size()); }
     bool Valid(int index) const { return index >= 0 && index < size(); }

@@ -47,13 +47,14 @@ int SortByScore(const std::vector<int>& a, const std::vector<int>& b) {
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
+namespace {
+
 // The enumeration keeps its partial paths compact: each is a chain of steps in one arena (a
 // branch adds one step, never a copy of its path) with a bit set of its tiles, and the work
 // list drops finished entries once per pass. The visiting order is the list's as it always
 // was: entries in creation order, a branch appended at the end and visited in the same pass,
 // and the entry after a removed one waiting for the next pass.
-std::optional<std::vector<int>> FindRoute(BoardModel& board, int pathA, int pathB) {
-    if (!board.Valid(pathA) || !board.Valid(pathB)) return std::nullopt;
+std::optional<std::vector<int>> SearchRoute(BoardModel& board, int pathA, int pathB) {
     const int targetId = board[pathB].idPosition;
     auto id = [&](int t) { return board[t].idPosition; };
     constexpr size_t kWords = (kMaxBoardTiles + 63) / 64;
@@ -164,6 +165,68 @@ std::optional<std::vector<int>> FindRoute(BoardModel& board, int pathA, int path
     for (int at = best; steps[static_cast<size_t>(at)].previous >= 0;
          at = steps[static_cast<size_t>(at)].previous) {
         route[static_cast<size_t>(--bestLength - 1)] = steps[static_cast<size_t>(at)].tile;
+    }
+    return route;
+}
+
+// True when the memo was filled on this board's links and ids and the search would start from
+// clear back-links (a search from set ones may take another route and is not memoised).
+bool MemoFits(const BoardModel& board, bool& clear) {
+    const RouteMemo& memo = board.routes;
+    const size_t n = static_cast<size_t>(board.size());
+    clear = true;
+    bool fits = memo.graph.size() == n * 5;
+    for (size_t t = 0; t < n; ++t) {
+        const BoardTile& tile = board.tiles[t];
+        clear = clear && tile.lastAi == kNoTile;
+        if (fits) {
+            const int* g = memo.graph.data() + t * 5;
+            fits = g[0] == tile.idPosition && g[1] == tile.links[0] && g[2] == tile.links[1] &&
+                   g[3] == tile.links[2] && g[4] == tile.links[3];
+        }
+    }
+    return fits;
+}
+
+void ResetMemo(const BoardModel& board, RouteMemo& memo) {
+    const size_t n = static_cast<size_t>(board.size());
+    memo.graph.resize(n * 5);
+    for (size_t t = 0; t < n; ++t) {
+        const BoardTile& tile = board.tiles[t];
+        int* g = memo.graph.data() + t * 5;
+        g[0] = tile.idPosition;
+        for (size_t d = 0; d < 4; ++d) g[d + 1] = tile.links[d];
+    }
+    memo.entries.assign(n * n, RouteMemo::Entry{});
+    memo.tiles.clear();
+}
+
+}  // namespace
+
+// The route of a pair depends only on the board's links and ids (the back-links start clear and
+// end clear), so a pair is searched once per graph and then copied from the memo.
+std::optional<std::vector<int>> FindRoute(BoardModel& board, int pathA, int pathB) {
+    if (!board.Valid(pathA) || !board.Valid(pathB)) return std::nullopt;
+    bool clear = true;
+    RouteMemo& memo = board.routes;
+    const bool fits = MemoFits(board, clear);
+    if (!clear) return SearchRoute(board, pathA, pathB);
+    if (!fits) ResetMemo(board, memo);
+    RouteMemo::Entry& entry =
+        memo.entries[static_cast<size_t>(pathA) * static_cast<size_t>(board.size()) +
+                     static_cast<size_t>(pathB)];
+    if (entry.offset == RouteMemo::kNone) return std::nullopt;
+    if (entry.offset >= 0) {
+        const int* at = memo.tiles.data() + entry.offset;
+        return std::vector<int>(at, at + entry.length);
+    }
+    auto route = SearchRoute(board, pathA, pathB);
+    if (!route) {
+        entry.offset = RouteMemo::kNone;
+    } else {
+        entry.offset = static_cast<int32_t>(memo.tiles.size());
+        entry.length = static_cast<int32_t>(route->size());
+        memo.tiles.insert(memo.tiles.end(), route->begin(), route->end());
     }
     return route;
 }

@@ -1,11 +1,16 @@
 #include "match/MatchMessage.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <unordered_set>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // A strict JSON reader (RFC 8259) that fills the bound fields as it goes; a general-purpose DOM
 // or SAX library is several times slower on the start-of-match body, which arrives on every
@@ -62,6 +67,54 @@ std::size_t Utf8SequenceLength(const unsigned char* s, std::size_t left) {
         return 4;
     }
     return 0;
+}
+
+// Bytes that end a plain run of a string: the quote, the backslash, control bytes, and bytes
+// of UTF-8 sequences (checked one by one).
+bool Special(unsigned char c) {
+    return c == '"' || c == '\\' || c < 0x20 || c >= 0x80;
+}
+
+#if defined(__SSE2__)
+// Mask of the special bytes among the 16 at p. A signed compare below 0x20 also takes every
+// byte from 0x80 up.
+unsigned SpecialMask(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+    const __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+    const __m128i low = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quote, backslash), low)));
+}
+#endif
+
+// The first special byte in [p, end), or end.
+const char* ScanPlain(const char* p, const char* end) {
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+        if (const unsigned mask = SpecialMask(p)) return p + __builtin_ctz(mask);
+    }
+#endif
+    while (p < end && !Special(static_cast<unsigned char>(*p))) ++p;
+    return p;
+}
+
+// Copies the plain run at p to w; both move to the run's end (a special byte or end). Writes
+// whole blocks of 16, so w must have room up to where p's block ends.
+void CopyPlain(const char*& p, char*& w, const char* end) {
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16, w += 16) {
+        const unsigned mask = SpecialMask(p);
+        std::memcpy(w, p, 16);
+        if (mask) {
+            const unsigned at = static_cast<unsigned>(__builtin_ctz(mask));
+            p += at;
+            w += at;
+            return;
+        }
+    }
+#endif
+    while (p < end && !Special(static_cast<unsigned char>(*p))) *w++ = *p++;
 }
 
 class RecordReader {
@@ -255,28 +308,47 @@ class RecordReader {
             return true;
         }
         if (!Consume('[')) return WrongType(field);
+        // Numbers gather on the stack first, so a list of up to kHead of them is allocated once
+        // at its size.
+        constexpr std::size_t kHead = std::is_trivially_copyable_v<E> ? 64 : 0;
+        std::array<E, kHead> head;
+        std::size_t count = 0;  // in `head`
         std::vector<E> values;
-        values.reserve(16);
+        if constexpr (kHead == 0) values.reserve(16);
         SkipSpace();
         if (!Consume(']')) {
             for (;;) {
                 SkipSpace();
                 E element{};
                 if (!readElement(element)) return false;
-                values.push_back(std::move(element));
+                if (count < kHead && values.empty()) {
+                    head[count++] = element;
+                } else {
+                    if (values.empty() && count > 0) {
+                        values.reserve(count * 2);
+                        values.assign(head.begin(),
+                                      head.begin() + static_cast<std::ptrdiff_t>(count));
+                    }
+                    values.push_back(std::move(element));
+                }
                 SkipSpace();
                 if (Consume(',')) continue;
                 if (Consume(']')) break;
                 return Malformed();
             }
         }
-        list = std::move(values);
+        if (values.empty()) {
+            list.emplace(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(count));
+        } else {
+            list = std::move(values);
+        }
         return true;
     }
 
     bool ReadInt(const FieldSlot& field, int& out) {
         const char c = Peek();
         if (c != '-' && (c < '0' || c > '9')) return WrongType(field);
+        if (ReadShortInt(out)) return true;
         Number number;
         if (!ReadNumber(number)) return false;
         if (!number.integral) {
@@ -288,6 +360,29 @@ class RecordReader {
         if (number.overflow || number.magnitude > limit) return OutOfRange(field);
         out = number.negative ? static_cast<int>(-static_cast<std::int64_t>(number.magnitude))
                               : static_cast<int>(number.magnitude);
+        return true;
+    }
+
+    // The common token: an optional minus and at most nine digits without a leading zero,
+    // followed by no fraction, exponent or further digit, so it fits an int. Anything else is
+    // left untouched for the full grammar.
+    bool ReadShortInt(int& out) {
+        const char* p = p_;
+        const bool negative = p < end_ && *p == '-';
+        if (negative) ++p;
+        const char* const digits = p;
+        int value = 0;
+        while (p < end_ && p - digits < 9 && *p >= '0' && *p <= '9') {
+            value = value * 10 + (*p - '0');
+            ++p;
+        }
+        const std::ptrdiff_t count = p - digits;
+        if (count == 0 || (*digits == '0' && count > 1)) return false;
+        if (p < end_ && ((*p >= '0' && *p <= '9') || *p == '.' || *p == 'e' || *p == 'E')) {
+            return false;
+        }
+        out = negative ? -value : value;
+        p_ = p;
         return true;
     }
 
@@ -425,17 +520,14 @@ class RecordReader {
     // bytes is returned as a view into the body; anything else is decoded into `scratch`.
     bool ReadString(std::string& scratch, std::string_view& text) {
         const char* start = ++p_;
-        while (p_ < end_) {
-            const auto c = static_cast<unsigned char>(*p_);
-            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-            ++p_;
-        }
+        p_ = ScanPlain(p_, end_);
         if (p_ < end_ && *p_ == '"') {
             text = std::string_view(start, static_cast<std::size_t>(p_ - start));
             ++p_;
             return true;
         }
-        // Decoding never lengthens the text, so the rest of the body bounds the result; the
+        // Decoding never lengthens the text, so the rest of the body bounds the result (and the
+        // written end stays behind the read end, which leaves room for CopyPlain's blocks); the
         // scratch buffer keeps its size between strings, so it is cleared once per body.
         const std::size_t plain = static_cast<std::size_t>(p_ - start);
         const std::size_t bound = plain + static_cast<std::size_t>(end_ - p_);
@@ -447,14 +539,7 @@ class RecordReader {
         const char* p = p_;
         const char* const end = end_;
         for (;;) {
-            const char* run = p;
-            while (p < end) {
-                const auto c = static_cast<unsigned char>(*p);
-                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-                ++p;
-            }
-            std::memcpy(w, run, static_cast<std::size_t>(p - run));
-            w += p - run;
+            CopyPlain(p, w, end);
             p_ = p;
             if (p >= end) return Malformed();
             const auto c = static_cast<unsigned char>(*p);
@@ -464,6 +549,12 @@ class RecordReader {
             }
             if (c < 0x20) return Malformed();
             if (c == '\\') {
+                const char e = p + 1 < end ? p[1] : '\0';
+                if (e == '"' || e == '\\' || e == '/') {
+                    *w++ = e;
+                    p += 2;
+                    continue;
+                }
                 if (!ReadEscape(w)) return false;
             } else {
                 const std::size_t length = Utf8Length();

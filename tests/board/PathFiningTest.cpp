@@ -194,6 +194,52 @@ TEST(PathFining, StaysShortestWhereTheSharedBackLinksPruneEveryShortestRoute) {
     EXPECT_EQ(at, 0);
 }
 
+void CutBothWays(BoardModel& b, int fromId, int toId) {
+    for (auto [from, to] : {std::pair{fromId - 1, toId - 1}, std::pair{toId - 1, fromId - 1}}) {
+        for (int& n : b[from].links) {
+            if (n == to) n = kNoTile;
+        }
+    }
+}
+
+// Routes are remembered per board; an edited board or a copy of one must not get stale routes.
+TEST(PathFining, AnEditedBoardGetsTheRoutesOfItsNewLinks) {
+    BoardModel ring = testing::RingBoard();
+    EXPECT_EQ(FindRoute(ring, 7, 0), (std::vector<int>{8, 1, 0}));
+    const BoardModel before = ring;
+    CutBothWays(ring, 9, 2);
+    EXPECT_EQ(FindRoute(ring, 7, 0), (std::vector<int>{6, 5, 4, 3, 2, 1, 0}));
+    BoardModel copy = before;
+    EXPECT_EQ(FindRoute(copy, 7, 0), (std::vector<int>{8, 1, 0}));
+
+    BoardModel board = LoadBoardFile(BoardFilePath("online"));
+    for (int a = 0; a < board.size(); ++a) {
+        for (int b = 0; b < board.size(); ++b) FindRoute(board, a, b);
+    }
+    ASSERT_EQ(Ids(*FindRoute(board, 0, 27)).at(9), 55);
+    CutBothWays(board, 10, 55);
+    BoardModel reference = board;
+    for (int a = 0; a < board.size(); ++a) {
+        for (int b = 0; b < board.size(); ++b) {
+            ASSERT_EQ(FindRoute(board, a, b), testing::EnumeratedRoute(reference, a, b))
+                << a + 1 << " -> " << b + 1;
+        }
+    }
+}
+
+// A search that starts from set back-links follows them, as the enumeration always did.
+TEST(PathFining, SetBackLinksAreSearchedFromNotLookedUp) {
+    BoardModel board = LoadBoardFile(BoardFilePath("online"));
+    for (int b = 0; b < board.size(); ++b) FindRoute(board, 0, b);
+    for (int b = 0; b < board.size(); ++b) {
+        BoardModel reference = board;
+        board[9].lastAi = 54;
+        reference[9].lastAi = 54;
+        ASSERT_EQ(FindRoute(board, 0, b), testing::EnumeratedRoute(reference, 0, b)) << b + 1;
+    }
+    for (const BoardTile& t : board.tiles) EXPECT_EQ(t.lastAi, kNoTile);
+}
+
 TEST(PathFining, NoRouteFailsTheTask) {
     // 2 -> 3 is one-way: nothing leads back from 3.
     BoardModel board = testing::MakeBoard({{1, 0, 0}, {2, 1, 0}, {3, 2, 0}}, {{1, 2}});

@@ -440,6 +440,74 @@ TEST(MatchMessageRead, BodiesReadAsDescribed) {
     }
 }
 
+// Strings past the reader's 16-byte blocks, integers around its short-integer path and lists
+// around its stack buffer of 64.
+std::vector<ReadCase> LongReadCases() {
+    using Turn = MatchMessageTurn;
+    using Start = MatchMessageStartGame;
+    using Text = MatchMessageText;
+    auto text = [](const std::string& body) { return "{\"Text\":\"" + body + "\"}"; };
+    auto reads = [](std::string expected) {
+        return Reads<Text>([expected](const Text& r) { EXPECT_EQ(r.Text, expected); });
+    };
+    auto box = [](const char* name, int count) {
+        std::string json = "{\"Box\":[";
+        Ints expected;
+        for (int i = 0; i < count; ++i) {
+            json += (i ? "," : "") + std::to_string(i * 7 - 100);
+            expected.push_back(i * 7 - 100);
+        }
+        return ReadCase{name, json + "]}",
+                        Reads<Start>([expected](const Start& r) { EXPECT_EQ(r.Box, expected); })};
+    };
+    std::string everyPosition, everyPositionRead;
+    for (int i = 0; i < 12; ++i) {
+        everyPosition += "ab\\\"";
+        everyPositionRead += "ab\"";
+    }
+    const std::string a20(20, 'a');
+    return {
+        {"a quote escaped past the first block", text(a20 + "\\\"" + a20), reads(a20 + "\"" + a20)},
+        {"escapes at every offset of a block", text(everyPosition), reads(everyPositionRead)},
+        {"Persian text after an escape and a block", text(a20 + "\\n" + "بازی جنگل بازی جنگل"),
+         reads(a20 + "\n" + "بازی جنگل بازی جنگل")},
+        {"a raw control byte past the first block of a plain string", text(a20 + "\x1f" + a20),
+         Fails<Text>()},
+        {"a raw control byte past the first block of an escaped string",
+         text("a\\t" + a20 + "\x01" + a20), Fails<Text>()},
+        {"invalid UTF-8 past the first block", text("a\\t" + a20 + "\xC3\x28" + a20),
+         Fails<Text>()},
+        {"an escaped string without its closing quote", "{\"Text\":\"a\\t" + a20 + a20,
+         Fails<Text>()},
+        {"ints of nine and ten digits",
+         R"({"Dice1":999999999,"Dice2":1000000000,"TurnPass":-999999999})",
+         Reads<Turn>([](const Turn& r) {
+             EXPECT_EQ(r.Dice1, 999999999);
+             EXPECT_EQ(r.Dice2, 1000000000);
+             EXPECT_EQ(r.TurnPass, -999999999);
+         })},
+        {"minus zero and zero", R"({"Dice1":-0,"Dice2":0})", Reads<Turn>([](const Turn& r) {
+             EXPECT_EQ(r.Dice1, 0);
+             EXPECT_EQ(r.Dice2, 0);
+         })},
+        {"an int with a leading zero", R"({"Dice1":01})", Fails<Turn>()},
+        {"an int of two zeros", R"({"Dice1":00})", Fails<Turn>()},
+        {"a lone minus", R"({"Dice1":-})", Fails<Turn>()},
+        {"an int with an upper-case exponent", R"({"Dice1":12E1})", Fails<Turn>()},
+        {"an int with a fraction in a list", R"({"Box":[1,2.5]})", Fails<Start>()},
+        box("a list of 64 ints", 64),
+        box("a list of 65 ints", 65),
+        box("a list of 200 ints", 200),
+    };
+}
+
+TEST(MatchMessageRead, LongBodiesReadAsDescribed) {
+    for (const ReadCase& c : LongReadCases()) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.json.substr(0, 40));
+        c.check(c.json);
+    }
+}
+
 TEST(MatchMessageRead, ParseErrorNamesTheMember) {
     try {
         MatchMessageTurn::Parse(R"({"Turn":"a","Dice1":4294967297})");
