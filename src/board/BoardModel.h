@@ -86,6 +86,8 @@ struct RouteMemo {
     RouteMemo(RouteMemo&&) noexcept = default;
     RouteMemo& operator=(RouteMemo&&) noexcept = default;
     ~RouteMemo() = default;
+    // A cache: two boards are the same whatever either has memoised.
+    friend bool operator==(const RouteMemo&, const RouteMemo&) { return true; }
 };
 
 struct BoardModel {
