@@ -43,6 +43,7 @@ std::set<std::string> AddressesInCode() {
         std::ifstream in(entry.path());
         for (std::string line; std::getline(in, line);) {
             if (line.find('"') == std::string::npos || line.rfind("#include", 0) == 0) continue;
+            if (line.find("AudioMixer::LoadClip") != std::string::npos) continue;  // sound clips
             for (const auto* re : {&lookUp, &inFolder})
                 for (std::sregex_iterator m(line.begin(), line.end(), *re), end; m != end; ++m)
                     out.insert((*m)[1].str());
