@@ -141,6 +141,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
                 std::lock_guard lock(server_.mu);
                 const Account* a = server_.FindAccount(userId);
                 ws->presence = StandInPresence{userId, NewUuid(), a ? a->username : ""};
+                ws->presenceJson = Dump(server_.PresenceJson(ws->presence));
                 ws->appearOnline = online;
                 ws->lang = lang;
             }
@@ -166,11 +167,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         msg->body() = std::move(res.body);
         msg->keep_alive(keepAlive);
         msg->prepare_payload();
-        std::chrono::milliseconds delay;
-        {
-            std::lock_guard lock(server_.mu);
-            delay = server_.replyDelay;
-        }
+        const std::chrono::milliseconds delay(server_.replyDelayMs.load());
         auto write = [self = shared_from_this(), msg, keepAlive] {
             http::async_write(self->stream_, *msg,
                               [self, msg, keepAlive](beast::error_code ec, std::size_t) {
@@ -244,11 +241,8 @@ void WsSession::Start(http::request<http::string_body> upgrade) {
 }
 
 void WsSession::Send(std::string text) {
-    std::chrono::milliseconds delay;
-    {
-        std::lock_guard lock(server_.mu);
-        delay = server_.replyDelay;
-    }
+    // Takes no lock: the relay calls this under its shard lock.
+    const std::chrono::milliseconds delay(server_.replyDelayMs.load());
     auto self = shared_from_this();
     if (delay.count() > 0) {
         auto timer = std::make_shared<asio::steady_timer>(ws_.get_executor(), delay);
@@ -530,7 +524,12 @@ void StandInServer::Impl::StopAll() {
         if (t.joinable()) t.join();
     }
     std::lock_guard lock(mu);
+    for (auto& [id, s] : sockets) s->listed = false;
     sockets.clear();
+    for (auto& shard : relay) {
+        std::lock_guard routes(shard.mu);
+        shard.routes.clear();
+    }
     acceptor.reset();
 }
 
@@ -687,6 +686,7 @@ void StandInServer::Impl::LeaveMatch(Match& m, const StandInPresence& p, bool no
                                  [&](const auto& x) { return x.sessionId == p.sessionId; });
     if (it == m.members.end()) return;
     m.members.erase(it);
+    SyncRelay(m.id);
     const json ev = {
         {"match_presence_event", {{"match_id", m.id}, {"leaves", json::array({PresenceJson(p)})}}}};
     for (const auto& other : m.members) Push(SessionById(other.sessionId), ev);
@@ -769,7 +769,10 @@ void StandInServer::SimulateRestart() {
     impl_->refreshKey = RandomBytes(32);
     impl_->revoked.clear();
     for (auto& [id, s] : impl_->sockets) s->Drop();
-    for (auto& [id, m] : impl_->matches) m.ended = true;
+    for (auto& [id, m] : impl_->matches) {
+        m.ended = true;
+        impl_->SyncRelay(id);
+    }
 }
 
 std::string StandInServer::CreateDeviceAccount(const std::string& deviceId,
@@ -964,6 +967,7 @@ std::string StandInServer::CreateAuthoritativeMatch(const std::string& label) {
     m.label = label;
     const std::string id = m.id;
     impl_->matches[id] = std::move(m);
+    impl_->SyncRelay(id);
     return id;
 }
 
@@ -1044,6 +1048,7 @@ void StandInServer::EndMatch(const std::string& matchId) {
     if (const auto it = impl_->matches.find(matchId); it != impl_->matches.end()) {
         it->second.ended = true;
         it->second.members.clear();
+        impl_->SyncRelay(matchId);
     }
 }
 
@@ -1056,6 +1061,7 @@ void StandInServer::FailMatch(const std::string& matchId) {
         if (auto s = impl_->SessionById(m.sessionId)) s->Close();
     }
     it->second.members.clear();
+    impl_->SyncRelay(matchId);
 }
 
 void StandInServer::DropConnections() {
@@ -1083,8 +1089,7 @@ bool StandInServer::WaitForConnections(std::size_t count, std::chrono::milliseco
 }
 
 void StandInServer::SetReplyDelay(std::chrono::milliseconds delay) {
-    std::lock_guard lock(impl_->mu);
-    impl_->replyDelay = delay;
+    impl_->replyDelayMs = delay.count();
 }
 
 void StandInServer::RefuseConnects(RefuseMode mode) {
@@ -1140,7 +1145,7 @@ std::size_t StandInServer::TotalRequestCount() const {
 }
 
 std::size_t StandInServer::SocketMessageCount(const std::string& message) const {
-    std::lock_guard lock(impl_->mu);
+    std::lock_guard lock(impl_->countsMu);
     const auto it = impl_->socketCounts.find(message);
     return it == impl_->socketCounts.end() ? 0 : it->second;
 }
@@ -1165,6 +1170,7 @@ void StandInServer::ResetCounters() {
     std::lock_guard lock(impl_->mu);
     impl_->requestCounts.clear();
     impl_->totalRequests = 0;
+    std::lock_guard counts(impl_->countsMu);
     impl_->socketCounts.clear();
 }
 
