@@ -61,7 +61,7 @@ struct Stats {
 class LoadClient : public std::enable_shared_from_this<LoadClient> {
   public:
     LoadClient(asio::io_context& ioc, Stats& stats)
-        : ws_(asio::make_strand(ioc)), timer_(ws_.get_executor()), stats_(stats) {}
+        : ws_(ioc), timer_(ws_.get_executor()), stats_(stats) {}
 
     void Connect(std::uint16_t port, const std::string& token, std::function<void(bool)> done) {
         auto self = shared_from_this();
@@ -210,15 +210,20 @@ int main(int argc, char** argv) {
     const long rssBefore = ResidentKb();
 
     Stats stats;
-    asio::io_context ioc;
-    auto work = asio::make_work_guard(ioc);
+    // One context per load thread, as in the server: the load side must not be what queues.
+    std::vector<std::unique_ptr<asio::io_context>> contexts;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> work;
     std::vector<std::thread> threads;
-    for (int i = 0; i < 4; ++i) threads.emplace_back([&] { ioc.run(); });
+    for (int i = 0; i < 4; ++i) {
+        contexts.push_back(std::make_unique<asio::io_context>(1));
+        work.push_back(asio::make_work_guard(*contexts.back()));
+    }
+    for (auto& c : contexts) threads.emplace_back([&context = *c] { context.run(); });
 
     std::vector<std::shared_ptr<LoadClient>> all;
     std::atomic<int> connected{0}, failedConnects{0};
     for (int i = 0; i < clients; ++i) {
-        auto c = std::make_shared<LoadClient>(ioc, stats);
+        auto c = std::make_shared<LoadClient>(*contexts[i % contexts.size()], stats);
         all.push_back(c);
         c->Connect(server.Port(), tokens[i], [&](bool ok) { ++(ok ? connected : failedConnects); });
     }
@@ -256,8 +261,8 @@ int main(int argc, char** argv) {
     server.WaitForConnections(0, std::chrono::seconds(30));
     const std::size_t matchesLeft = server.MatchCount();
     all.clear();
-    work.reset();
-    ioc.stop();
+    work.clear();
+    for (auto& c : contexts) c->stop();
     for (auto& t : threads) t.join();
     malloc_trim(0);
     const long rssAfter = ResidentKb();

@@ -417,18 +417,33 @@ void WsSession::TearDown() {
 // ---------------------------------------------------------------------------------------------
 // Impl: network and shared helpers
 
+namespace {
+
+std::vector<std::unique_ptr<asio::io_context>> MakeContexts(int count) {
+    std::vector<std::unique_ptr<asio::io_context>> out;
+    for (int i = 0; i < std::max(1, count); ++i)
+        out.push_back(std::make_unique<asio::io_context>(1));
+    return out;
+}
+
+}  // namespace
+
 StandInServer::Impl::Impl(Options o)
-    : opts(std::move(o)), listenStrand(asio::make_strand(ioc)), acceptRetry(listenStrand) {
+    : opts(std::move(o)),
+      contexts(MakeContexts(opts.ioThreads)),
+      ioc(*contexts.front()),
+      listenStrand(asio::make_strand(ioc)),
+      acceptRetry(listenStrand) {
     tokenKey = RandomBytes(32);
     refreshKey = RandomBytes(32);
-    work.emplace(asio::make_work_guard(ioc));
+    for (auto& c : contexts) work.push_back(asio::make_work_guard(*c));
     port = opts.port;
     Listen();
-    for (int i = 0; i < std::max(1, opts.ioThreads); ++i) {
-        ioThreads.emplace_back([this] {
+    for (auto& c : contexts) {
+        ioThreads.emplace_back([this, &context = *c] {
             for (;;) {
                 try {
-                    ioc.run();
+                    context.run();
                     break;
                 } catch (const std::exception& e) {
                     engine::log().error("stand-in server: {}", e.what());
@@ -440,6 +455,10 @@ StandInServer::Impl::Impl(Options o)
 
 StandInServer::Impl::~Impl() {
     StopAll();
+}
+
+asio::io_context& StandInServer::Impl::NextContext() {
+    return *contexts[nextContext++ % contexts.size()];
 }
 
 // Listener members run on listenStrand (or before the IO threads start).
@@ -458,7 +477,7 @@ void StandInServer::Impl::Listen() {
 
 void StandInServer::Impl::Accept() {
     tcp::acceptor* acc = acceptor.get();
-    acc->async_accept(asio::make_strand(ioc), [this, acc](beast::error_code ec, tcp::socket s) {
+    acc->async_accept(NextContext(), [this, acc](beast::error_code ec, tcp::socket s) {
         if (acceptor.get() != acc || !acc->is_open()) return;  // closed listener
         if (ec) {
             // Out of descriptors or memory, a connection reset before it was taken: the
@@ -518,8 +537,8 @@ void StandInServer::Impl::StopAll() {
         done.set_value();
     });
     done.get_future().wait_for(std::chrono::seconds(2));
-    work.reset();
-    ioc.stop();
+    work.clear();
+    for (auto& c : contexts) c->stop();
     for (auto& t : ioThreads) {
         if (t.joinable()) t.join();
     }

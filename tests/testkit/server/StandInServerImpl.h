@@ -219,6 +219,8 @@ struct StandInServer::Impl {
     void Accept();
     void CloseListener();
     void StopAll();
+    // The context the next accepted connection runs on, in turn.
+    standin::asio::io_context& NextContext();
 
     // --- REST (RestApi.cpp) ---
     standin::HttpResponse HandleHttp(const standin::HttpRequest& req);
@@ -266,11 +268,14 @@ struct StandInServer::Impl {
     void NotifyMatchState(const MatchStateIn& state);
 
     Options opts;
-    // The IO context outlives every socket: declared first, destroyed last.
-    standin::asio::io_context ioc;
-    std::optional<standin::asio::executor_work_guard<standin::asio::io_context::executor_type>>
-        work;
+    // One IO context per IO thread: a connection stays on the thread it was accepted on, and
+    // the threads share no queue. The contexts outlive every socket: declared first, destroyed
+    // last. ioc is the first, which also runs the listener.
+    std::vector<std::unique_ptr<standin::asio::io_context>> contexts;
+    standin::asio::io_context& ioc;
+    std::vector<standin::asio::executor_work_guard<standin::asio::io_context::executor_type>> work;
     std::vector<std::thread> ioThreads;
+    std::atomic<std::size_t> nextContext{0};
     // The listener's own strand: accepts, back-off and listener changes never overlap.
     standin::asio::strand<standin::asio::io_context::executor_type> listenStrand;
     std::unique_ptr<standin::tcp::acceptor> acceptor;
