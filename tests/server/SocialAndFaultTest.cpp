@@ -243,6 +243,7 @@ TEST_F(SocialTest, RelayedMatchDeliversToOthersOrChosenPresences) {
     ASSERT_TRUE(created);
     const std::string matchId = created->at("match").at("match_id");
     EXPECT_EQ(matchId.back(), '.');
+    const json aSelf = created->at("match").at("self");
     json bSelf, cSelf;
     for (auto [s, self] : {std::pair{sb.get(), &bSelf}, std::pair{sc.get(), &cSelf}}) {
         s->Send({{"cid", "2"}, {"match_join", {{"match_id", matchId}}}});
@@ -256,15 +257,32 @@ TEST_F(SocialTest, RelayedMatchDeliversToOthersOrChosenPresences) {
     for (auto* s : {sb.get(), sc.get()}) {
         const auto d = s->NextWith("match_data");
         ASSERT_TRUE(d);
-        EXPECT_EQ(d->at("match_data").at("op_code"), "101");
+        EXPECT_EQ(d->at("match_data"), (json{{"match_id", matchId},
+                                             {"presence", aSelf},
+                                             {"op_code", "101"},
+                                             {"data", "eyJ0aWxlIjoxMn0="}}));
         EXPECT_EQ(d->at("match_data").at("presence").at("user_id"), a.id);
         EXPECT_FALSE(d->contains("cid"));
     }
     sa->Send({{"match_data_send",
-               {{"match_id", matchId}, {"op_code", 102}, {"presences", json::array({bSelf})}}}});
-    EXPECT_TRUE(sb->NextWith("match_data"));
+               {{"match_id", matchId},
+                {"op_code", 102},
+                {"presences", json::array({bSelf})},
+                {"reliable", true}}}});
+    const auto chosen = sb->NextWith("match_data");
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(
+        chosen->at("match_data"),
+        (json{{"match_id", matchId}, {"presence", aSelf}, {"op_code", "102"}, {"reliable", true}}));
     EXPECT_FALSE(sc->NextWith("match_data", 300ms));
     EXPECT_FALSE(sa->NextWith("match_data", 100ms));  // no echo to the sender
+
+    // A member that left gets nothing more; the others still do.
+    sb->Send({{"cid", "5"}, {"match_leave", {{"match_id", matchId}}}});
+    ASSERT_TRUE(sb->NextWith("cid"));
+    sa->Send({{"match_data_send", {{"match_id", matchId}, {"op_code", 103}}}});
+    EXPECT_EQ(sc->NextWith("match_data").value().at("match_data").at("op_code"), "103");
+    EXPECT_FALSE(sb->NextWith("match_data", 300ms));
 
     sb->Send(
         {{"cid", "3"}, {"match_join", {{"match_id", "5b1f4bfb-5d6b-4bd4-9cc9-6b7f5c7b0e6a."}}}});

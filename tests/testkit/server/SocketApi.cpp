@@ -322,7 +322,10 @@ void SocketCall::MatchCreate() {
     m.id = id;
     const bool member = std::any_of(m.members.begin(), m.members.end(),
                                     [&](const auto& p) { return p.sessionId == me_.sessionId; });
-    if (!member) m.members.push_back(me_);
+    if (!member) {
+        m.members.push_back(me_);
+        s_.SyncRelay(id);
+    }
     json reply = {{"match_id", id}, {"size", int(m.members.size())}};
     json others = json::array();
     for (const auto& p : m.members) {
@@ -409,6 +412,7 @@ void SocketCall::JoinMatch(Match& m, bool authoritative) {
     Match& match = it->second;
     const json reply = replyFor(match, false);
     match.members.push_back(me_);
+    s_.SyncRelay(id);
     s_.changed.notify_all();
     const json ev = {{"match_presence_event", {{"match_id", id}, {"joins", json::array({Me()})}}}};
     if (!authoritative) {
@@ -444,32 +448,19 @@ void SocketCall::MatchDataSend() {
                      [&](const auto& p) { return p.sessionId == me_.sessionId; })) {
         return;
     }
+    if (!m.authoritative) {
+        s_.RelayMatchData(session_, body_);
+        return;
+    }
     const std::int64_t op = body_.value("op_code", std::int64_t{0});
     const std::string data = Str(body_, "data");
     const bool reliable = body_.value("reliable", false);
-    if (m.authoritative) {
-        MatchStateIn state{id, me_, op, data, reliable};
-        m.states.push_back(state);
-        s_.changed.notify_all();
-        lock_.unlock();
-        s_.NotifyMatchState(state);
-        lock_.lock();
-        return;
-    }
-    json md = {{"match_id", id}, {"presence", Me()}};
-    if (op != 0) md["op_code"] = std::to_string(op);
-    if (!data.empty()) md["data"] = Base64Encode(data);
-    if (reliable) md["reliable"] = true;
-    const json push = {{"match_data", md}};
-    std::set<std::string> targets;
-    if (const auto p = body_.find("presences"); p != body_.end() && !p->empty()) {
-        for (const auto& x : *p) targets.insert(Str(x, "session_id"));
-    }
-    for (const auto& member : m.members) {
-        const bool wanted = targets.empty() ? member.sessionId != me_.sessionId
-                                            : targets.count(member.sessionId) > 0;
-        if (wanted) s_.Push(s_.SessionById(member.sessionId), push);
-    }
+    MatchStateIn state{id, me_, op, data, reliable};
+    m.states.push_back(state);
+    s_.changed.notify_all();
+    lock_.unlock();
+    s_.NotifyMatchState(state);
+    lock_.lock();
 }
 
 // --- channels --------------------------------------------------------------------------------
@@ -1029,6 +1020,7 @@ void StandInServer::Impl::OnSocketOpen(const WsSessionPtr& s) {
     std::lock_guard lock(mu);
     if (s->finished) return;
     sockets[s->presence.sessionId] = s;
+    s->listed = true;
     changed.notify_all();
     if (s->appearOnline) {
         statuses[s->presence.sessionId] = "";
@@ -1044,15 +1036,80 @@ void StandInServer::Impl::ForgetEmptyRelayedMatches() {
     }
 }
 
+standin::RelayShard& StandInServer::Impl::RelayShardOf(const std::string& matchId) {
+    return relay[std::hash<std::string>{}(matchId) % relay.size()];
+}
+
+void StandInServer::Impl::SyncRelay(const std::string& matchId) {
+    std::vector<RelayMember> members;
+    const auto it = matches.find(matchId);
+    if (it != matches.end() && !it->second.authoritative && !it->second.ended) {
+        for (const auto& p : it->second.members) {
+            if (auto session = SessionById(p.sessionId)) members.push_back({p.sessionId, session});
+        }
+    }
+    auto& shard = RelayShardOf(matchId);
+    std::lock_guard lock(shard.mu);
+    // A match with no members has no route; the locked path answers for it.
+    if (members.empty()) {
+        shard.routes.erase(matchId);
+    } else {
+        shard.routes[matchId] = std::move(members);
+    }
+}
+
+bool StandInServer::Impl::RelayMatchData(const WsSessionPtr& s, const json& body) {
+    const std::string id = Str(body, "match_id");
+    if (!SplitMatchId(id)) return false;
+    // Built before the shard is locked: the frame depends only on the sender and the message.
+    const std::int64_t op = body.value("op_code", std::int64_t{0});
+    const std::string data = Str(body, "data");
+    std::string text = R"({"match_data":{)";
+    if (!data.empty()) text += R"("data":")" + Base64Encode(data) + R"(",)";
+    text += R"("match_id":)" + Dump(json(id));
+    if (op != 0) text += R"(,"op_code":")" + std::to_string(op) + '"';
+    text += R"(,"presence":)" + s->presenceJson;
+    if (body.value("reliable", false)) text += R"(,"reliable":true)";
+    text += "}}";
+    std::set<std::string> targets;
+    if (const auto p = body.find("presences"); p != body.end() && !p->empty()) {
+        for (const auto& x : *p) targets.insert(Str(x, "session_id"));
+    }
+    const std::string& me = s->presence.sessionId;
+    auto& shard = RelayShardOf(id);
+    // Sent under the shard lock: a member that leaves gets nothing relayed after its leave.
+    std::lock_guard lock(shard.mu);
+    const auto it = shard.routes.find(id);
+    if (it == shard.routes.end()) return false;
+    const auto& members = it->second;
+    if (std::none_of(members.begin(), members.end(),
+                     [&](const RelayMember& m) { return m.sessionId == me; })) {
+        return true;
+    }
+    for (const auto& m : members) {
+        const bool wanted = targets.empty() ? m.sessionId != me : targets.count(m.sessionId) > 0;
+        if (wanted) m.session->Send(text);
+    }
+    return true;
+}
+
+void StandInServer::Impl::CountSocketMessage(const std::string& name) {
+    std::lock_guard lock(countsMu);
+    ++socketCounts[name];
+}
+
 bool StandInServer::Impl::OnSocketText(const WsSessionPtr& s, const std::string& text) {
     auto env = Decode(text);
-    std::unique_lock lock(mu);
     if (!env) {
-        ++socketCounts["(undecodable)"];
+        CountSocketMessage("(undecodable)");
         return false;
     }
-    ++socketCounts[env->name];
-    if (s->finished || !sockets.count(s->presence.sessionId)) return true;
+    CountSocketMessage(env->name);
+    if (s->finished || !s->listed) return true;
+    // Relayed match data, the bulk of the traffic, passes the server lock by.
+    if (env->name == "match_data_send" && RelayMatchData(s, env->body)) return true;
+    std::unique_lock lock(mu);
+    if (s->finished || !s->listed) return true;
     SocketCall(*this, s, std::move(*env), lock).Run();
     return true;
 }
@@ -1064,6 +1121,7 @@ void StandInServer::Impl::OnSocketClosed(const WsSessionPtr& s) {
         const auto it = sockets.find(s->presence.sessionId);
         if (it == sockets.end() || it->second != s) return;
         sockets.erase(it);
+        s->listed = false;
         const StandInPresence& me = s->presence;
         for (auto& [id, m] : matches) {
             if (!m.ended) LeaveMatch(m, me, true);

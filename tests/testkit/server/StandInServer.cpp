@@ -141,6 +141,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
                 std::lock_guard lock(server_.mu);
                 const Account* a = server_.FindAccount(userId);
                 ws->presence = StandInPresence{userId, NewUuid(), a ? a->username : ""};
+                ws->presenceJson = Dump(server_.PresenceJson(ws->presence));
                 ws->appearOnline = online;
                 ws->lang = lang;
             }
@@ -166,11 +167,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         msg->body() = std::move(res.body);
         msg->keep_alive(keepAlive);
         msg->prepare_payload();
-        std::chrono::milliseconds delay;
-        {
-            std::lock_guard lock(server_.mu);
-            delay = server_.replyDelay;
-        }
+        const std::chrono::milliseconds delay(server_.replyDelayMs.load());
         auto write = [self = shared_from_this(), msg, keepAlive] {
             http::async_write(self->stream_, *msg,
                               [self, msg, keepAlive](beast::error_code ec, std::size_t) {
@@ -244,11 +241,8 @@ void WsSession::Start(http::request<http::string_body> upgrade) {
 }
 
 void WsSession::Send(std::string text) {
-    std::chrono::milliseconds delay;
-    {
-        std::lock_guard lock(server_.mu);
-        delay = server_.replyDelay;
-    }
+    // Takes no lock: the relay calls this under its shard lock.
+    const std::chrono::milliseconds delay(server_.replyDelayMs.load());
     auto self = shared_from_this();
     if (delay.count() > 0) {
         auto timer = std::make_shared<asio::steady_timer>(ws_.get_executor(), delay);
@@ -423,18 +417,33 @@ void WsSession::TearDown() {
 // ---------------------------------------------------------------------------------------------
 // Impl: network and shared helpers
 
+namespace {
+
+std::vector<std::unique_ptr<asio::io_context>> MakeContexts(int count) {
+    std::vector<std::unique_ptr<asio::io_context>> out;
+    for (int i = 0; i < std::max(1, count); ++i)
+        out.push_back(std::make_unique<asio::io_context>(1));
+    return out;
+}
+
+}  // namespace
+
 StandInServer::Impl::Impl(Options o)
-    : opts(std::move(o)), listenStrand(asio::make_strand(ioc)), acceptRetry(listenStrand) {
+    : opts(std::move(o)),
+      contexts(MakeContexts(opts.ioThreads)),
+      ioc(*contexts.front()),
+      listenStrand(asio::make_strand(ioc)),
+      acceptRetry(listenStrand) {
     tokenKey = RandomBytes(32);
     refreshKey = RandomBytes(32);
-    work.emplace(asio::make_work_guard(ioc));
+    for (auto& c : contexts) work.push_back(asio::make_work_guard(*c));
     port = opts.port;
     Listen();
-    for (int i = 0; i < std::max(1, opts.ioThreads); ++i) {
-        ioThreads.emplace_back([this] {
+    for (auto& c : contexts) {
+        ioThreads.emplace_back([this, &context = *c] {
             for (;;) {
                 try {
-                    ioc.run();
+                    context.run();
                     break;
                 } catch (const std::exception& e) {
                     engine::log().error("stand-in server: {}", e.what());
@@ -446,6 +455,10 @@ StandInServer::Impl::Impl(Options o)
 
 StandInServer::Impl::~Impl() {
     StopAll();
+}
+
+asio::io_context& StandInServer::Impl::NextContext() {
+    return *contexts[nextContext++ % contexts.size()];
 }
 
 // Listener members run on listenStrand (or before the IO threads start).
@@ -464,7 +477,7 @@ void StandInServer::Impl::Listen() {
 
 void StandInServer::Impl::Accept() {
     tcp::acceptor* acc = acceptor.get();
-    acc->async_accept(asio::make_strand(ioc), [this, acc](beast::error_code ec, tcp::socket s) {
+    acc->async_accept(NextContext(), [this, acc](beast::error_code ec, tcp::socket s) {
         if (acceptor.get() != acc || !acc->is_open()) return;  // closed listener
         if (ec) {
             // Out of descriptors or memory, a connection reset before it was taken: the
@@ -524,13 +537,18 @@ void StandInServer::Impl::StopAll() {
         done.set_value();
     });
     done.get_future().wait_for(std::chrono::seconds(2));
-    work.reset();
-    ioc.stop();
+    work.clear();
+    for (auto& c : contexts) c->stop();
     for (auto& t : ioThreads) {
         if (t.joinable()) t.join();
     }
     std::lock_guard lock(mu);
+    for (auto& [id, s] : sockets) s->listed = false;
     sockets.clear();
+    for (auto& shard : relay) {
+        std::lock_guard routes(shard.mu);
+        shard.routes.clear();
+    }
     acceptor.reset();
 }
 
@@ -687,6 +705,7 @@ void StandInServer::Impl::LeaveMatch(Match& m, const StandInPresence& p, bool no
                                  [&](const auto& x) { return x.sessionId == p.sessionId; });
     if (it == m.members.end()) return;
     m.members.erase(it);
+    SyncRelay(m.id);
     const json ev = {
         {"match_presence_event", {{"match_id", m.id}, {"leaves", json::array({PresenceJson(p)})}}}};
     for (const auto& other : m.members) Push(SessionById(other.sessionId), ev);
@@ -769,7 +788,10 @@ void StandInServer::SimulateRestart() {
     impl_->refreshKey = RandomBytes(32);
     impl_->revoked.clear();
     for (auto& [id, s] : impl_->sockets) s->Drop();
-    for (auto& [id, m] : impl_->matches) m.ended = true;
+    for (auto& [id, m] : impl_->matches) {
+        m.ended = true;
+        impl_->SyncRelay(id);
+    }
 }
 
 std::string StandInServer::CreateDeviceAccount(const std::string& deviceId,
@@ -979,6 +1001,7 @@ std::string StandInServer::CreateAuthoritativeMatch(const std::string& label) {
     m.label = label;
     const std::string id = m.id;
     impl_->matches[id] = std::move(m);
+    impl_->SyncRelay(id);
     return id;
 }
 
@@ -1059,6 +1082,7 @@ void StandInServer::EndMatch(const std::string& matchId) {
     if (const auto it = impl_->matches.find(matchId); it != impl_->matches.end()) {
         it->second.ended = true;
         it->second.members.clear();
+        impl_->SyncRelay(matchId);
     }
 }
 
@@ -1071,6 +1095,7 @@ void StandInServer::FailMatch(const std::string& matchId) {
         if (auto s = impl_->SessionById(m.sessionId)) s->Close();
     }
     it->second.members.clear();
+    impl_->SyncRelay(matchId);
 }
 
 void StandInServer::DropConnections() {
@@ -1098,8 +1123,7 @@ bool StandInServer::WaitForConnections(std::size_t count, std::chrono::milliseco
 }
 
 void StandInServer::SetReplyDelay(std::chrono::milliseconds delay) {
-    std::lock_guard lock(impl_->mu);
-    impl_->replyDelay = delay;
+    impl_->replyDelayMs = delay.count();
 }
 
 void StandInServer::RefuseConnects(RefuseMode mode) {
@@ -1155,7 +1179,7 @@ std::size_t StandInServer::TotalRequestCount() const {
 }
 
 std::size_t StandInServer::SocketMessageCount(const std::string& message) const {
-    std::lock_guard lock(impl_->mu);
+    std::lock_guard lock(impl_->countsMu);
     const auto it = impl_->socketCounts.find(message);
     return it == impl_->socketCounts.end() ? 0 : it->second;
 }
@@ -1180,6 +1204,7 @@ void StandInServer::ResetCounters() {
     std::lock_guard lock(impl_->mu);
     impl_->requestCounts.clear();
     impl_->totalRequests = 0;
+    std::lock_guard counts(impl_->countsMu);
     impl_->socketCounts.clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Internals of StandInServer shared by its source files. Not for tests.
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -7,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <unordered_map>
 
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
@@ -171,6 +173,17 @@ struct Ticket {
 class WsSession;
 using WsSessionPtr = std::shared_ptr<WsSession>;
 
+// A relayed match's members as the relay reads them without the server lock.
+struct RelayMember {
+    std::string sessionId;
+    WsSessionPtr session;
+};
+
+struct RelayShard {
+    std::mutex mu;
+    std::unordered_map<std::string, std::vector<RelayMember>> routes;  // by match id
+};
+
 struct HttpRequest {
     std::string method;
     std::string path;  // percent-decoded
@@ -206,6 +219,8 @@ struct StandInServer::Impl {
     void Accept();
     void CloseListener();
     void StopAll();
+    // The context the next accepted connection runs on, in turn.
+    standin::asio::io_context& NextContext();
 
     // --- REST (RestApi.cpp) ---
     standin::HttpResponse HandleHttp(const standin::HttpRequest& req);
@@ -220,6 +235,13 @@ struct StandInServer::Impl {
     void OnSocketClosed(const WsSessionPtr& s);
     // A relayed match lives while it has members, as on the real server.
     void ForgetEmptyRelayedMatches();
+    // Relays match data of a relayed match without the server lock; false when the match is
+    // not a live relayed one (the locked path then answers).
+    bool RelayMatchData(const WsSessionPtr& s, const json& body);
+    // Mirrors a match's members into the relay routes; called under mu after every change.
+    void SyncRelay(const std::string& matchId);
+    standin::RelayShard& RelayShardOf(const std::string& matchId);
+    void CountSocketMessage(const std::string& name);
 
     // --- shared helpers (StandInServer.cpp) ---
     std::int64_t Now() const;
@@ -246,11 +268,14 @@ struct StandInServer::Impl {
     void NotifyMatchState(const MatchStateIn& state);
 
     Options opts;
-    // The IO context outlives every socket: declared first, destroyed last.
-    standin::asio::io_context ioc;
-    std::optional<standin::asio::executor_work_guard<standin::asio::io_context::executor_type>>
-        work;
+    // One IO context per IO thread: a connection stays on the thread it was accepted on, and
+    // the threads share no queue. The contexts outlive every socket: declared first, destroyed
+    // last. ioc is the first, which also runs the listener.
+    std::vector<std::unique_ptr<standin::asio::io_context>> contexts;
+    standin::asio::io_context& ioc;
+    std::vector<standin::asio::executor_work_guard<standin::asio::io_context::executor_type>> work;
     std::vector<std::thread> ioThreads;
+    std::atomic<std::size_t> nextContext{0};
     // The listener's own strand: accepts, back-off and listener changes never overlap.
     standin::asio::strand<standin::asio::io_context::executor_type> listenStrand;
     std::unique_ptr<standin::tcp::acceptor> acceptor;
@@ -264,6 +289,9 @@ struct StandInServer::Impl {
     // Held (never with mu) while a test's callback runs: the IO threads call them one at a time.
     std::recursive_mutex hookMu;
     mutable std::condition_variable_any changed;
+    // Relayed match data goes through these alone, never through mu, so that pairs do not
+    // queue behind each other. Lock order: mu, then a shard; nothing is locked under a shard.
+    std::array<standin::RelayShard, 64> relay;
 
     // Tokens: a restart changes the keys, which voids every token issued before.
     std::string tokenKey;
@@ -297,12 +325,13 @@ struct StandInServer::Impl {
     std::string UsernameRefusal(const std::string& name) const;
     std::function<void(const MatchPresenceChange&)> onMatchPresence;
 
-    std::chrono::milliseconds replyDelay{0};
+    std::atomic<std::chrono::milliseconds::rep> replyDelayMs{0};
     RefuseMode refuse = RefuseMode::None;
     std::atomic<bool> keepAlive{true};
 
     std::map<std::string, std::size_t> requestCounts;
     std::size_t totalRequests = 0;
+    mutable std::mutex countsMu;  // guards socketCounts alone
     std::map<std::string, std::size_t> socketCounts;
 };
 
@@ -325,9 +354,11 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     void SendPingNow();
 
     StandInPresence presence;
+    std::string presenceJson;  // the presence as relayed messages carry it
     bool appearOnline = false;
     std::string lang = "en";
     std::atomic<bool> finished{false};
+    std::atomic<bool> listed{false};  // among the server's sockets
 
   private:
     struct Out {
