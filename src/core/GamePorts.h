@@ -1,6 +1,7 @@
 #pragma once
 // What the session, sign-in and boot flows need of the floors above core: the menu's overlay and
-// error panels, the settings page's sign-in state, the match hub and the rewarded video. Core
+// error panels, the settings page's sign-in state, the match hub and the rewarded video; and what
+// the menu hub needs of the item managers beside it (shop re-sorts, the daily reward). Core
 // owns these interfaces; the higher floors implement them and the app's scene wiring
 // (app/scenes/GamePorts.cpp) fills the slots with look-ups of the live scene objects. A slot left
 // empty, or a look-up that finds nothing, reads as that object missing from the scene.
@@ -69,11 +70,27 @@ class RewardedVideo {
     ~RewardedVideo() = default;
 };
 
+// The item managers and the daily gifts screen as the menu hub reaches them when it opens their
+// screens: each shop's catalogue re-sort runs just before the shop shows, the reward pick right
+// after the gifts screen shows. A manager missing from the scene skips its call.
+class ItemsLink {
+  public:
+    virtual void SetOrderDice() = 0;
+    virtual void SetOrderPet() = 0;
+    virtual void SetOrderSuit() = 0;
+    virtual void SetOrderSkin() = 0;
+    virtual void ShowDailyReward() = 0;
+
+  protected:
+    ~ItemsLink() = default;
+};
+
 struct GamePorts {
     std::function<MenuPresenter*()> menu;
     std::function<LoginModePresenter*()> loginMode;
     std::function<MatchHubLink*()> matchHub;
     std::function<RewardedVideo*()> rewardedVideo;
+    std::function<ItemsLink*()> items;
 
     static GamePorts& Current();
 
@@ -82,6 +99,7 @@ struct GamePorts {
     static LoginModePresenter* LoginMode() { return Find(Current().loginMode); }
     static MatchHubLink* MatchHub() { return Find(Current().matchHub); }
     static RewardedVideo* Video() { return Find(Current().rewardedVideo); }
+    static ItemsLink* Items() { return Find(Current().items); }
 
   private:
     template <class T>

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "backend/ApiError.h"
+#include "backend/TransportError.h"
 #include "core/AvatarAddress.h"
 #include "core/CafeBazaarEventListener.h"
 #include "core/GamePorts.h"
@@ -232,12 +233,14 @@ engine::Task<AuthenticationResponse> NakamaSessionManager::LoginWithIdentity() {
     co_return r;
 }
 
-engine::Task<AuthenticationResponse> NakamaSessionManager::Authenticate(Identity identity) {
+engine::Task<AuthenticationResponse> NakamaSessionManager::Authenticate(
+    Identity identity, std::optional<std::string> id) {
     if (identity == Identity::Device) GetDeviceId();
+    if (!id) id = IdentityId(identity);
     bool notFound = false;
     std::string failure;
     try {
-        auto session = co_await RequestSession(identity == Identity::Device, IdentityId(identity));
+        auto session = co_await RequestSession(identity == Identity::Device, *id);
         Session = session;
         if (identity == Identity::Device) engine::log().info("Device authenticated with token:");
         co_return AuthenticationResponse::Authenticated;
@@ -256,13 +259,14 @@ engine::Task<AuthenticationResponse> NakamaSessionManager::Authenticate(Identity
             engine::log().error("The client failed to connect to the game server: {}", e.what());
         }
     }
-    if (notFound) co_return co_await CreateAccount(identity);
+    if (notFound) co_return co_await CreateAccount(identity, *id);
     co_return AuthenticationResponse::Error;
 }
 
-engine::Task<AuthenticationResponse> NakamaSessionManager::CreateAccount(Identity identity) {
+engine::Task<AuthenticationResponse> NakamaSessionManager::CreateAccount(Identity identity,
+                                                                         std::string id) {
     try {
-        auto session = co_await RequestSession(identity == Identity::Device, IdentityId(identity));
+        auto session = co_await RequestSession(identity == Identity::Device, id);
         Session = session;
         co_return AuthenticationResponse::NewAccountCreated;
     } catch (const std::exception& e) {
@@ -274,9 +278,13 @@ engine::Task<AuthenticationResponse> NakamaSessionManager::CreateAccount(Identit
 }
 
 engine::Task<bool> NakamaSessionManager::AuthenticateAsyncAgain() {
+    return ReLogin(ChooseIdentity(), std::nullopt);
+}
+
+engine::Task<bool> NakamaSessionManager::ReLogin(Identity identity, std::optional<std::string> id) {
     bool ok = false;
     try {
-        auto r = co_await Authenticate(ChooseIdentity());
+        auto r = co_await Authenticate(identity, std::move(id));
         ok = r != AuthenticationResponse::Error;
     } catch (const std::exception& e) {
         engine::log().error("Re-login failed: {}", e.what());
@@ -365,7 +373,7 @@ engine::Task<void> NakamaSessionManager::ConnectSocketOnce(const backend::Sessio
     DetachSocketCheck();
     auto settings = engine::Settings::Current();
     co_await socket->ConnectAsync(session, false, static_cast<int>(settings.socketConnectTimeout),
-                                   "en");
+                                  "en");
     AttachSocketCheck();
 }
 
@@ -513,8 +521,7 @@ engine::Task<std::optional<backend::User>> NakamaSessionManager::GetUserInfoAsyn
         if (!Session) throw std::runtime_error("no session");
         std::vector<std::string> ids(1, userId);
         std::vector<std::string> names(1, username);
-        auto users =
-            co_await Client().GetUsersAsync(*Session, ids, names);
+        auto users = co_await Client().GetUsersAsync(*Session, ids, names);
         if (users.users.empty()) {
             engine::log().warn("Couldn't find user with id: {}", userId);
             co_return std::nullopt;
@@ -565,6 +572,9 @@ engine::Task<void> NakamaSessionManager::RunUpdate(backend::AccountUpdate update
     } catch (const backend::ApiError& e) {
         engine::log().error("Couldn't update user info with code {}: {}", e.StatusCode(), e.what());
         rejected = true;
+    } catch (const backend::TransportError& e) {
+        engine::log().error("Couldn't update user info: {}", e.what());
+        rejected = true;
     }
     if (rejected) {
         // Whatever the status, the player must not be left behind an overlay.
@@ -589,15 +599,25 @@ engine::Task<void> NakamaSessionManager::LinkDeviceId() {
 
 engine::Task<void> NakamaSessionManager::RunLinkDevice() {
     bool linked = false;
+    bool refused = false;
     try {
         if (!Session) throw std::runtime_error("no session");
         co_await Client().LinkDeviceAsync(*Session, platform::Device::UniqueIdentifier());
         linked = true;
+    } catch (const backend::ApiError& e) {
+        engine::log().warn("Device link refused: {}", e.what());
+        refused = true;
     } catch (const std::exception& e) {
         engine::log().warn("Device link failed: {}", e.what());
     }
     if (linked) {
         UnLinkToCafeBazaar();
+        co_return;
+    }
+    if (!refused) {
+        // Nothing changed on the server, and a guest's stored device id is its account: a sign-out
+        // here would lose it.
+        ShowError(false);
         co_return;
     }
     if (auto* settings = GamePorts::LoginMode()) settings->CafeLogOut();
@@ -606,6 +626,7 @@ engine::Task<void> NakamaSessionManager::RunLinkDevice() {
 
 void NakamaSessionManager::LinkToGoogle() {
     previousGoogleId_ = engine::Prefs::GetString("GoogleId", "");
+    RememberLinkLogin();
     if (auto* menu = GamePorts::Menu()) menu->ShowLoading();
     if (auto* signIn = SigninSampleScript::Instance()) signIn->OnSignInLink();
 }
@@ -625,8 +646,15 @@ engine::Task<void> NakamaSessionManager::CallBackLinkedGoogle() {
     return done->GetTask();
 }
 
+void NakamaSessionManager::RememberLinkLogin() {
+    Identity identity = ChooseIdentity();
+    if (identity == Identity::Device) GetDeviceId();
+    linkLogin_ = LoginIdentity{identity, IdentityId(identity)};
+}
+
 void NakamaSessionManager::LinkToCafeBazaar() {
     previousCafeId_ = engine::Prefs::GetString("CafeId", "");
+    RememberLinkLogin();
     if (auto* menu = GamePorts::Menu()) menu->ShowLoading();
     if (auto* store = CafeBazaarEventListener::Instance()) store->SignInCafeBazaarForLink();
 }
@@ -643,10 +671,24 @@ engine::Task<void> NakamaSessionManager::RunCallBackLinked(bool google) {
         ShowError(false);
         co_return;
     }
+    // The sign-in has stored the new id already: the identity choice would now pick it and log in
+    // to a new account made for it. A lapsed session logs in again as it was before the sign-in.
+    std::optional<LoginIdentity> before = std::move(linkLogin_);
+    linkLogin_.reset();
     bool linked = false;
     try {
-        if (!IsConnected()) co_await AuthenticateAsyncAgain();
+        if (!IsConnected()) {
+            if (before) {
+                co_await ReLogin(before->kind, before->id);
+            } else {
+                co_await AuthenticateAsyncAgain();
+            }
+        }
         if (!Session) throw std::runtime_error("no session");
+        // The id goes only to the account the player asked from.
+        if (!Account || Session->UserId() != Account->user.id) {
+            throw std::runtime_error("the session is not the linking account's");
+        }
         co_await Client().LinkCustomAsync(*Session, id);
         linked = true;
     } catch (const std::exception& e) {

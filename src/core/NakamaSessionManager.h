@@ -15,9 +15,9 @@
 #include "backend/Client.h"
 #include "backend/Session.h"
 #include "backend/Socket.h"
-#include "engine/Singleton.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
+#include "engine/Singleton.h"
 #include "engine/Task.h"
 
 namespace forest {
@@ -124,19 +124,27 @@ class NakamaSessionManager : public engine::Singleton<NakamaSessionManager> {
 
   private:
     enum class Identity { Device, Google, Cafe };
+    struct LoginIdentity {
+        Identity kind;
+        std::string id;
+    };
     Identity ChooseIdentity() const;
     std::string IdentityId(Identity identity) const;
     void GetDeviceId();
     engine::Task<AuthenticationResponse> RunConnect();
     engine::Task<AuthenticationResponse> RestoreTokenAsync();
     engine::Task<AuthenticationResponse> LoginWithIdentity();
-    engine::Task<AuthenticationResponse> Authenticate(Identity identity);
-    engine::Task<AuthenticationResponse> CreateAccount(Identity identity);
+    // With no id given, the identity's current one.
+    engine::Task<AuthenticationResponse> Authenticate(Identity identity,
+                                                      std::optional<std::string> id = {});
+    engine::Task<AuthenticationResponse> CreateAccount(Identity identity, std::string id);
+    engine::Task<bool> ReLogin(Identity identity, std::optional<std::string> id);
     engine::Task<void> RunUpdate(backend::AccountUpdate update);
     engine::Task<void> RunGetMyAccount();
     engine::Task<void> RunGetUserAccount(std::vector<std::string> usernames);
     engine::Task<void> RunLinkDevice();
     engine::Task<void> RunCallBackLinked(bool google);
+    void RememberLinkLogin();
     engine::Task<void> ConnectSocketOnce(const backend::Session& session);
     engine::Routine conectAganie();
     void StoreSessionToken();
@@ -155,6 +163,9 @@ class NakamaSessionManager : public engine::Singleton<NakamaSessionManager> {
     // The stored ids before a link sign-in, put back when the server refuses the link.
     std::string previousGoogleId_;
     std::string previousCafeId_;
+    // The login in force when a link sign-in started: a lapsed session logs in again with it,
+    // not with the id the sign-in has just stored.
+    std::optional<LoginIdentity> linkLogin_;
 };
 
 }  // namespace forest

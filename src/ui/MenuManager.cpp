@@ -21,6 +21,12 @@ void JoinStream(const char* name) {
     if (auto* stream = StreamNakama::Instance()) stream->Join(name);
 }
 
+// A shop's catalogue re-sort, or the gifts screen's reward pick.
+template <class Call>
+void WithItems(Call call) {
+    if (auto* items = GamePorts::Items()) call(*items);
+}
+
 }  // namespace
 
 void MenuManager::Open(const char* designEvent, bool withClick, const Obj& target) {
@@ -90,17 +96,18 @@ void MenuManager::ShowGoldShop() {
     Open("uiClick:Shop:GoldShop", true, goldShop);
 }
 
-// The item shops re-sort their catalogues before opening once the item managers exist; until
-// then the avatars hide and the shop opens.
+// The item shops re-sort their catalogues before the avatars hide and the shop opens.
 void MenuManager::ShowDiceShop() {
     ClickSound();
     platform::Analytics::NewDesignEvent("uiClick:Shop:DiceShop");
+    WithItems([](ItemsLink& items) { items.SetOrderDice(); });
     SetSkins(false);
     SetActive(diceShop, true);
 }
 void MenuManager::ShowPetShop() {
     ClickSound();
     platform::Analytics::NewDesignEvent("uiClick:Shop:PetShop");
+    WithItems([](ItemsLink& items) { items.SetOrderPet(); });
     SetSkins(false);
     SetActive(petShop, true);
 }
@@ -113,10 +120,12 @@ void MenuManager::ShowVipShop() {
 void MenuManager::ShowSuitShop() {
     ClickSound();
     platform::Analytics::NewDesignEvent("uiClick:Shop:SuitShop");
+    WithItems([](ItemsLink& items) { items.SetOrderSuit(); });
     SetSkins(false);
     SetActive(suitShop, true);
 }
 void MenuManager::ShowSuitRandomize() {
+    WithItems([](ItemsLink& items) { items.SetOrderSuit(); });
     SetSkins(false);
     SetActive(suitShop, true);
     SetActive(suitBackButton, false);
@@ -131,11 +140,13 @@ void MenuManager::ShowBackSuit() {
 void MenuManager::ShowSkinShop() {
     ClickSound();
     platform::Analytics::NewDesignEvent("uiClick:Shop:SkinStickerShop");
+    WithItems([](ItemsLink& items) { items.SetOrderSkin(); });
     SetSkins(false);
     SetActive(skinShop, true);
 }
 void MenuManager::ShowSkinPart() {
     platform::Analytics::NewDesignEvent("uiClick:Shop:SkinShop");
+    WithItems([](ItemsLink& items) { items.SetOrderSkin(); });
     SetActive(skinPart, true);
     SetActive(stickerPart, false);
 }
@@ -182,6 +193,7 @@ void MenuManager::ShowTable3() {
 
 void MenuManager::ShowGift() {
     Open("uiClick:Gift", true, gift);
+    WithItems([](ItemsLink& items) { items.ShowDailyReward(); });
 }
 void MenuManager::ShowRank() {
     Open("uiClick:RankInMenu", true, rank);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,12 @@ struct AccountWorld : SessionWorld {
         Await(other.AuthenticateCustomAsync(id, "", true));
     }
     bool ReloadShown() const { return Shown(boot->reloadGameForLinking); }
+    // A stopped server leaves the kept-alive connection open and silent: the call ends with the
+    // request time-out, in real time.
+    void StopServer() { server.Stop(); }
+    bool AwaitLastUnanswered() {
+        return WaitForPost([&] { return session->lastOperation.IsCompleted(); });
+    }
 };
 
 // ---- reads -----------------------------------------------------------------------------------
@@ -237,6 +244,20 @@ TEST(AccountCallsTest, RejectedUpdateHidesTheOverlayAndShowsTheError) {
     EXPECT_EQ(w.session->Account->user.username, name);
 }
 
+TEST(AccountCallsTest, UpdateThatCannotReachTheServerHidesTheOverlayAndShowsTheError) {
+    AccountWorld w;
+    w.LoginAs("GuestLogin");
+    std::string name = w.session->Account->user.displayName;
+    w.StopServer();
+    w.menu->ShowLoading();
+    w.session->UpdateUserInfoAsync("Unheard");
+    ASSERT_TRUE(w.AwaitLastUnanswered());
+    EXPECT_FALSE(w.session->lastOperation.IsFaulted());
+    EXPECT_FALSE(SessionWorld::Shown(w.menu->loadingInMenu));
+    EXPECT_TRUE(SessionWorld::Shown(w.menu->error));
+    EXPECT_EQ(w.session->Account->user.displayName, name);
+}
+
 // ---- linking ---------------------------------------------------------------------------------
 
 TEST(AccountLinkTest, GoogleLinkSwitchesTheLoginModeOnlyWhenTheServerAccepts) {
@@ -346,6 +367,92 @@ TEST(AccountLinkTest, DeviceLinkSignsOutOfTheStoreAccountEitherWay) {
         EXPECT_FALSE(engine::Prefs::HasKey("CafeId"));
         EXPECT_FALSE(engine::Prefs::HasKey("loginMode"));
         EXPECT_TRUE(SessionWorld::Shown(w.settings->cafeLogin));
+    }
+}
+
+TEST(AccountLinkTest, DeviceLinkThatNeverReachesTheServerSignsNobodyOut) {
+    for (bool store : {false, true}) {
+        SCOPED_TRACE(store ? "store account" : "guest");
+        AccountWorld w;
+        if (store) {
+            w.LoginAs("CafeLogin", "CafeId", "store-account-0710");
+        } else {
+            w.LoginAs("GuestLogin");
+        }
+        w.StopServer();
+
+        w.session->LinkDeviceId();
+        ASSERT_TRUE(w.AwaitLastUnanswered());
+        EXPECT_FALSE(w.ReloadShown());
+        EXPECT_TRUE(SessionWorld::Shown(w.menu->error));
+        // Nothing wiped: for a guest the stored device id is the account.
+        EXPECT_EQ(SessionWorld::Pref("loginMode"), store ? "CafeLogin" : "GuestLogin");
+        EXPECT_EQ(SessionWorld::Pref("nakama.deviceId"), kDevice);
+        EXPECT_EQ(SessionWorld::Pref("CafeId"), store ? "store-account-0710" : "");
+    }
+}
+
+TEST(AccountLinkTest, LinkAfterTheSessionLapsedStaysWithTheAccountThatAsked) {
+    struct Case {
+        const char* name;
+        bool google;
+        // The login in force reaches another account than the one on screen.
+        bool foreignLogin;
+    };
+    const Case cases[] = {
+        {.name = "Google", .google = true, .foreignLogin = false},
+        {.name = "Store", .google = false, .foreignLogin = false},
+        {.name = "GoogleForeignLogin", .google = true, .foreignLogin = true},
+        {.name = "StoreForeignLogin", .google = false, .foreignLogin = true},
+    };
+    using std::chrono::seconds;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccountWorld w;
+        w.LoginAs("GuestLogin");
+        const std::string guest = w.session->Account->user.id;
+        const char* key = c.google ? "GoogleId" : "CafeId";
+        const char* otherKey = c.google ? "CafeId" : "GoogleId";
+        if (c.foreignLogin) {
+            w.TakeCustomId("foreign-login-0400");
+            engine::Prefs::SetString(otherKey, "foreign-login-0400");
+        }
+        const std::size_t accounts = w.server.AccountCount();
+        w.server.AdvanceClock(seconds(120));
+        engine::Time::SetVirtualWallTime(engine::Time::UtcNow() + seconds(120));
+        ASSERT_FALSE(w.session->IsConnected());
+        w.server.ResetCounters();
+
+        const std::string id = c.google ? "google-user-0400" : "store-account-0400";
+        if (c.google) {
+            GoogleSignIn::SetResult({Status::Succeeded, id, ""});
+            w.session->LinkToGoogle();
+        } else {
+            StoreAccountPlugin::SetLoginResult(true, id);
+            w.session->LinkToCafeBazaar();
+        }
+        ASSERT_TRUE(
+            w.WaitForPost([&] { return w.ReloadShown() || SessionWorld::Shown(w.menu->error); }));
+        w.AwaitLast();
+
+        EXPECT_EQ(w.server.AccountCount(), accounts);  // no account made for the new id
+        EXPECT_EQ(w.Requests(kDeviceAuth), c.foreignLogin ? 0u : 1u);
+        EXPECT_FALSE(SessionWorld::Shown(w.menu->loadingInMenu));
+        EXPECT_EQ(w.ReloadShown(), !c.foreignLogin);
+        EXPECT_EQ(SessionWorld::Shown(w.menu->error), c.foreignLogin);
+        EXPECT_EQ(SessionWorld::Pref(otherKey), c.foreignLogin ? "foreign-login-0400" : "");
+        if (c.foreignLogin) {
+            EXPECT_EQ(w.Requests(kLinkCustom), 0u);
+            EXPECT_EQ(SessionWorld::Pref("loginMode"), "GuestLogin");
+            EXPECT_EQ(SessionWorld::Pref(key), "");
+            continue;
+        }
+        EXPECT_EQ(SessionWorld::Pref("loginMode"), c.google ? "GoogleLogin" : "CafeLogin");
+        EXPECT_EQ(SessionWorld::Pref(key), id);
+        // The next login with the new id reaches the guest's account.
+        backend::Client other(
+            backend::ClientOptions{"http", "127.0.0.1", w.server.Port(), "defaultkey"});
+        EXPECT_EQ(w.Await(other.AuthenticateCustomAsync(id, "", false)).UserId(), guest);
     }
 }
 

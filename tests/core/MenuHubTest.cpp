@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@
 #include "engine/Input.h"
 #include "engine/Presentation.h"
 #include "engine/Text.h"
+#include "items/DiceManager.h"
+#include "items/Gift.h"
+#include "items/PetManager.h"
+#include "items/SkinManager.h"
+#include "items/SuitManager.h"
 #include "items/VideoConfig.h"
 #include "liveops/GetPlayerStat.h"
 #include "match/NakamaManager.h"
@@ -47,10 +53,13 @@ struct Hub {
         menu->myGetPlayerStat = stat;
         stream = engine::GameObject::Create("stream")->AddComponent<StreamNakama>();
         video = engine::GameObject::Create("video")->AddComponent<VideoConfig>();
-        for (Obj* o : {&menu->loadingInMenu, &menu->mode, &menu->win2Rule, &menu->win4Rule,
-                       &menu->exit, &menu->exitInGame, &menu->exitInGameNoDie, &menu->shop,
-                       &menu->diceShop, &menu->suitShop, &menu->suitBackButton, &menu->randomText,
-                       &menu->playButtons, &menu->missionButton, &menu->settingButton})
+        for (Obj* o : {&menu->loadingInMenu,   &menu->mode,           &menu->win2Rule,
+                       &menu->win4Rule,        &menu->exit,           &menu->exitInGame,
+                       &menu->exitInGameNoDie, &menu->shop,           &menu->diceShop,
+                       &menu->suitShop,        &menu->suitBackButton, &menu->randomText,
+                       &menu->playButtons,     &menu->missionButton,  &menu->settingButton,
+                       &menu->petShop,         &menu->vipShop,        &menu->skinShop,
+                       &menu->skinPart,        &menu->stickerPart,    &menu->gift})
             *o = Panel("panel");
         menu->suitBackButton->SetActive(true);
         for (int i = 0; i < 2; ++i) menu->skin.push_back(Obj(Panel("avatar", true)));
@@ -157,6 +166,109 @@ TEST(MenuScreens, PickerShopsAndBackToTable) {
 
     EXPECT_EQ(platform::Analytics::Events(),
               (std::vector<std::string>{"uiClick:mode", "uiClick:Shop:DiceShop", "uiClick:Shop"}));
+}
+
+// Stands in for the item managers: each call noted with what the player saw at that moment.
+class ItemsTrace : public ItemsLink {
+  public:
+    ItemsTrace(const Hub& hub, const Obj& screen) : hub_(hub), screen_(screen) {
+        saved_ = GamePorts::Current().items;
+        GamePorts::Current().items = [this]() -> ItemsLink* { return this; };
+    }
+    ~ItemsTrace() { GamePorts::Current().items = saved_; }
+
+    std::vector<std::string> calls;
+    void SetOrderDice() override { Note("SetOrderDice"); }
+    void SetOrderPet() override { Note("SetOrderPet"); }
+    void SetOrderSuit() override { Note("SetOrderSuit"); }
+    void SetOrderSkin() override { Note("SetOrderSkin"); }
+    void ShowDailyReward() override { Note("ShowDailyReward"); }
+
+  private:
+    void Note(const char* call) {
+        calls.push_back(std::string(call) + ": screen " + (Hub::Shown(screen_) ? "on" : "off") +
+                        ", avatars " + (hub_.SkinsShown() ? "on" : "off") + ", events " +
+                        std::to_string(platform::Analytics::Events().size()));
+    }
+    const Hub& hub_;
+    Obj screen_;
+    std::function<ItemsLink*()> saved_;
+};
+
+TEST(MenuScreens, ShopsResortBeforeTheyOpenAndTheGiftsPickTheRewardAfter) {
+    struct Case {
+        const char* name;
+        void (MenuManager::*open)();
+        Obj MenuManager::*screen;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"dice shop",
+         &MenuManager::ShowDiceShop,
+         &MenuManager::diceShop,
+         {"SetOrderDice: screen off, avatars on, events 1"}},
+        {"pet shop",
+         &MenuManager::ShowPetShop,
+         &MenuManager::petShop,
+         {"SetOrderPet: screen off, avatars on, events 1"}},
+        {"suit shop",
+         &MenuManager::ShowSuitShop,
+         &MenuManager::suitShop,
+         {"SetOrderSuit: screen off, avatars on, events 1"}},
+        {"first suit choice",
+         &MenuManager::ShowSuitRandomize,
+         &MenuManager::suitShop,
+         {"SetOrderSuit: screen off, avatars on, events 0"}},
+        {"skin shop",
+         &MenuManager::ShowSkinShop,
+         &MenuManager::skinShop,
+         {"SetOrderSkin: screen off, avatars on, events 1"}},
+        {"skin half",
+         &MenuManager::ShowSkinPart,
+         &MenuManager::skinPart,
+         {"SetOrderSkin: screen off, avatars on, events 1"}},
+        {"gifts",
+         &MenuManager::ShowGift,
+         &MenuManager::gift,
+         {"ShowDailyReward: screen on, avatars on, events 1"}},
+        {"vip shop", &MenuManager::ShowVipShop, &MenuManager::vipShop, {}},
+        {"shop", &MenuManager::ShowShop, &MenuManager::shop, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hub w;
+        ItemsTrace items(w, w.menu->*c.screen);
+        (w.menu->*c.open)();
+        EXPECT_EQ(items.calls, c.calls);
+        EXPECT_TRUE(Hub::Shown(w.menu->*c.screen));
+    }
+}
+
+TEST(MenuScreens, OpenersReachTheItemManagersOfTheScene) {
+    Hub w;
+    // None in the scene: the screens open all the same.
+    w.menu->ShowDiceShop();
+    w.menu->ShowGift();
+    EXPECT_TRUE(Hub::Shown(w.menu->gift));
+
+    auto* go = engine::GameObject::Create("items");
+    auto* dice = go->AddComponent<DiceManager>();
+    auto* pet = go->AddComponent<PetManager>();
+    auto* suit = go->AddComponent<SuitManager>();
+    auto* skin = go->AddComponent<SkinManager>();
+    auto* gift = go->AddComponent<Gift>();
+    w.h.RunFrames(1);
+    for (auto open :
+         {&MenuManager::ShowDiceShop, &MenuManager::ShowPetShop, &MenuManager::ShowSuitShop,
+          &MenuManager::ShowSuitRandomize, &MenuManager::ShowSkinShop, &MenuManager::ShowSkinPart,
+          &MenuManager::ShowGift, &MenuManager::ShowVipShop}) {
+        (w.menu->*open)();
+    }
+    EXPECT_EQ(dice->setOrderDiceCalls, 1);
+    EXPECT_EQ(pet->setOrderPetCalls, 1);
+    EXPECT_EQ(suit->setOrderSuitCalls, 2);
+    EXPECT_EQ(skin->setOrderSkinCalls, 2);
+    EXPECT_EQ(gift->showDailyRewardCalls, 1);
 }
 
 TEST(MenuBackKey, HeldKeyKeepsThePromptUp) {

@@ -221,6 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StoreAdapterTest, AnswersFollowTheFlagsCurrentWhenTheyArrive) {
     AdapterWorld w;
+    // A link goes to the account logged in.
+    ASSERT_EQ(w.Login(), AuthenticationResponse::Authenticated);
     // A silent request overtaken by a link request: its answer is handled as the link's.
     StoreAccountPlugin::SetLoginResult(true, "store-account-0300");
     w.store->SilentSignInCafeBazaar();

@@ -1,6 +1,11 @@
 #include "app/scenes/GamePorts.h"
 
 #include "core/GamePorts.h"
+#include "items/DiceManager.h"
+#include "items/Gift.h"
+#include "items/PetManager.h"
+#include "items/SkinManager.h"
+#include "items/SuitManager.h"
 #include "items/VideoConfig.h"
 #include "match/NakamaManager.h"
 #include "ui/MenuManager.h"
@@ -8,12 +13,40 @@
 
 namespace forest {
 
+namespace {
+
+// The item managers are separate scene objects; each call goes to the one live now, if any.
+class SceneItems final : public ItemsLink {
+  public:
+    void SetOrderDice() override {
+        if (auto* m = DiceManager::Instance()) m->SetOrderDice();
+    }
+    void SetOrderPet() override {
+        if (auto* m = PetManager::Instance()) m->SetOrderPet();
+    }
+    void SetOrderSuit() override {
+        if (auto* m = SuitManager::Instance()) m->SetOrderSuit();
+    }
+    void SetOrderSkin() override {
+        if (auto* m = SkinManager::Instance()) m->SetOrderSkin();
+    }
+    void ShowDailyReward() override {
+        if (auto* g = Gift::Instance()) g->ShowDailyReward();
+    }
+};
+
+}  // namespace
+
 void WireGamePorts() {
     auto& ports = GamePorts::Current();
     ports.menu = []() -> MenuPresenter* { return MenuManager::Instance(); };
     ports.loginMode = []() -> LoginModePresenter* { return SettingManager::Instance(); };
     ports.matchHub = []() -> MatchHubLink* { return NakamaManager::Inst.TryGet(); };
     ports.rewardedVideo = []() -> RewardedVideo* { return VideoConfig::Instance(); };
+    ports.items = []() -> ItemsLink* {
+        static SceneItems items;
+        return &items;
+    };
 }
 
 }  // namespace forest

@@ -29,6 +29,11 @@
 #include "engine/RtlText.h"
 #include "engine/Settings.h"
 #include "engine/Transform.h"
+#include "items/DiceManager.h"
+#include "items/Gift.h"
+#include "items/PetManager.h"
+#include "items/SkinManager.h"
+#include "items/SuitManager.h"
 #include "items/VideoConfig.h"
 #include "liveops/GetPlayerStat.h"
 #include "match/NakamaManager.h"
@@ -110,6 +115,11 @@ LoginSceneObjects BuildLoginScene() {
     Manager<SigninSampleScript>("SigninSampleScript");
     Manager<CafeBazaarEventListener>("CafeBazaarEventListener");
     Manager<VideoConfig>("VideoConfig");
+    Manager<DiceManager>("DiceManager");
+    Manager<PetManager>("PetManager");
+    Manager<SuitManager>("SuitManager");
+    Manager<SkinManager>("SkinManager");
+    Manager<Gift>("Gift");
     Manager<GameManager>("GameManager");
     Manager<StreamNakama>("StreamNakama");
     GameObject* matchHub = GameObject::Create("NakamaManager");
