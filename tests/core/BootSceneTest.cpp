@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "backend/Client.h"
+#include "backend/Socket.h"
+#include "core/GameSettings.h"
 #include "core/configGame.h"
 #include "engine/Application.h"
 #include "engine/Font.h"
@@ -52,12 +55,12 @@ void AnswerStatus(testkit::StandInServer& server) {
 
 engine::Settings LocalSettings(const testkit::StandInServer& server) {
     engine::Settings s = engine::Settings::Current();
-    s.host = "127.0.0.1";
-    s.port = server.Port();
-    s.serverKey = server.options().serverKey;
-    s.httpKey = server.options().httpKey;
-    s.requestTimeout = 5;
-    s.socketConnectTimeout = 5;
+    s.Set(backend::ClientOptions::kHostSetting, "127.0.0.1");
+    s.Set(backend::ClientOptions::kPortSetting, server.Port());
+    s.Set(backend::ClientOptions::kServerKeySetting, server.options().serverKey);
+    s.Set(GameSettings::kHttpKeySetting, server.options().httpKey);
+    s.Set(backend::ClientOptions::kRequestTimeoutSetting, 5);
+    s.Set(backend::SocketOptions::kConnectTimeoutSetting, 5);
     return s;
 }
 
@@ -66,7 +69,7 @@ TEST(BootScreenshot, LoginButtonsInBothLanguages) {
         SCOPED_TRACE(language);
         testkit::Harness h;
         engine::Settings s = engine::Settings::Current();
-        s.port = 1;  // nothing answers: the ping read-out stays empty
+        s.Set(backend::ClientOptions::kPortSetting, 1);  // nothing answers: no ping read-out
         ScopedSettings scoped(s);
         engine::Localization::SetLanguage(language);
         engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
@@ -175,12 +178,12 @@ TEST(BootEndToEnd, RefusedLoginOffersTheRetry) {
     });
     testkit::Harness h;
     engine::Settings s = engine::Settings::Current();
-    s.host = "127.0.0.1";
-    s.port = server.Port();
-    s.serverKey = "not-the-server-key";
-    s.httpKey = server.options().httpKey;
-    s.requestTimeout = 5;
-    s.socketConnectTimeout = 5;
+    s.Set(backend::ClientOptions::kHostSetting, "127.0.0.1");
+    s.Set(backend::ClientOptions::kPortSetting, server.Port());
+    s.Set(backend::ClientOptions::kServerKeySetting, "not-the-server-key");
+    s.Set(GameSettings::kHttpKeySetting, server.options().httpKey);
+    s.Set(backend::ClientOptions::kRequestTimeoutSetting, 5);
+    s.Set(backend::SocketOptions::kConnectTimeoutSetting, 5);
     ScopedSettings scoped(s);
     platform::Device::SetUniqueIdentifier("boot-refused-device");
     engine::Prefs::SetString("loginMode", "GuestLogin");
