@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -48,7 +49,8 @@ class SettingKeyBase {
 };
 
 // T is std::string, int or double. Declare keys with static storage (or at least outliving
-// every load that should know them).
+// every load that should know them), in the file of the code that reads them: a key in a static
+// library is known only when its object file is linked in.
 template <class T>
 class SettingKey final : public SettingKeyBase {
     static_assert(std::is_same_v<T, std::string> || std::is_same_v<T, int> ||
