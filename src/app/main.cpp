@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
 
     engine::Settings settings =
         settingsFile.empty() ? engine::Settings{} : engine::Settings::Load(settingsFile);
-    if (!dataDir.empty()) settings.dataDir = dataDir;
+    if (!dataDir.empty()) settings.Set(engine::Settings::kDataDir, dataDir);
     settings.ApplyOverrides(overrides);
     engine::Settings::SetCurrent(settings);
     platform::ApplySignInSettings(settings);

@@ -82,13 +82,21 @@ struct Client::Request {
     std::optional<json> body;
 };
 
+const engine::SettingKey<std::string> ClientOptions::kSchemeSetting{"scheme", "http"};
+const engine::SettingKey<std::string> ClientOptions::kHostSetting{"host", "127.0.0.1"};
+const engine::SettingKey<int> ClientOptions::kPortSetting{"port", 7350, engine::PortRange};
+const engine::SettingKey<std::string> ClientOptions::kServerKeySetting{"serverKey", "defaultkey"};
+const engine::SettingKey<double> ClientOptions::kRequestTimeoutSetting{"requestTimeout", 15.0,
+                                                                       engine::AboveZero};
+
 ClientOptions ClientOptions::FromSettings(const engine::Settings& settings) {
     ClientOptions o;
-    o.scheme = settings.scheme;
-    o.host = settings.host;
-    o.port = static_cast<std::uint16_t>(settings.port);
-    o.serverKey = settings.serverKey;
-    o.timeout = std::chrono::milliseconds(static_cast<long long>(settings.requestTimeout * 1000));
+    o.scheme = settings.Get(kSchemeSetting);
+    o.host = settings.Get(kHostSetting);
+    o.port = static_cast<std::uint16_t>(settings.Get(kPortSetting));
+    o.serverKey = settings.Get(kServerKeySetting);
+    o.timeout = std::chrono::milliseconds(
+        static_cast<long long>(settings.Get(kRequestTimeoutSetting) * 1000));
     return o;
 }
 

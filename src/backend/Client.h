@@ -15,11 +15,8 @@
 
 #include "backend/ApiTypes.h"
 #include "backend/Session.h"
+#include "engine/Settings.h"
 #include "engine/Task.h"
-
-namespace engine {
-class Settings;
-}
 
 namespace backend {
 
@@ -37,6 +34,13 @@ struct ClientOptions {
     std::uint16_t port = 7350;
     std::string serverKey;
     std::chrono::milliseconds timeout{10000};  // per call
+
+    // The settings keys read here; their defaults are those of the local server.
+    static const engine::SettingKey<std::string> kSchemeSetting;
+    static const engine::SettingKey<std::string> kHostSetting;
+    static const engine::SettingKey<int> kPortSetting;
+    static const engine::SettingKey<std::string> kServerKeySetting;  // the server's login key
+    static const engine::SettingKey<double> kRequestTimeoutSetting;  // seconds
 
     // Scheme, host, port, server key and request time-out of the settings.
     static ClientOptions FromSettings(const engine::Settings& settings);

@@ -625,13 +625,20 @@ class WsConnection final : public Socket::Connection {
 
 // ---- Socket ---------------------------------------------------------------------------------
 
+const engine::SettingKey<double> SocketOptions::kKeepAliveSetting{"socketKeepAlive", 7.0,
+                                                                  engine::AboveZero};
+const engine::SettingKey<double> SocketOptions::kSendTimeoutSetting{"socketSendTimeout", 10.0,
+                                                                    engine::AboveZero};
+const engine::SettingKey<double> SocketOptions::kConnectTimeoutSetting{"socketConnectTimeout", 30.0,
+                                                                       engine::AboveZero};
+
 SocketOptions SocketOptions::FromSettings(const engine::Settings& settings) {
     SocketOptions o;
     auto ms = [](double seconds) {
         return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
     };
-    o.keepAliveInterval = ms(settings.socketKeepAlive);
-    o.sendTimeout = ms(settings.socketSendTimeout);
+    o.keepAliveInterval = ms(settings.Get(kKeepAliveSetting));
+    o.sendTimeout = ms(settings.Get(kSendTimeoutSetting));
     return o;
 }
 

@@ -32,11 +32,8 @@
 #include "backend/HeldMatchEvents.h"
 #include "backend/Session.h"
 #include "engine/Event.h"
+#include "engine/Settings.h"
 #include "engine/Task.h"
-
-namespace engine {
-class Settings;
-}
 
 namespace backend {
 
@@ -51,6 +48,12 @@ struct SocketOptions {
     std::size_t maxMessageSize = 4096;  // the server's inbound limit, envelope included
     std::chrono::milliseconds heldStateTimeout{10000};
     std::chrono::milliseconds closeTimeout{3000};  // an own close waits this long for the server
+
+    // The settings keys of the socket, in seconds. The connect time-out is passed to
+    // Socket::ConnectAsync by its caller.
+    static const engine::SettingKey<double> kKeepAliveSetting;
+    static const engine::SettingKey<double> kSendTimeoutSetting;
+    static const engine::SettingKey<double> kConnectTimeoutSetting;
 
     // Keep-alive interval and send time-out of the settings.
     static SocketOptions FromSettings(const engine::Settings& settings);

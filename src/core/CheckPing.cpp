@@ -9,6 +9,8 @@
 #include <chrono>
 #include <future>
 
+#include "backend/Client.h"
+#include "core/GameSettings.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 
@@ -49,7 +51,7 @@ PingReply CheckPing::Echo(const std::string& address, int port, int timeoutMs) {
 }
 
 void CheckPing::Start() {
-    StartCoroutine(StartPing(address.empty() ? engine::Settings::Current().pingAddress : address));
+    StartCoroutine(StartPing(address.empty() ? GameSettings::Current().pingAddress : address));
 }
 
 void CheckPing::CheckPingIp(const std::string& other) {
@@ -57,7 +59,8 @@ void CheckPing::CheckPingIp(const std::string& other) {
 }
 
 engine::Routine CheckPing::StartPing(std::string target) {
-    const int targetPort = port != 0 ? port : engine::Settings::Current().port;
+    const int targetPort =
+        port != 0 ? port : engine::Settings::Current().Get(backend::ClientOptions::kPortSetting);
     while (true) {
         auto pending = std::make_shared<std::future<PingReply>>(std::async(
             std::launch::async, [target, targetPort] { return Echo(target, targetPort); }));

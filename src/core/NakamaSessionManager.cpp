@@ -63,7 +63,7 @@ struct NakamaSessionManager::SocketCheckLink {
 };
 
 NakamaSessionManager::NakamaSessionManager() {
-    _port = engine::Settings::Current().port;
+    _port = engine::Settings::Current().Get(backend::ClientOptions::kPortSetting);
     socketCheckLink_ = std::make_shared<SocketCheckLink>();
     socketCheckLink_->owner = this;
     OnConnectionSuccess.Add([] { engine::log().info(">> Connection Success"); });
@@ -87,14 +87,9 @@ NakamaSessionManager::~NakamaSessionManager() {
 
 backend::Client& NakamaSessionManager::Client() {
     if (!client_) {
-        auto settings = engine::Settings::Current();
-        backend::ClientOptions options;
-        options.scheme = settings.scheme;
-        options.host = serverAdress.empty() ? settings.host : serverAdress;
+        auto options = backend::ClientOptions::FromSettings(engine::Settings::Current());
+        if (!serverAdress.empty()) options.host = serverAdress;
         options.port = static_cast<std::uint16_t>(_port);
-        options.serverKey = settings.serverKey;
-        options.timeout =
-            std::chrono::milliseconds(static_cast<long long>(settings.requestTimeout * 1000));
         client_ = std::make_unique<backend::Client>(options);
     }
     return *client_;
@@ -102,13 +97,8 @@ backend::Client& NakamaSessionManager::Client() {
 
 std::shared_ptr<backend::Socket> NakamaSessionManager::SocketNakama() {
     if (!socket_) {
-        auto settings = engine::Settings::Current();
-        backend::SocketOptions options;
-        options.keepAliveInterval =
-            std::chrono::milliseconds(static_cast<long long>(settings.socketKeepAlive * 1000));
-        options.sendTimeout =
-            std::chrono::milliseconds(static_cast<long long>(settings.socketSendTimeout * 1000));
-        socket_ = Client().NewSocket(options);
+        socket_ =
+            Client().NewSocket(backend::SocketOptions::FromSettings(engine::Settings::Current()));
     }
     return socket_;
 }
@@ -371,9 +361,9 @@ engine::Task<void> NakamaSessionManager::ConnectSocketOnce(const backend::Sessio
     auto socket = SocketNakama();
     co_await socket->CloseAsync();
     DetachSocketCheck();
-    auto settings = engine::Settings::Current();
-    co_await socket->ConnectAsync(session, false, static_cast<int>(settings.socketConnectTimeout),
-                                  "en");
+    const double connectTimeout =
+        engine::Settings::Current().Get(backend::SocketOptions::kConnectTimeoutSetting);
+    co_await socket->ConnectAsync(session, false, static_cast<int>(connectTimeout), "en");
     AttachSocketCheck();
 }
 

@@ -5,8 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/Client.h"
 #include "core/CafeBazaarEventListener.h"
 #include "core/GamePorts.h"
+#include "core/GameSettings.h"
 #include "core/SigninSampleScript.h"
 #include "engine/Application.h"
 #include "engine/AssetCatalogue.h"
@@ -162,8 +164,9 @@ void configGame::Reconnect() {
 
 std::string configGame::StatusUrl() const {
     const auto settings = engine::Settings::Current();
-    return "http://" + servarName + ":" + std::to_string(settings.port) +
-           "/v2/rpc/getServerStatus?http_key=" + settings.httpKey;
+    return "http://" + servarName + ":" +
+           std::to_string(settings.Get(backend::ClientOptions::kPortSetting)) +
+           "/v2/rpc/getServerStatus?http_key=" + settings.Get(GameSettings::kHttpKeySetting);
 }
 
 void configGame::ShowUnreachable() {
@@ -319,7 +322,7 @@ engine::Routine configGame::LoadTutorialLate() {
 }
 
 void configGame::GamePage() {
-    const std::string packageId = engine::Settings::Current().packageId;
+    const std::string packageId = GameSettings::Current().packageId;
     switch (StoreEdition::_marketInApp) {
         case MarketInApp::CafeBazaar:
             platform::OpenUrl::Open("bazaar://details?id=" + packageId);

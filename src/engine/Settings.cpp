@@ -1,5 +1,6 @@
 #include "engine/Settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -7,7 +8,6 @@
 #include <limits>
 #include <mutex>
 #include <sstream>
-#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -17,44 +17,23 @@ namespace engine {
 
 namespace {
 
-using StringMember = std::string Settings::*;
-using IntMember = int Settings::*;
-using DoubleMember = double Settings::*;
-
-struct Member {
-    const char* name;
-    std::variant<StringMember, IntMember, DoubleMember> field;
+// The declared keys by name. Keys register while static objects are built and leave when they
+// are destroyed, so the table is guarded for keys declared later on any thread.
+struct KeyTable {
+    std::mutex mutex;
+    std::map<std::string, const SettingKeyBase*, std::less<>> keys;
 };
 
-const Member kMembers[] = {
-    {"scheme", &Settings::scheme},
-    {"host", &Settings::host},
-    {"port", &Settings::port},
-    {"serverKey", &Settings::serverKey},
-    {"httpKey", &Settings::httpKey},
-    {"storeEdition", &Settings::storeEdition},
-    {"packageId", &Settings::packageId},
-    {"storePackage", &Settings::storePackage},
-    {"moderationUserId", &Settings::moderationUserId},
-    {"pingAddress", &Settings::pingAddress},
-    {"supportEmail", &Settings::supportEmail},
-    {"supportChatUrl", &Settings::supportChatUrl},
-    {"newsChannelUrl", &Settings::newsChannelUrl},
-    {"photoHandle", &Settings::photoHandle},
-    {"dataDir", &Settings::dataDir},
-    {"google.signin", &Settings::googleSignIn},
-    {"store.signin", &Settings::storeSignIn},
-    {"requestTimeout", &Settings::requestTimeout},
-    {"socketConnectTimeout", &Settings::socketConnectTimeout},
-    {"socketKeepAlive", &Settings::socketKeepAlive},
-    {"socketSendTimeout", &Settings::socketSendTimeout},
-};
+KeyTable& Keys() {
+    static KeyTable table;
+    return table;
+}
 
-const Member* Find(std::string_view name) {
-    for (const auto& m : kMembers) {
-        if (name == m.name) return &m;
-    }
-    return nullptr;
+const SettingKeyBase* Find(std::string_view name) {
+    auto& t = Keys();
+    std::lock_guard lock(t.mutex);
+    const auto it = t.keys.find(name);
+    return it == t.keys.end() ? nullptr : it->second;
 }
 
 bool Fail(std::string* error, std::string message) {
@@ -62,32 +41,45 @@ bool Fail(std::string* error, std::string message) {
     return false;
 }
 
-bool ValidPort(long long v) {
-    return v >= 1 && v <= 65535;
-}
-bool ValidSeconds(double v) {
-    return std::isfinite(v) && v > 0;
+// A JSON member as a value of the key's type (like); false for another form.
+bool FromJsonValue(const SettingValue& like, const nlohmann::json& json, SettingValue& out) {
+    if (std::holds_alternative<std::string>(like)) {
+        if (!json.is_string()) return false;
+        out = json.get<std::string>();
+        return true;
+    }
+    if (std::holds_alternative<int>(like)) {
+        if (!json.is_number_integer()) return false;
+        const auto v = json.get<long long>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+            return false;
+        }
+        out = static_cast<int>(v);
+        return true;
+    }
+    if (!json.is_number()) return false;
+    out = json.get<double>();
+    return true;
 }
 
-// Assigns a JSON value to a member when its type fits.
-bool Assign(Settings& s, const Member& m, const nlohmann::json& value, std::string* error) {
-    if (const auto* str = std::get_if<StringMember>(&m.field)) {
-        if (!value.is_string()) return Fail(error, "expected a string");
-        s.*(*str) = value.get<std::string>();
+bool FromText(const SettingValue& like, std::string_view text, SettingValue& out) {
+    if (std::holds_alternative<std::string>(like)) {
+        out = std::string(text);
         return true;
     }
-    if (const auto* i = std::get_if<IntMember>(&m.field)) {
-        if (!value.is_number_integer()) return Fail(error, "expected a whole number");
-        const auto v = value.get<long long>();
-        if (!ValidPort(v)) return Fail(error, "out of range");
-        s.*(*i) = static_cast<int>(v);
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (std::holds_alternative<int>(like)) {
+        int v = 0;
+        const auto [end, ec] = std::from_chars(first, last, v);
+        if (ec != std::errc() || end != last) return false;
+        out = v;
         return true;
     }
-    const auto d = std::get<DoubleMember>(m.field);
-    if (!value.is_number()) return Fail(error, "expected a number of seconds");
-    const double v = value.get<double>();
-    if (!ValidSeconds(v)) return Fail(error, "must be above 0");
-    s.*d = v;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || end != last) return false;
+    out = v;
     return true;
 }
 
@@ -103,11 +95,39 @@ Settings& CurrentLocked() {
 
 }  // namespace
 
-std::string Settings::BaseUrl() const {
-    return scheme + "://" + host + ":" + std::to_string(port);
+const char* PortRange(const int& v) {
+    return v >= 1 && v <= 65535 ? nullptr : "out of range";
+}
+
+const char* AboveZero(const double& v) {
+    return std::isfinite(v) && v > 0 ? nullptr : "must be above 0";
+}
+
+SettingKeyBase::SettingKeyBase(std::string name) : name_(std::move(name)) {
+    auto& t = Keys();
+    std::lock_guard lock(t.mutex);
+    if (!t.keys.emplace(name_, this).second) {
+        log().error("Settings: \"{}\" is declared twice; the second key is not loaded", name_);
+    }
+}
+
+SettingKeyBase::~SettingKeyBase() {
+    auto& t = Keys();
+    std::lock_guard lock(t.mutex);
+    const auto it = t.keys.find(name_);
+    if (it != t.keys.end() && it->second == this) t.keys.erase(it);
+}
+
+const SettingKey<std::string> Settings::kDataDir{"dataDir", ""};
+
+bool Settings::Store(const SettingKeyBase& key, SettingValue value, std::string* error) {
+    if (const char* why = key.Check(value)) return Fail(error, why);
+    values_[key.name()] = std::move(value);
+    return true;
 }
 
 std::string Settings::ResolvedDataDir() const {
+    const std::string dataDir = Get(kDataDir);
     if (!dataDir.empty()) return dataDir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         return std::string(xdg) + "/forest";
@@ -119,30 +139,12 @@ std::string Settings::ResolvedDataDir() const {
 }
 
 bool Settings::Set(std::string_view name, std::string_view value, std::string* error) {
-    const Member* m = Find(name);
-    if (!m) return Fail(error, "unknown setting");
-    if (const auto* str = std::get_if<StringMember>(&m->field)) {
-        this->*(*str) = std::string(value);
-        return true;
-    }
-    if (const auto* i = std::get_if<IntMember>(&m->field)) {
-        long long v = 0;
-        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-        if (ec != std::errc() || end != value.data() + value.size()) {
-            return Fail(error, "expected a whole number");
-        }
-        if (!ValidPort(v)) return Fail(error, "out of range");
-        this->*(*i) = static_cast<int>(v);
-        return true;
-    }
-    double v = 0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-    if (ec != std::errc() || end != value.data() + value.size()) {
-        return Fail(error, "expected a number of seconds");
-    }
-    if (!ValidSeconds(v)) return Fail(error, "must be above 0");
-    this->*std::get<DoubleMember>(m->field) = v;
-    return true;
+    const SettingKeyBase* key = Find(name);
+    if (!key) return Fail(error, "unknown setting");
+    const SettingValue like = key->Fallback();
+    SettingValue parsed;
+    if (!FromText(like, value, parsed)) return Fail(error, key->TypeError());
+    return Store(*key, std::move(parsed), error);
 }
 
 int Settings::ApplyOverrides(const std::vector<std::string>& assignments) {
@@ -171,15 +173,20 @@ Settings Settings::FromJson(std::string_view text, bool* ok) {
         return s;
     }
     for (const auto& [name, value] : json.items()) {
-        const Member* m = Find(name);
-        if (!m) {
+        const SettingKeyBase* key = Find(name);
+        if (!key) {
             log().warn("Settings: unknown setting \"{}\" ignored", name);
             continue;
         }
+        const SettingValue like = key->Fallback();
+        SettingValue parsed;
         std::string error;
-        if (!Assign(s, *m, value, &error)) {
-            log().warn("Settings: \"{}\" ignored ({}); keeping the default", name, error);
+        if (!FromJsonValue(like, value, parsed)) {
+            error = key->TypeError();
+        } else if (s.Store(*key, std::move(parsed), &error)) {
+            continue;
         }
+        log().warn("Settings: \"{}\" ignored ({}); keeping the default", name, error);
     }
     return s;
 }
@@ -198,19 +205,24 @@ Settings Settings::Load(const std::string& path, bool* ok) {
 
 std::string Settings::ToJson() const {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const auto& m : kMembers) {
-        std::visit([&](auto field) { out[m.name] = this->*field; }, m.field);
+    for (const auto& name : Names()) {
+        const SettingKeyBase* key = Find(name);
+        if (!key) continue;
+        const auto it = values_.find(name);
+        const SettingValue value =
+            it != values_.end() && !key->Check(it->second) ? it->second : key->Fallback();
+        std::visit([&](const auto& v) { out[name] = v; }, value);
     }
     return out.dump(2);
 }
 
-const std::vector<std::string>& Settings::Names() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> out;
-        for (const auto& m : kMembers) out.emplace_back(m.name);
-        return out;
-    }();
-    return names;
+std::vector<std::string> Settings::Names() {
+    auto& t = Keys();
+    std::lock_guard lock(t.mutex);
+    std::vector<std::string> out;
+    out.reserve(t.keys.size());
+    for (const auto& [name, key] : t.keys) out.push_back(name);
+    return out;
 }
 
 Settings Settings::Current() {

@@ -23,10 +23,13 @@ std::optional<Outcome> ParseOutcome(std::string_view name, std::string_view valu
 
 }  // namespace
 
+const engine::SettingKey<std::string> kGoogleSignInSetting{"google.signin", ""};
+const engine::SettingKey<std::string> kStoreSignInSetting{"store.signin", ""};
+
 int ApplySignInSettings(const engine::Settings& settings) {
     int applied = 0;
-    if (!settings.googleSignIn.empty()) {
-        if (auto outcome = ParseOutcome("google.signin", settings.googleSignIn)) {
+    if (const std::string google = settings.Get(kGoogleSignInSetting); !google.empty()) {
+        if (auto outcome = ParseOutcome(kGoogleSignInSetting.name(), google)) {
             using Status = GoogleSignInResult::Status;
             switch (*outcome) {
                 case Outcome::Success:
@@ -42,8 +45,8 @@ int ApplySignInSettings(const engine::Settings& settings) {
             ++applied;
         }
     }
-    if (!settings.storeSignIn.empty()) {
-        if (auto outcome = ParseOutcome("store.signin", settings.storeSignIn)) {
+    if (const std::string store = settings.Get(kStoreSignInSetting); !store.empty()) {
+        if (auto outcome = ParseOutcome(kStoreSignInSetting.name(), store)) {
             // The store plug-in reports a cancelled sign-in through its failure event.
             switch (*outcome) {
                 case Outcome::Success:

@@ -7,8 +7,10 @@
 #include <stdexcept>
 
 #include "BootFixture.h"
+#include "backend/Client.h"
 #include "core/CafeBazaarEventListener.h"
 #include "core/CheckPing.h"
+#include "core/GameSettings.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/Localization.h"
@@ -160,8 +162,8 @@ TEST(BootGate, StatusLineFollowsTheGateInEitherLanguage) {
 TEST(BootGate, RequestCarriesTheKeyAndPortFromSettings) {
     const engine::Settings saved = engine::Settings::Current();
     engine::Settings s = saved;
-    s.port = 7444;
-    s.httpKey = "k3y";
+    s.Set(backend::ClientOptions::kPortSetting, 7444);
+    s.Set(GameSettings::kHttpKeySetting, "k3y");
     engine::Settings::SetCurrent(s);
     BootWorld w;
     w.Build();
@@ -226,8 +228,8 @@ TEST(BootGate, StandInServerAnswersTheStatusRequest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Settings s = saved;
-        s.port = server.Port();
-        s.httpKey = c.httpKey;
+        s.Set(backend::ClientOptions::kPortSetting, server.Port());
+        s.Set(GameSettings::kHttpKeySetting, c.httpKey);
         engine::Settings::SetCurrent(s);
         BootWorld w;
         w.Build();
@@ -383,7 +385,7 @@ TEST(BootHandOver, MenuAndTutorial) {
 TEST(BootStorePage, OpensTheEditionsStorePage) {
     testkit::Harness h;
     auto* boot = engine::GameObject::Create("boot")->AddComponent<configGame>();
-    const std::string id = engine::Settings::Current().packageId;
+    const std::string id = GameSettings::Current().packageId;
     struct Case {
         MarketInApp edition;
         std::vector<std::string> opened;

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "backend/Client.h"
+#include "backend/Socket.h"
 #include "core/CheckPing.h"
+#include "core/GameSettings.h"
 #include "core/configGame.h"
 #include "engine/Application.h"
 #include "engine/Font.h"
@@ -54,12 +57,12 @@ void AnswerStatus(testkit::StandInServer& server) {
 
 engine::Settings LocalSettings(const testkit::StandInServer& server) {
     engine::Settings s = engine::Settings::Current();
-    s.host = "127.0.0.1";
-    s.port = server.Port();
-    s.serverKey = server.options().serverKey;
-    s.httpKey = server.options().httpKey;
-    s.requestTimeout = 5;
-    s.socketConnectTimeout = 5;
+    s.Set(backend::ClientOptions::kHostSetting, "127.0.0.1");
+    s.Set(backend::ClientOptions::kPortSetting, server.Port());
+    s.Set(backend::ClientOptions::kServerKeySetting, server.options().serverKey);
+    s.Set(GameSettings::kHttpKeySetting, server.options().httpKey);
+    s.Set(backend::ClientOptions::kRequestTimeoutSetting, 5);
+    s.Set(backend::SocketOptions::kConnectTimeoutSetting, 5);
     return s;
 }
 
@@ -100,13 +103,14 @@ TEST(BootScreenshot, LoginButtonsInBothLanguages) {
             SCOPED_TRACE(ShotName("boot", language, size));
             testkit::Harness h;
             engine::Settings s = engine::Settings::Current();
-            s.port = 1;  // nothing answers
+            s.Set(backend::ClientOptions::kPortSetting, 1);  // nothing answers
             ScopedSettings scoped(s);
             engine::Localization::SetLanguage(language);
             engine::Application::SetScreenSize(size.w, size.h);
             engine::FontLibrary::SetDefault(nullptr);
             const LoginSceneObjects scene = BuildLoginScene();
-            // The ping read-out answers from a thread of its own, whenever: kept out of the picture.
+            // The ping read-out answers from a thread of its own, whenever: kept out of the
+            // picture.
             engine::GameObject::Find("Ping")->GetComponent<CheckPing>()->SetEnabled(false);
             ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
             h.RunFor(0.1);
@@ -199,12 +203,12 @@ TEST(BootEndToEnd, RefusedLoginOffersTheRetry) {
     });
     testkit::Harness h;
     engine::Settings s = engine::Settings::Current();
-    s.host = "127.0.0.1";
-    s.port = server.Port();
-    s.serverKey = "not-the-server-key";
-    s.httpKey = server.options().httpKey;
-    s.requestTimeout = 5;
-    s.socketConnectTimeout = 5;
+    s.Set(backend::ClientOptions::kHostSetting, "127.0.0.1");
+    s.Set(backend::ClientOptions::kPortSetting, server.Port());
+    s.Set(backend::ClientOptions::kServerKeySetting, "not-the-server-key");
+    s.Set(GameSettings::kHttpKeySetting, server.options().httpKey);
+    s.Set(backend::ClientOptions::kRequestTimeoutSetting, 5);
+    s.Set(backend::SocketOptions::kConnectTimeoutSetting, 5);
     ScopedSettings scoped(s);
     platform::Device::SetUniqueIdentifier("boot-refused-device");
     engine::Prefs::SetString("loginMode", "GuestLogin");

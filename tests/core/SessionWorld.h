@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "backend/Client.h"
+#include "backend/Socket.h"
 #include "core/NakamaSessionManager.h"
 #include "engine/GameObject.h"
 #include "engine/MainThread.h"
@@ -92,12 +94,12 @@ struct SessionWorld {
 
     explicit SessionWorld(bool withHub = true) {
         engine::Settings s = saved;
-        s.scheme = "http";
-        s.host = "127.0.0.1";
-        s.port = server.Port();
-        s.serverKey = server.options().serverKey;
-        s.requestTimeout = 5;
-        s.socketConnectTimeout = 5;
+        s.Set(backend::ClientOptions::kSchemeSetting, "http");
+        s.Set(backend::ClientOptions::kHostSetting, "127.0.0.1");
+        s.Set(backend::ClientOptions::kPortSetting, server.Port());
+        s.Set(backend::ClientOptions::kServerKeySetting, server.options().serverKey);
+        s.Set(backend::ClientOptions::kRequestTimeoutSetting, 5);
+        s.Set(backend::SocketOptions::kConnectTimeoutSetting, 5);
         engine::Settings::SetCurrent(s);
         // Tokens carry the server's real expiry: the client's wall clock must agree with it.
         engine::Time::SetVirtualWallTime(std::chrono::system_clock::now());

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "backend/Client.h"
 #include "board/GameManager.h"
 #include "core/CafeBazaarEventListener.h"
 #include "core/CheckPing.h"
+#include "core/GameSettings.h"
 #include "core/NakamaSessionManager.h"
 #include "core/SigninSampleScript.h"
 #include "core/StreamNakama.h"
@@ -95,7 +97,7 @@ LoginSceneObjects BuildLoginScene() {
     // ready.
     engine::AssetCatalogue::Initialize();
     StoreIABEventListener::_marketInApp =
-        StoreIABEventListener::MarketFromName(engine::Settings::Current().storeEdition);
+        StoreIABEventListener::MarketFromName(GameSettings::Current().storeEdition);
     LoginSceneObjects o;
 
     engine::Camera* cam = scenekit::MainCamera();
@@ -242,7 +244,7 @@ LoginSceneObjects BuildLoginScene() {
     GameObject* bootObject = GameObject::Create("configGame");
     auto* boot = bootObject->AddComponent<configGame>();
     o.boot = boot;
-    boot->servarName = engine::Settings::Current().host;
+    boot->servarName = engine::Settings::Current().Get(backend::ClientOptions::kHostSetting);
     boot->menu = menuRoot;
     boot->gameT = gameT;
     boot->vip = vip;
