@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include "engine/GlyphSlots.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -43,19 +44,8 @@ float FixedAdvanceFont::Advance(char32_t cp, int size) const {
     return 0.5f * static_cast<float>(size);
 }
 
-namespace {
-// Code points with a slot of their own in a size's table: below U+0800 (Latin, Greek, Cyrillic,
-// Arabic) and the Arabic presentation forms.
-constexpr char32_t kLowEnd = 0x0800;
-constexpr char32_t kFormsBegin = 0xFB50, kFormsEnd = 0xFF00;
-constexpr std::size_t kSlots = kLowEnd + (kFormsEnd - kFormsBegin);
-
-int SlotOf(char32_t cp) {
-    if (cp < kLowEnd) return static_cast<int>(cp);
-    if (cp >= kFormsBegin && cp < kFormsEnd) return static_cast<int>(kLowEnd + (cp - kFormsBegin));
-    return -1;
-}
-}  // namespace
+using glyphslots::kSlots;
+using glyphslots::SlotOf;
 
 struct TtfFont::SizeCache {
     _TTF_Font* font = nullptr;

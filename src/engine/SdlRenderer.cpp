@@ -13,6 +13,7 @@
 
 #include "engine/Application.h"
 #include "engine/Font.h"
+#include "engine/GlyphSlots.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
@@ -325,20 +326,6 @@ void SdlRenderer::Flush() {
     batch_.clear();
 }
 
-namespace {
-// Code points with a slot of their own in a glyph table: below U+0800 and the Arabic
-// presentation forms.
-constexpr char32_t kLowEnd = 0x0800;
-constexpr char32_t kFormsBegin = 0xFB50, kFormsEnd = 0xFF00;
-constexpr std::size_t kCommonSlots = kLowEnd + (kFormsEnd - kFormsBegin);
-
-int CommonSlot(char32_t cp) {
-    if (cp < kLowEnd) return static_cast<int>(cp);
-    if (cp >= kFormsBegin && cp < kFormsEnd) return static_cast<int>(kLowEnd + (cp - kFormsBegin));
-    return -1;
-}
-}  // namespace
-
 SdlRenderer::GlyphTable& SdlRenderer::TableFor(const GlyphDraw& g) {
     if (lastTable_ != nullptr && g.pixelSize == lastPixelSize_ && g.font == lastFont_)
         return *lastTable_;
@@ -346,7 +333,7 @@ SdlRenderer::GlyphTable& SdlRenderer::TableFor(const GlyphDraw& g) {
     TTF_Font* handle = font->Handle(g.pixelSize);
     if (handle == nullptr) handle = FontLibrary::Default()->Handle(g.pixelSize);
     GlyphTable& table = glyphs_[{static_cast<const void*>(handle), g.pixelSize}];
-    if (table.common.empty()) table.common.resize(kCommonSlots);
+    if (table.common.empty()) table.common.resize(glyphslots::kSlots);
     table.handle = handle;
     lastFont_ = g.font;
     lastPixelSize_ = g.pixelSize;
@@ -356,7 +343,7 @@ SdlRenderer::GlyphTable& SdlRenderer::TableFor(const GlyphDraw& g) {
 
 const SdlRenderer::Glyph& SdlRenderer::GlyphFor(const GlyphDraw& g) {
     GlyphTable& table = TableFor(g);
-    const int slot = CommonSlot(g.cp);
+    const int slot = glyphslots::SlotOf(g.cp);
     Glyph& out = slot >= 0 ? table.common[static_cast<std::size_t>(slot)] : table.rest[g.cp];
     if (out.known) return out;
     out.known = true;

@@ -271,18 +271,7 @@ TEST(BoardScreenshot, LitTilesPawnsAndTreesInBothLanguagesAndSizes) {
             PlacePawns(screen);
             harness.RunFrames(2);
 
-            auto renderer = engine::SdlRenderer::CreateOffscreen(size.w, size.h);
-            ASSERT_NE(renderer, nullptr);
-            const std::string out = testkit::RenderFrameToPng(*renderer, name);
-            const std::string reference =
-                std::string(FOREST_TESTS_DIR) + "/board/reference/" + name + ".png";
-            testkit::UpdateReferenceIfAsked(out, reference);
-            const testkit::Pixels got = testkit::LoadPng(out), want = testkit::LoadPng(reference);
-            ASSERT_EQ(got.w, size.w);
-            ASSERT_EQ(want.w, got.w) << "missing reference " << reference;
-            ASSERT_EQ(want.h, got.h);
-            const int off = testkit::CountDifferingPixels(got, want);
-            EXPECT_LT(off, got.w * got.h / 500) << off << " pixels differ; new frame at " << out;
+            testkit::ExpectFrameMatchesReference("board", name, size.w, size.h);
         }
     }
     engine::Localization::SetLanguage("Persian");

@@ -78,23 +78,8 @@ std::string ShotName(const char* screen, const char* language, ScreenSize size) 
            std::to_string(size.h);
 }
 
-// Renders the current frame off-screen and compares it with tests/core/reference/<name>.png.
 void ExpectMatchesReference(const std::string& name, ScreenSize size) {
-    SCOPED_TRACE(name);
-    auto renderer = engine::SdlRenderer::CreateOffscreen(size.w, size.h);
-    ASSERT_NE(renderer, nullptr);
-    const std::string out = testkit::RenderFrameToPng(*renderer, name);
-    ASSERT_FALSE(out.empty());
-    const std::string reference =
-        std::string(FOREST_TESTS_DIR) + "/core/reference/" + name + ".png";
-    testkit::UpdateReferenceIfAsked(out, reference);
-    const testkit::Pixels got = testkit::LoadPng(out), want = testkit::LoadPng(reference);
-    ASSERT_EQ(got.w, size.w);
-    ASSERT_EQ(want.w, got.w) << "missing reference " << reference;
-    ASSERT_EQ(want.h, got.h);
-    // Font hinting and blending may move a few pixels; a layout or text change may not.
-    const int off = testkit::CountDifferingPixels(got, want);
-    EXPECT_LT(off, got.w * got.h / 500) << off << " pixels differ; new frame at " << out;
+    testkit::ExpectFrameMatchesReference("core", name, size.w, size.h);
 }
 
 TEST(BootScreenshot, LoginButtonsInBothLanguages) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -57,6 +58,23 @@ int CountDifferingPixels(const Pixels& got, const Pixels& want, int tolerance) {
         }
     }
     return off;
+}
+
+void ExpectFrameMatchesReference(const std::string& folder, const std::string& name, int w, int h) {
+    SCOPED_TRACE(name);
+    auto renderer = engine::SdlRenderer::CreateOffscreen(w, h);
+    ASSERT_NE(renderer, nullptr);
+    const std::string out = RenderFrameToPng(*renderer, name);
+    ASSERT_FALSE(out.empty());
+    const std::string reference =
+        std::string(FOREST_TESTS_DIR) + "/" + folder + "/reference/" + name + ".png";
+    UpdateReferenceIfAsked(out, reference);
+    const Pixels got = LoadPng(out), want = LoadPng(reference);
+    ASSERT_EQ(got.w, w);
+    ASSERT_EQ(want.w, got.w) << "missing reference " << reference;
+    ASSERT_EQ(want.h, got.h);
+    const int off = CountDifferingPixels(got, want);
+    EXPECT_LT(off, got.w * got.h / 500) << off << " pixels differ; new frame at " << out;
 }
 
 }  // namespace testkit

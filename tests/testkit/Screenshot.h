@@ -35,4 +35,9 @@ void UpdateReferenceIfAsked(const std::string& frame, const std::string& referen
 // Pixels whose red, green or blue differ by more than `tolerance`; -1 when the sizes differ.
 int CountDifferingPixels(const Pixels& got, const Pixels& want, int tolerance = 24);
 
+// Renders the current frame off-screen at w x h and expects it to match
+// tests/<folder>/reference/<name>.png: font hinting and blending may move a few pixels (under one
+// in 500), a layout or text change may not.
+void ExpectFrameMatchesReference(const std::string& folder, const std::string& name, int w, int h);
+
 }  // namespace testkit
