@@ -454,7 +454,8 @@ std::vector<ReadCase> LongReadCases() {
         std::string json = "{\"Box\":[";
         Ints expected;
         for (int i = 0; i < count; ++i) {
-            json += (i ? "," : "") + std::to_string(i * 7 - 100);
+            if (i) json += ',';
+            json += std::to_string(i * 7 - 100);
             expected.push_back(i * 7 - 100);
         }
         return ReadCase{name, json + "]}",
