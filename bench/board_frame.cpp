@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardScreen.h"
+#include "app/scenes/BoardScreen.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Presentation.h"

@@ -158,7 +158,8 @@ TEST(GameMasterSeating, JoinsRefusedWhenFullStartedOrNamedLikeABot) {
     // Six humans fill the table at once; a seventh is refused.
     auto full = Make(Table("city6", 6));
     for (int i = 0; i < 5; ++i)
-        Seat(*full, MatchUser{"u" + std::to_string(i), "p" + std::to_string(i), ""});
+        Seat(*full, MatchUser{std::string("u").append(std::to_string(i)),
+                              std::string("p").append(std::to_string(i)), ""});
     ASSERT_EQ(full->Join(MatchUser{"u5", "p5", ""}, 0), std::nullopt);
     EXPECT_EQ(full->Join(MatchUser{"u6", "p6", ""}, 0), "table full");
     EXPECT_EQ(full->phase(), GameMasterMatch::Phase::Waiting);  // until the sixth is present

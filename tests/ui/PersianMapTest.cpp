@@ -102,9 +102,9 @@ TEST(PersianMapTest, LoadingTextReadsWithItsBracketsFacingIn) {
         "صبور باشید";
     const std::string before = "...اطلاعات";
     // Drawn left to right: the closing bracket first, facing the text it closes.
-    EXPECT_EQ(
-        PersianMap::FixPersian(before + "(" + inside + ")", false),
-        "(" + PersianMap::FixPersian(inside, false) + ")" + PersianMap::FixPersian(before, false));
+    EXPECT_EQ(PersianMap::FixPersian(before + "(" + inside + ")", false),
+              std::string("(").append(PersianMap::FixPersian(inside, false)) + ")" +
+                  PersianMap::FixPersian(before, false));
 }
 
 TEST(PersianMapTest, MalformedBytesBecomeReplacementCharacters) {
