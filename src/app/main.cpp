@@ -7,9 +7,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/scenes/BoardScreen.h"
 #include "app/scenes/Scenes.h"
 #include "app/scenes/TestScreen.h"
-#include "app/scenes/BoardScreen.h"
 #include "engine/Application.h"
 #include "engine/AudioMixer.h"
 #include "engine/Log.h"

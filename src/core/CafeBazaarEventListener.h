@@ -4,10 +4,10 @@
 // the main thread and are handled by the mode flags current when they arrive.
 #include <string>
 
-#include "engine/Singleton.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Singleton.h"
 
 namespace forest {
 

@@ -7,12 +7,12 @@
 
 #include "core/NakamaSessionManager.h"
 #include "core/StoreEdition.h"
-#include "engine/Singleton.h"
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/RtlText.h"
+#include "engine/Singleton.h"
 #include "engine/Task.h"
 #include "engine/Web.h"
 

@@ -6,11 +6,11 @@
 
 #include "core/GamePorts.h"
 #include "core/PlayerStatPanel.h"
-#include "engine/Singleton.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/Singleton.h"
 
 namespace forest {
 

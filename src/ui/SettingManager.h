@@ -2,9 +2,9 @@
 // The settings page, as far as sign-in and sign-out need it: which account is shown as signed in,
 // and the sign-outs that wipe every stored setting.
 #include "core/GamePorts.h"
-#include "engine/Singleton.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Singleton.h"
 
 namespace forest {
 
