@@ -691,6 +691,27 @@ TEST(GameMasterRestore, BackToGameAndResyncMatchTheMasterInEveryPhase) {
     EXPECT_EQ(m->Rejections(), 0u);
 }
 
+TEST(GameMasterRestore, AWithheldStateMissesOnlyThatMember) {
+    auto m = Make(Table("city3", 4));
+    m->ForceDice({{2, 3}});
+    Seat(*m, kAli);
+    Seat(*m, kBob);
+    Seat(*m, kCyrus);
+    m->Tick(10'000);
+    (void)m->TakeOutgoing();
+    m->Withhold("uid-bob", 1);
+    m->State(kAli, MatchOpCode::Move, ValidDieMove(*m), 10'100);
+    m->State(kAli, MatchOpCode::Move, ValidDieMove(*m), 10'200);
+    const auto outs = m->TakeOutgoing();
+    ASSERT_GE(outs.size(), 2u);
+    EXPECT_EQ(outs[0].targets, (std::vector<std::string>{"uid-ali", "uid-cyrus"}));
+    EXPECT_TRUE(outs[1].targets.empty());  // the next one reaches everyone again
+    // Bob's op 9 shows the move he missed.
+    m->State(kBob, MatchOpCode::BackToGame, "{}", 10'300);
+    EXPECT_EQ(Body(Find(m->TakeOutgoing(), MatchOpCode::BackToGame)).at("PlayerPosition1"),
+              m->seats()[0].position);
+}
+
 // --- whole matches ---------------------------------------------------------------------------
 
 // Scripted members: random valid moves, now and then an idle turn; whoever is on the key tile
