@@ -9,8 +9,12 @@
 #include <algorithm>
 #include <random>
 
+#include "app/scenes/GamePorts.h"
+#include "core/GamePorts.h"
 #include "core/SessionWorld.h"
+#include "match/MatchMessageBackToGame.h"
 #include "match/MatchMessageBackToGamePing.h"
+#include "match/MatchMessageEmpty.h"
 #include "match/MatchMessageGuess.h"
 #include "match/MatchMessageMove.h"
 #include "match/MatchMessageMoveBack.h"
@@ -167,6 +171,9 @@ void ExpectClientReadsEveryState(const std::vector<Seen>& states) {
                 case MatchOpCode::Guess:
                     (void)forest::MatchMessagekeyHandler::Parse(s.data);
                     break;
+                case MatchOpCode::BackToGame:
+                    turnNumber = forest::MatchMessageBackToGame::Parse(s.data).allTurnNumber;
+                    break;
                 case MatchOpCode::Resync:
                     turnNumber = forest::MatchMessageBackToGamePing::Parse(s.data).allTurnNumber;
                     break;
@@ -187,6 +194,7 @@ void ExpectClientReadsEveryState(const std::vector<Seen>& states) {
 class ClientLoopback : public ::testing::Test {
   protected:
     void SetUp() override {
+        forest::WireGamePorts();  // the session reaches the hub's reconnect ladder through them
         hub = engine::GameObject::Create("hub")->AddComponent<RecordingHub>();
         w.h.RunFrames(1);
         ASSERT_NE(w.Login(), forest::AuthenticationResponse::Error);
@@ -196,6 +204,8 @@ class ClientLoopback : public ::testing::Test {
         w.server.SetWallet(clientId, json{{"gold", 1000}}.dump());
         hub->SetSocket(w.session->SocketNakama());
     }
+
+    void TearDown() override { forest::GamePorts::Current() = savedPorts; }
 
     // The ordinary start as the app makes it: the backend client's start call, then the join
     // on the session's socket, the match handle kept and the handlers attached after the join.
@@ -243,7 +253,7 @@ class ClientLoopback : public ::testing::Test {
 
     // Both members have everything the master sent them.
     void InStep(const std::string& matchId, ScriptedPlayer& rival) {
-        ASSERT_TRUE(ClientWaitStates(SentTo(matchId, clientName)));
+        ASSERT_TRUE(ClientWaitStates(SentTo(matchId, clientName) - clientMissed));
         ASSERT_TRUE(rival.WaitStates(SentTo(matchId, rival.name)));
     }
 
@@ -371,12 +381,14 @@ class ClientLoopback : public ::testing::Test {
         EXPECT_EQ(master->Rejections(), 0u);
     }
 
+    forest::GamePorts savedPorts = forest::GamePorts::Current();
     forest::sessiontest::SessionWorld w{false};
     std::unique_ptr<GameMaster> master = std::make_unique<GameMaster>(w.server);
     RecordingHub* hub = nullptr;
     std::string clientName;
     std::string clientId;
     std::mt19937 rng{5};
+    std::size_t clientMissed = 0;  // states sent while the client was away
 };
 
 // Who joins the table first; the last joiner's join starts the match.
@@ -384,6 +396,9 @@ struct JoinOrderCase {
     const char* name;
     bool clientFirst;
 };
+void PrintTo(const JoinOrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClientIdleLoopback : public ClientLoopback,
                            public ::testing::WithParamInterface<JoinOrderCase> {};
@@ -488,6 +503,9 @@ struct LeaveCase {
     const char* name;
     bool onOwnTurn;
 };
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RivalLeavesLoopback : public ClientLoopback,
                             public ::testing::WithParamInterface<LeaveCase> {};
@@ -536,6 +554,98 @@ TEST_P(RivalLeavesLoopback, RivalLeavingMidMatchHandsTheClientTheWin) {
 INSTANTIATE_TEST_SUITE_P(When, RivalLeavesLoopback,
                          ::testing::Values(LeaveCase{"OnItsOwnTurn", true},
                                            LeaveCase{"DuringTheClientsTurn", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The seats, turn and dice of a restore, against the master's own state.
+template <class Restore>
+void ExpectRestoreMatches(const Restore& r, const GameMasterMatch& m) {
+    ASSERT_EQ(m.seats().size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const auto& seat = m.seats()[k];
+        EXPECT_EQ(r.User(k), seat.name);
+        EXPECT_EQ(r.TurnPass(k), seat.turnPass);
+        EXPECT_EQ(r.PlayerPosition(k), seat.position);
+    }
+    EXPECT_EQ(r.Turn, m.seats()[std::size_t(m.turnSeat())].name);
+    EXPECT_EQ(r.Dice1, m.dice1());
+    EXPECT_EQ(r.Dice2, m.dice2());
+    EXPECT_EQ(r.CurrentImageNumber, m.currentImageNumber());
+    EXPECT_EQ(r.allTurnNumber, m.allTurnNumber());
+    EXPECT_GT(r.TurnTime, 0);
+}
+
+// Which restore the client asks for on rejoining: op 999 (what the ladder's rejoin asks), op 9
+// (what the rejoin after a new login asks).
+struct RestoreCase {
+    const char* name;
+    std::int64_t op;
+};
+void PrintTo(const RestoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ClientRejoinLoopback : public ClientLoopback,
+                             public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(ClientRejoinLoopback, ClientDroppedOnItsTurnRejoinsAndItsRestoreMatchesTheMaster) {
+    ScriptedPlayer rival(w.server, "rival", 1000);
+    const std::string id = ClientSearch("city1");
+    EXPECT_EQ(rival.Search("city1"), id);
+    EXPECT_EQ(rival.Join(id), "");
+    ASSERT_NO_FATAL_FAILURE(InStep(id, rival));
+
+    // The client's socket drops on its first turn, which runs out while it is away.
+    w.server.DropConnections(clientId);
+    ASSERT_TRUE(w.WaitForPost([&] {
+        const auto log = master->StateLog(id);
+        return std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+            return line.ends_with(" gone " + clientName);
+        });
+    }));
+    RunOutTurn(id);
+    ASSERT_TRUE(rival.WaitStates(SentTo(id, rival.name)));
+
+    // The ladder brings the socket back; the client joins again as the app does, and asks.
+    ASSERT_TRUE(w.WaitForPost([&] { return w.session->IsConnectedSocket(); }));
+    clientMissed = SentTo(id, clientName) - hub->states.size();
+    EXPECT_GT(clientMissed, 0u);
+    hub->UnsubscribeMatchStates();
+    hub->match = w.Await(w.session->SocketNakama()->JoinMatchAsync(id));
+    hub->SubscribeMatchStates();
+    ASSERT_TRUE(w.Await(hub->SendMatchStateMessage(GetParam().op, forest::MatchMessageEmpty{})));
+    ASSERT_TRUE(w.WaitForPost([&] { return hub->states.back().op == GetParam().op; }));
+    const std::string body = hub->states.back().data;
+    master->WithMatch(id, [&](GameMasterMatch& m) {
+        if (GetParam().op == MatchOpCode::Resync) {
+            ExpectRestoreMatches(forest::MatchMessageBackToGamePing::Parse(body), m);
+            return;
+        }
+        const auto full = forest::MatchMessageBackToGame::Parse(body);
+        ExpectRestoreMatches(full, m);
+        EXPECT_EQ(full.Image, m.image());
+        EXPECT_EQ(full.Box, m.box());
+        EXPECT_EQ(full.MemoriesMe, m.seats()[0].seen);
+        EXPECT_EQ(full.Table, "city1");
+    });
+    EXPECT_EQ(master->Rejections(), 0u);
+    ASSERT_NO_FATAL_FAILURE(InStep(id, rival));
+
+    // The match goes on to its end: the client's turns keep running out.
+    ASSERT_NO_FATAL_FAILURE(PlayOut(id, rival, false));
+    ExpectClientReadsEveryState(hub->states);
+    ASSERT_EQ(hub->states.back().op, MatchOpCode::Result);
+    const auto result = forest::MatchMessageWining::Parse(hub->states.back().data);
+    EXPECT_EQ(result.WinerId1, "rival");
+    EXPECT_EQ(result.LoserId1, clientName);
+    EXPECT_EQ(ClientGold(), 950);
+    EXPECT_EQ(Gold(rival.userId), 1040);
+    ExpectClientLeftCleanly(id, rival);
+}
+
+INSTANTIATE_TEST_SUITE_P(Restores, ClientRejoinLoopback,
+                         ::testing::Values(RestoreCase{"ResyncAfterReconnect", MatchOpCode::Resync},
+                                           RestoreCase{"FullState", MatchOpCode::BackToGame}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
