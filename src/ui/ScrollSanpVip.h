@@ -20,6 +20,7 @@ class ScrollSanpVip : public SnapCarousel {
   protected:
     // Shown again: the packs on offer may have changed while it was hidden.
     void OnEnable() override {
+        if (!ScrollPanel) return;  // not wired yet
         isSet = false;
         Collect(false);
         Measure();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,10 @@ struct StackCase {
     std::vector<bool> shown;  // panels A, B, C, D afterwards
     std::size_t depth;
 };
+
+void PrintTo(const StackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PanelStackTest : public ::testing::TestWithParam<StackCase> {};
 
