@@ -92,48 +92,38 @@ struct Strip {
         h.RunFrame();
     }
 
+    template <class Card>
+    Card* Add(GameObject* go, std::string Card::*key, const std::string& name) {
+        auto* card = go->AddComponent<Card>();
+        card->*key = name;
+        textured.push_back(&card->textured);
+        return card;
+    }
+
     void AddCard(GameObject* go, const std::string& name) {
         switch (member) {
-            case Member::Dice: {
-                auto* c = go->AddComponent<Item>();
-                c->diceName = name;
-                textured.push_back(&c->textured);
+            case Member::Dice:
+                Add(go, &Item::diceName, name);
                 break;
-            }
-            case Member::Pet: {
-                auto* c = go->AddComponent<PetItem>();
-                c->petName = name;
-                textured.push_back(&c->textured);
+            case Member::Pet:
+                Add(go, &PetItem::petName, name);
                 break;
-            }
-            case Member::Skin: {
-                auto* c = go->AddComponent<SkinItem>();
-                c->itemName = name;
-                textured.push_back(&c->textured);
+            case Member::Skin:
+                Add(go, &SkinItem::itemName, name);
                 break;
-            }
             case Member::Suit: {
-                auto* c = go->AddComponent<SuitItem>();
-                c->itemName = name;
                 GameObject* arrow = GameObject::Create("arrow", go->transform());
                 arrow->SetActive(false);
-                c->arrow = arrow;
+                Add(go, &SuitItem::itemName, name)->arrow = arrow;
                 arrows.push_back(arrow);
-                textured.push_back(&c->textured);
                 break;
             }
-            case Member::Promotion: {
-                auto* c = go->AddComponent<PromotionPack>();
-                c->sku = name;
-                textured.push_back(&c->textured);
+            case Member::Promotion:
+                Add(go, &PromotionPack::sku, name);
                 break;
-            }
-            case Member::Vip: {
-                auto* c = go->AddComponent<VipPack>();
-                c->vipName = name;
-                textured.push_back(&c->textured);
+            case Member::Vip:
+                Add(go, &VipPack::vipName, name);
                 break;
-            }
         }
     }
 

@@ -1,6 +1,7 @@
 #include "app/scenes/PanelScene.h"
 
 #include <string>
+#include <type_traits>
 
 #include "app/scenes/SceneKit.h"
 #include "engine/Button.h"
@@ -117,8 +118,8 @@ ServerIpMenu* ServerAddress(engine::Transform* root) {
 }
 
 // A strip of stand-in cards in `shop`, centred on card 0, with the drag bound to the carousel.
-template <class Carousel, class Card, class Name>
-SnapCarousel* Strip(GameObject* shop, const char* prefix, Name name) {
+template <class Carousel, class Card>
+SnapCarousel* Strip(GameObject* shop, const char* prefix, std::string Card::*key) {
     GameObject* view = UiObject("Strip", shop->transform(), {0, -20}, {500, 200});
     view->AddComponent<engine::RectMask2D>();
     auto* scroll = view->AddComponent<engine::ScrollRect>();
@@ -133,7 +134,14 @@ SnapCarousel* Strip(GameObject* shop, const char* prefix, Name name) {
                                     {kStandInCardSpacing * static_cast<float>(i), 0}, {200, 180});
         card->AddComponent<engine::Image>()->SetSpriteAddress("ui/panel");
         Label(card->transform(), "Name", cardName, {0, 0}, {180, 40}, 22);
-        name(card->AddComponent<Card>(), cardName);
+        Card* stand = card->AddComponent<Card>();
+        stand->*key = cardName;
+        if constexpr (std::is_same_v<Card, SuitItem>) {
+            GameObject* arrow = UiObject("arrow", card->transform(), {0, 70}, {24, 24});
+            arrow->AddComponent<engine::Image>();
+            arrow->SetActive(false);
+            stand->arrow = arrow;
+        }
     }
     GameObject* center = UiObject("Center", view->transform(), {0, 0}, {4, 4});
     auto* carousel = view->AddComponent<Carousel>();
@@ -170,26 +178,12 @@ PanelSceneObjects BuildPanels(engine::Transform* root, MenuManager* menu) {
     }
 
     o.strips = {
-        Strip<ScrollSanp, Item>(menu->diceShop.Get(), "Dice",
-                                [](Item* c, const std::string& n) { c->diceName = n; }),
-        Strip<ScrollSanpPet, PetItem>(menu->petShop.Get(), "Pet",
-                                      [](PetItem* c, const std::string& n) { c->petName = n; }),
-        Strip<ScrollSanpSkin, SkinItem>(menu->skinShop.Get(), "Skin",
-                                        [](SkinItem* c, const std::string& n) { c->itemName = n; }),
-        Strip<ScrollSanpSuit, SuitItem>(
-            menu->suitShop.Get(), "Suit",
-            [](SuitItem* c, const std::string& n) {
-                c->itemName = n;
-                GameObject* arrow = UiObject("arrow", c->transform(), {0, 70}, {24, 24});
-                arrow->AddComponent<engine::Image>();
-                arrow->SetActive(false);
-                c->arrow = arrow;
-            }),
-        Strip<ScrollSanpPromotion, PromotionPack>(
-            menu->shop.Get(), "Promotion",
-            [](PromotionPack* c, const std::string& n) { c->sku = n; }),
-        Strip<ScrollSanpVip, VipPack>(menu->vipShop.Get(), "Vip",
-                                      [](VipPack* c, const std::string& n) { c->vipName = n; }),
+        Strip<ScrollSanp>(menu->diceShop.Get(), "Dice", &Item::diceName),
+        Strip<ScrollSanpPet>(menu->petShop.Get(), "Pet", &PetItem::petName),
+        Strip<ScrollSanpSkin>(menu->skinShop.Get(), "Skin", &SkinItem::itemName),
+        Strip<ScrollSanpSuit>(menu->suitShop.Get(), "Suit", &SuitItem::itemName),
+        Strip<ScrollSanpPromotion>(menu->shop.Get(), "Promotion", &PromotionPack::sku),
+        Strip<ScrollSanpVip>(menu->vipShop.Get(), "Vip", &VipPack::vipName),
     };
     return o;
 }
