@@ -17,7 +17,8 @@ namespace forest {
 class MenuRef {
   public:
     MenuRef() = default;
-    MenuRef(IMenu* menu);  // NOLINT(google-explicit-constructor): a panel reads as its reference
+    // Implicit: a panel converts to its reference wherever one is stored.
+    MenuRef(IMenu* menu);
     IMenu* Get() const { return component_ ? menu_ : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
 

@@ -65,7 +65,7 @@ void MenuManagerUI::newShopSubPanel(int newPanel) {
         // Both routines would drive the same fade flags: end the running one first.
         CompleteTransition();
     }
-    if (auto* group = Group(currentPageIndex); group && Group(newPanel)) {
+    if (Group(currentPageIndex) && Group(newPanel)) {
         enteringPage_ = newPanel;
         transition_ = StartCoroutine(Transition(newPanel));
         if (!transition_.IsRunning()) enteringPage_ = -1;
