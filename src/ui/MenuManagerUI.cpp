@@ -178,6 +178,10 @@ void MenuManagerUI::FixedUpdate() {
     }
 }
 
+void MenuManagerUI::OnDisable() {
+    if (enteringPage_ != -1) CompleteTransition();
+}
+
 void MenuManagerUI::OpenCloseMainMenu() {
     if (auto* anim = m_CanvasAnim.TryGet()) anim->SetTrigger("CloseMenu");
 }

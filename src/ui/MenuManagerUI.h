@@ -47,6 +47,8 @@ class MenuManagerUI : public engine::Behaviour {
   protected:
     void Start() override;
     void FixedUpdate() override;
+    // A switch cut short by deactivation would leave its fade flags set: it completes instead.
+    void OnDisable() override;
 
   private:
     engine::Routine Transition(int newPanel);

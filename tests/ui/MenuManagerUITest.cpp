@@ -252,6 +252,22 @@ TEST(PagedPanel, SwitchDuringASwitchCompletesTheRunningOneFirst) {
     }
 }
 
+// Closing the screen mid-switch stops the routine; the switch completes rather than leaving the
+// fade flags to blank the page once the screen is open again.
+TEST(PagedPanel, ScreenClosedDuringASwitchReopensOnTheNewPage) {
+    Paged p;
+    p.ui->newShopSubPanel(1);
+    p.h.RunFor(0.05);
+    p.root->SetActive(false);
+    p.h.RunFor(0.1);
+    p.root->SetActive(true);
+    p.h.RunFor(1.0);
+    p.ExpectOnlyShown(1);
+    p.ui->newShopSubPanel(2);
+    p.Finish();
+    p.ExpectOnlyShown(2);
+}
+
 TEST(PagedPanel, NewAccountLandsOnceOnTheProfileEditor) {
     testkit::Harness h{kStep};
     auto* loading = GameObject::Create("loading")->AddComponent<LoadingMenuFunction>();
