@@ -371,6 +371,20 @@ TEST(ServerAddressPanel, ShownTwiceOneBackClickClosesOnePanel) {
     EXPECT_EQ(a.handed.size(), 2u);
 }
 
+// Its Hide opens the connecting panel while the stack is hiding what lies beneath a new panel.
+TEST(ServerAddressPanel, HiddenBeneathANewPanelItStillHandsOver) {
+    Address a;
+    engine::Prefs::SetString(ServerIpMenu::kServerIpKey, "127.0.0.1");
+    a.stack->ShowMenu(a.menu, false);
+    Panel* top = MakePanel("top");
+    a.stack->ShowMenu(top, true);
+    ASSERT_EQ(a.stack->menuStack.size(), 3u);
+    EXPECT_EQ(a.stack->menuStack[1].menu.Get(), a.loading);
+    EXPECT_EQ(a.stack->menuStack[2].menu.Get(), top);
+    EXPECT_FALSE(a.menu->IsShown());
+    EXPECT_EQ(a.handed, std::vector<std::string>{"127.0.0.1"});
+}
+
 TEST(ServerAddressPanel, ClearWritesEmptySessionKeys) {
     testkit::Harness h;
     engine::Prefs::SetString("nakama.authToken", "token");
