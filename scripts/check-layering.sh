@@ -15,9 +15,9 @@ BEGIN {
   sees["match"] = "core board engine backend platform"
   sees["ui"] = "core engine backend platform"
   sees["offline"] = "board core engine backend platform"
-  sees["items"] = "core match board engine backend platform"
+  sees["items"] = "core match ui board engine backend platform"
   sees["liveops"] = "core engine backend platform"
-  sees["shop"] = "core engine backend platform"
+  sees["shop"] = "core ui engine backend platform"
   sees["social"] = "core ui match board engine backend platform"
   sees["chat"] = "core ui match board engine backend platform"
   bad = 0

@@ -10,6 +10,7 @@
 
 #include "core/StreamNakama.h"
 #include "engine/Animator.h"
+#include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Presentation.h"
@@ -275,12 +276,20 @@ TEST(MenuBackKey, HeldKeyKeepsThePromptUp) {
     Hub w;
     engine::Presentation::EnsureInstalled();  // the input stage samples the key
     auto* pages = Hub::Panel("pages", true)->AddComponent<MenuManagerUI>();
+    for (int i = 0; i <= ExitMenu::kExitPage; ++i) {
+        auto* page = engine::GameObject::Create("page", pages->transform());
+        pages->currentPage.emplace_back(page);
+        pages->cg.emplace_back(page->AddComponent<engine::CanvasGroup>());
+    }
     pages->gameObject()->AddComponent<ExitMenu>()->managerUI = pages;
     engine::Input::SetKey(engine::KeyCode::Escape, true);
     w.h.RunFor(1.0);
     EXPECT_TRUE(Hub::Shown(w.menu->exit));
-    // A switch to the page already shown is ignored, so holding switches once.
-    EXPECT_EQ(pages->switches, std::vector<int>{ExitMenu::kExitPage});
+    // Switches to the page being entered or already shown are ignored: holding switches once.
+    EXPECT_EQ(pages->currentPageIndex, ExitMenu::kExitPage);
+    EXPECT_EQ(pages->enteringPage(), -1);
+    EXPECT_EQ(pages->cg[0]->alpha, 0);
+    EXPECT_EQ(pages->cg[ExitMenu::kExitPage]->alpha, 1);
     // Closed by its own button while the key is still held: the next step shows it again.
     w.menu->exit->SetActive(false);
     w.h.RunFor(0.1);

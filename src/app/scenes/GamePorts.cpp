@@ -8,8 +8,10 @@
 #include "items/SuitManager.h"
 #include "items/VideoConfig.h"
 #include "match/NakamaManager.h"
+#include "social/ProfileUpdatePanel.h"
 #include "ui/MenuManager.h"
 #include "ui/SettingManager.h"
+#include "ui/UiPorts.h"
 
 namespace forest {
 
@@ -46,6 +48,10 @@ void WireGamePorts() {
     ports.items = []() -> ItemsLink* {
         static SceneItems items;
         return &items;
+    };
+    // The session's host setter is not wired yet: the address panel logs and keeps the host.
+    UiPorts::Current().showUpdatePanel = [](bool canTerminate) {
+        if (auto* editor = ProfileUpdatePanel::Instance()) editor->ShowUpdatePanel(canTerminate);
     };
 }
 

@@ -1,5 +1,6 @@
 #include "app/scenes/LoginScene.h"
 
+#include "app/scenes/PanelScene.h"
 #include "app/scenes/SceneKit.h"
 
 #include <string>
@@ -232,9 +233,8 @@ LoginSceneObjects BuildLoginScene() {
                              Say("یک لباس انتخاب کنید", "Choose a suit"), {0, 0}, {480, 40}, 22)
                            ->gameObject();
     menu->randomText->SetActive(false);
-    GameObject* pagedPanel = GameObject::Create("MenuManagerUI");
-    auto* pages = pagedPanel->AddComponent<MenuManagerUI>();
-    pagedPanel->AddComponent<ExitMenu>()->managerUI = pages;
+    o.panels = BuildPanels(root, menu);
+    o.panels.pages->gameObject()->AddComponent<ExitMenu>()->managerUI = o.panels.pages;
 
     // The tutorial match's root and the VIP greeting of the menu hand-over.
     GameObject* gameT = Panel(root, "GameT", Say("آموزش", "Tutorial"), {0, 0}, {700, 500});

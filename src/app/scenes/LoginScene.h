@@ -2,6 +2,8 @@
 // The boot scene ("login", index 0): the boot screen with its logo, status line, login buttons
 // and gate panels; the main menu root with its lobby buttons and screens; the menu hub's overlay
 // and error panels; and the managers the login road uses. Drawn with the presentation layer.
+#include "app/scenes/PanelScene.h"
+
 namespace engine {
 class GameObject;
 class Scene;
@@ -22,6 +24,7 @@ struct LoginSceneObjects {
     engine::GameObject* googleButton = nullptr;
     engine::GameObject* storeButton = nullptr;
     engine::GameObject* reconnectButton = nullptr;
+    PanelSceneObjects panels;
 };
 
 // Builds the scene in the current scene; texts follow the current language.
