@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -184,6 +185,23 @@ class SqliteStore {
         if (Exec("DELETE FROM prefs")) return true;
         log().error("Prefs: delete-all failed: {}", sqlite3_errmsg(db_));
         return false;
+    }
+
+    // One statement, so one implicit transaction.
+    bool DeleteAllExcept(const std::vector<std::string>& keep) {
+        if (keep.empty()) return DeleteAll();
+        std::string sql = "DELETE FROM prefs WHERE key NOT IN (";
+        for (std::size_t i = 0; i < keep.size(); ++i) sql += i == 0 ? "?" : ",?";
+        sql += ")";
+        sqlite3_stmt* st = nullptr;
+        bool ok = sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
+        for (std::size_t i = 0; ok && i < keep.size(); ++i) {
+            BindText(st, static_cast<int>(i + 1), keep[i]);
+        }
+        ok = ok && sqlite3_step(st) == SQLITE_DONE;
+        if (!ok) log().error("Prefs: delete-all-except failed: {}", sqlite3_errmsg(db_));
+        sqlite3_finalize(st);
+        return ok;
     }
 
     void Checkpoint() {
@@ -387,6 +405,15 @@ void Prefs::DeleteAll() {
     auto lock = Lock(s);
     if (s.store) s.store->DeleteAll();
     s.values.clear();
+}
+
+void Prefs::DeleteAllExcept(const std::vector<std::string>& keep) {
+    State& s = S();
+    auto lock = Lock(s);
+    if (s.store) s.store->DeleteAllExcept(keep);
+    std::erase_if(s.values, [&keep](const auto& entry) {
+        return std::find(keep.begin(), keep.end(), entry.first) == keep.end();
+    });
 }
 
 void Prefs::Save() {

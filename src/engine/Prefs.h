@@ -28,6 +28,8 @@ class Prefs {
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+    // Deletes every key but `keep` in one transaction: a crash leaves the old or the new store.
+    static void DeleteAllExcept(const std::vector<std::string>& keep);
     // Writes are committed as they happen; Save also folds the write-ahead log into the file.
     static void Save();
 

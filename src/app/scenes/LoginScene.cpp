@@ -2,6 +2,7 @@
 
 #include "app/scenes/PanelScene.h"
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/SettingsPage.h"
 
 #include <string>
 #include <vector>
@@ -215,8 +216,7 @@ LoginSceneObjects BuildLoginScene() {
               Say("یک بازی چهار نفره ببرید", "Win a four-player game first"), {0, -120}, {480, 90});
     menu->gift = screen("Gift", Say("هدیه", "Gifts"));
     menu->rank = screen("Rank", Say("رتبه‌ها", "Leaderboards"));
-    menu->settingPage = screen("SettingPage", Say("تنظیمات", "Settings"));
-    Manager<SettingManager>("SettingManager");
+    menu->settingPage = BuildSettingsPage(m).page;
     menu->giftCode = screen("GiftCode", "Gift code");
     menu->giftCodeHint = screen("GiftCodeHint", "Gift code");
     menu->hintEvent = screen("HintEvent", "Event help");
