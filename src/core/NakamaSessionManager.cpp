@@ -107,6 +107,11 @@ bool NakamaSessionManager::IsConnected() const {
     return Session && !Session->IsExpired(engine::Time::UtcNow());
 }
 
+void NakamaSessionManager::SetIp(const std::string& ip) {
+    if (IsConnected()) return;
+    serverAdress = ip;
+}
+
 bool NakamaSessionManager::IsConnectedSocket() const {
     return socket_ && socket_->IsConnected();
 }

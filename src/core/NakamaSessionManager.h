@@ -70,6 +70,9 @@ class NakamaSessionManager : public engine::Singleton<NakamaSessionManager> {
     // A session is held and has not expired now. Says nothing about the socket.
     bool IsConnected() const;
     bool IsConnectedSocket() const;
+    // The server-address menu's choice, for the next backend client: taken only while no live
+    // session is held.
+    void SetIp(const std::string& ip);
 
     // The full login. Single-flight: a call while one runs gets the running one's result.
     engine::Task<AuthenticationResponse> ConnectAsync();
