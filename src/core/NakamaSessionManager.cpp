@@ -302,12 +302,6 @@ void NakamaSessionManager::ConnectToGameError() {
     engine::Forget(AuthenticateAsyncAgain());
 }
 
-engine::Task<void> NakamaSessionManager::GetUserData() {
-    loadMenu = true;
-    if (auto* boot = configGame::Instance()) boot->LoadMenu();
-    co_return;
-}
-
 engine::Task<void> NakamaSessionManager::GetMyAccount() {
     return Started(RunGetMyAccount());
 }

@@ -1,6 +1,7 @@
 #include "app/scenes/LoginScene.h"
 
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/LobbyObjects.h"
 
 #include <string>
 #include <vector>
@@ -124,6 +125,7 @@ LoginSceneObjects BuildLoginScene() {
     Manager<Gift>("Gift");
     Manager<GameManager>("GameManager");
     Manager<StreamNakama>("StreamNakama");
+    BuildLobbyManagers();
     GameObject* matchHub = GameObject::Create("NakamaManager");
     auto* hub = matchHub->AddComponent<NakamaManager>();
     hub->menuMusic = matchHub->AddComponent<engine::AudioSource>();
