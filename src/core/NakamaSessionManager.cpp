@@ -107,6 +107,11 @@ bool NakamaSessionManager::IsConnected() const {
     return Session && !Session->IsExpired(engine::Time::UtcNow());
 }
 
+void NakamaSessionManager::SetIp(const std::string& ip) {
+    if (IsConnected()) return;
+    serverAdress = ip;
+}
+
 bool NakamaSessionManager::IsConnectedSocket() const {
     return socket_ && socket_->IsConnected();
 }
@@ -295,12 +300,6 @@ engine::Task<bool> NakamaSessionManager::ReLogin(Identity identity, std::optiona
 void NakamaSessionManager::ConnectToGameError() {
     if (auto* menu = GamePorts::Menu()) menu->ShowLoading();
     engine::Forget(AuthenticateAsyncAgain());
-}
-
-engine::Task<void> NakamaSessionManager::GetUserData() {
-    loadMenu = true;
-    if (auto* boot = configGame::Instance()) boot->LoadMenu();
-    co_return;
 }
 
 engine::Task<void> NakamaSessionManager::GetMyAccount() {

@@ -6,16 +6,21 @@
 // the atomic retry counter and the main-thread queue) and adding/removing event handlers.
 // Lifetime: the client and socket live as long as this object; a pending socket close outlives it.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "backend/ApiTypes.h"
 #include "backend/Client.h"
 #include "backend/Session.h"
 #include "backend/Socket.h"
 #include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Singleton.h"
 #include "engine/Task.h"
@@ -59,6 +64,9 @@ class NakamaSessionManager : public engine::Singleton<NakamaSessionManager> {
          vipReceived = false, _ConfigReceived = false, WalletRecived = false, eventRecived = false,
          promotionRecived = false, missionRecived = false;
     double nowTime = 0;  // server time in epoch milliseconds from the configuration reply
+    // A server time stamp (epoch ms) still lies ahead of `nowTime`; never while the time is
+    // unknown (0: no configuration reply yet).
+    bool StillRunning(double untilMs) const { return nowTime > 0 && untilMs > nowTime; }
     std::string ShopABVariant = "ctrl";
     std::string VipABVariant = "ctrl";
     std::string shopKey = "ctrl";
@@ -70,6 +78,9 @@ class NakamaSessionManager : public engine::Singleton<NakamaSessionManager> {
     // A session is held and has not expired now. Says nothing about the socket.
     bool IsConnected() const;
     bool IsConnectedSocket() const;
+    // The server-address menu's choice, for the next backend client: taken only while no live
+    // session is held.
+    void SetIp(const std::string& ip);
 
     // The full login. Single-flight: a call while one runs gets the running one's result.
     engine::Task<AuthenticationResponse> ConnectAsync();
@@ -106,8 +117,46 @@ class NakamaSessionManager : public engine::Singleton<NakamaSessionManager> {
     virtual engine::Task<void> CallBackLinked();
     void UnLinkToCafeBazaar();
 
-    // The step after a login: marks `loadMenu` and hands the boot screen over to the menu.
+    // The post-login load: the player's server-side state and the server-driven configuration
+    // in a fixed order, each reply handed to its owner, then the hand-over to the menu. Fails
+    // (and the login with it) when an awaited step fails, or when a first pass ends with neither
+    // the menu nor the tutorial to hand over to; the boot's retry runs it again, and the steps
+    // done before return at once by their received flags.
     virtual engine::Task<void> GetUserData();
+    // The tutorial check (step 3 of the load).
+    engine::Task<void> Tutorial();
+    // The shop and VIP A/B variants, 0.05 s after the load started it.
+    engine::Routine CheckConfigAB();
+
+    // Server data fetchers: each writes its status text, returns at once once received, and
+    // otherwise requests and hands the reply over; failures are absorbed as each one says.
+    engine::Task<void> Config();
+    engine::Task<void> GetMission();
+    engine::Task<void> GetChatPack();  // the load does not wait for it
+    engine::Task<void> GetVip();
+    engine::Task<void> GetDic();
+    engine::Task<void> GetPet();
+    engine::Task<void> GetSuit();
+    engine::Task<void> GetSkin();
+    engine::Task<void> GetEvent();
+    engine::Task<void> GetPromotion();  // the load does not wait for it
+    // Re-fetchers, without flag or status text.
+    engine::Task<void> GetEventAfterGame();
+    engine::Task<void> GetEventClimeVer2();
+    engine::Task<void> GetEventAfterGameVer2();
+    engine::Task<void> GetMissionAfterReward();
+    engine::Task<void> SetNewMission();
+    engine::Task<void> GetRandomize();
+    engine::Task<void> GetSuitConfig();
+
+    // The last "getGoldResource" and "getVipResource" replies, applied again by the A/B check.
+    nlohmann::json encodeResults2;
+    nlohmann::json encodeResultsVipPack;
+    engine::Ref<engine::GameObject> _suitConfig;
+
+    // An RPC on the current session, the reply parsed as JSON. Throws, naming the RPC id, when
+    // there is no session, the request fails or the reply does not parse.
+    engine::Task<nlohmann::json> RpcJson(std::string id, std::string payload = {});
 
     // The probe's answer for the error text of a failed reconnect.
     static SocketReconnectResult ProbeAnswer(const std::string& errorMessage);
@@ -123,6 +172,19 @@ class NakamaSessionManager : public engine::Singleton<NakamaSessionManager> {
     void OnDestroy() override;
 
   private:
+    enum class FetchFailure { HideLoading, Nothing, Log, ErrorNakama };
+    // The common fetch: status text (when given), flag test (when given), re-login when lapsed,
+    // the body, the flag; a failure runs its action and ends the fetch normally.
+    engine::Task<void> Fetch(const char* english, const char* persian, bool* flag,
+                             FetchFailure failure, const char* name,
+                             std::function<engine::Task<void>()> body);
+    engine::Task<void> GetWallet();
+    engine::Task<void> RunGetUserData();
+    engine::Task<nlohmann::json> ListAll(std::string collection);
+    // Writes a fetch's status text into the boot screen's status line.
+    void Status(const char* english, const char* persian);
+    bool tutorialHandOver_ = false;  // the tutorial check handed over to the tutorial match
+
     enum class Identity { Device, Google, Cafe };
     struct LoginIdentity {
         Identity kind;

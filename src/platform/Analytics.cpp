@@ -1,5 +1,6 @@
 #include "platform/Analytics.h"
 
+#include <map>
 #include <mutex>
 
 #include "engine/Log.h"
@@ -9,6 +10,10 @@ namespace platform {
 namespace {
 std::mutex gMutex;
 std::vector<std::string> gEvents;
+std::vector<ResourceEvent> gResources;
+std::vector<CurrencyEvent> gCurrency;
+std::map<std::string, std::string> gRemote;
+std::string gVariant;
 }  // namespace
 
 void Analytics::NewDesignEvent(const std::string& eventId) {
@@ -22,9 +27,62 @@ std::vector<std::string> Analytics::Events() {
     return gEvents;
 }
 
+void Analytics::NewResourceEvent(ResourceFlow flow, const std::string& currency, int amount,
+                                 const std::string& itemType, const std::string& itemId) {
+    engine::log().debug("resource event {} {} {} {} {}",
+                        flow == ResourceFlow::Source ? "source" : "sink", currency, amount,
+                        itemType, itemId);
+    std::lock_guard lock(gMutex);
+    gResources.push_back({flow, currency, amount, itemType, itemId});
+}
+
+std::vector<ResourceEvent> Analytics::ResourceEvents() {
+    std::lock_guard lock(gMutex);
+    return gResources;
+}
+
+void Analytics::LogCurrencyEvent(bool earn, const std::string& currencyName, std::int64_t value,
+                                 const std::string& itemName) {
+    engine::log().debug("{} virtual currency {} {} {}", earn ? "earn" : "spend", currencyName,
+                        value, itemName);
+    std::lock_guard lock(gMutex);
+    gCurrency.push_back({earn, currencyName, value, itemName});
+}
+
+std::vector<CurrencyEvent> Analytics::CurrencyEvents() {
+    std::lock_guard lock(gMutex);
+    return gCurrency;
+}
+
+std::optional<std::string> Analytics::RemoteConfigValue(const std::string& key) {
+    std::lock_guard lock(gMutex);
+    auto it = gRemote.find(key);
+    if (it == gRemote.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string Analytics::ABVariant() {
+    std::lock_guard lock(gMutex);
+    return gVariant;
+}
+
+void Analytics::SetRemoteConfigValue(const std::string& key, const std::string& value) {
+    std::lock_guard lock(gMutex);
+    gRemote[key] = value;
+}
+
+void Analytics::SetABVariant(const std::string& id) {
+    std::lock_guard lock(gMutex);
+    gVariant = id;
+}
+
 void Analytics::Clear() {
     std::lock_guard lock(gMutex);
     gEvents.clear();
+    gResources.clear();
+    gCurrency.clear();
+    gRemote.clear();
+    gVariant.clear();
 }
 
 }  // namespace platform

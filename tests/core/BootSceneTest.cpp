@@ -47,8 +47,10 @@ bool Shown(const engine::Ref<engine::GameObject>& go) {
     return go && go->activeInHierarchy();
 }
 
-// The server is up and this client's version is current.
+// The server is up and this client's version is current; the load after login is answered from
+// the data set.
 void AnswerStatus(testkit::StandInServer& server) {
+    server.LoadDataSet(std::string(FOREST_ASSETS_DIR) + "/devserver");
     server.RegisterRpc("getServerStatus", [](const std::string&, const std::string&) {
         return testkit::RpcReply::Ok(
             R"({"serverStatus":true,"apkV":1,"apkVNoForce":1,"appV":1,"chatStatus":true,"chatHistory":true})");

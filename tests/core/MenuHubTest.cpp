@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "Loopback.h"
+#include "core/NakamaSessionManager.h"
 #include "core/StreamNakama.h"
 #include "engine/Animator.h"
 #include "engine/CanvasGroup.h"
@@ -15,6 +18,7 @@
 #include "engine/Input.h"
 #include "engine/Presentation.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
 #include "items/DiceManager.h"
 #include "items/Gift.h"
 #include "items/PetManager.h"
@@ -94,7 +98,7 @@ TEST(MenuTables, UnlockByWins) {
         bool sixPlayer;
         int win2, win4;
         bool win2Rule, win4Rule;
-        std::vector<std::string> joined;
+        std::vector<std::string> joinPayloads;  // what the server's "joinStream" received
         const char* event;
     };
     const Case cases[] = {
@@ -105,14 +109,27 @@ TEST(MenuTables, UnlockByWins) {
          0,
          false,
          false,
-         {"room_four_player"},
+         {R"({"room":"room_four_player"})"},
          "uiClick:1v3"},
         {"six, no four-player win", true, 9, 0, false, true, {}, "uiClick:1v5"},
-        {"six, one four-player win", true, 0, 1, false, false, {"room_six_player"}, "uiClick:1v5"},
+        {"six, one four-player win",
+         true,
+         0,
+         1,
+         false,
+         false,
+         {R"({"room":"room_six_player"})"},
+         "uiClick:1v5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        loopback::Wire wire;
+        loopback::RpcRecord joins(wire.server, "joinStream");
         Hub w;
+        engine::Time::SetVirtualWallTime(std::chrono::system_clock::now());
+        auto* session = engine::GameObject::Create("session")->AddComponent<NakamaSessionManager>();
+        w.h.RunFrames(1);
+        wire.Connect(*session, w.h);
         w.stat->Win2 = c.win2;
         w.stat->Win4 = c.win4;
         // A notice the other table left open is not touched by this one.
@@ -120,7 +137,8 @@ TEST(MenuTables, UnlockByWins) {
         c.sixPlayer ? w.menu->ShowTable3() : w.menu->ShowTable2();
         EXPECT_EQ(Hub::Shown(w.menu->win2Rule), c.sixPlayer || c.win2Rule);
         EXPECT_EQ(Hub::Shown(w.menu->win4Rule), c.win4Rule);
-        EXPECT_EQ(w.stream->joined, c.joined);
+        w.h.RunUntil([] { return engine::detail::PendingTaskCount().load() == 0; }, 5);
+        EXPECT_EQ(joins.Payloads(), c.joinPayloads);
         EXPECT_EQ(platform::Analytics::Events(), std::vector<std::string>{c.event});
     }
 }

@@ -10,7 +10,11 @@
 
 #include "backend/Client.h"
 #include "backend/Socket.h"
+#include "core/CurancyManager.h"
+#include "core/LoadServices.h"
 #include "core/NakamaSessionManager.h"
+#include "core/NotificationManager.h"
+#include "core/StreamNakama.h"
 #include "engine/GameObject.h"
 #include "engine/MainThread.h"
 #include "engine/Object.h"
@@ -85,12 +89,19 @@ class RecordingSession : public NakamaSessionManager {
 };
 
 struct SessionWorld {
-    testkit::StandInServer server;  // outlives the scene: the unload closes the socket
+    // Outlives the scene (the unload closes the socket); answers the load's RPCs from the data set.
+    testkit::StandInServer server{DataSet()};
     testkit::Harness h;
     engine::Settings saved = engine::Settings::Current();
     RecordingSession* session = nullptr;
     CountingHub* hub = nullptr;
     MenuManager* menu = nullptr;
+
+    static testkit::StandInServer::Options DataSet() {
+        testkit::StandInServer::Options options;
+        options.dataDir = std::string(FOREST_ASSETS_DIR) + "/devserver";
+        return options;
+    }
 
     explicit SessionWorld(bool withHub = true) {
         engine::Settings s = saved;
@@ -126,6 +137,12 @@ struct SessionWorld {
 
     void Build(bool withHub) {
         session = engine::GameObject::Create("session")->AddComponent<RecordingSession>();
+        // What the load after login hands its replies to.
+        auto* owners = engine::GameObject::Create("load owners");
+        owners->AddComponent<LoadStandIns>();
+        owners->AddComponent<CurancyManager>();
+        owners->AddComponent<NotificationManager>();
+        owners->AddComponent<StreamNakama>();
         auto* menuObject = engine::GameObject::Create("menu");
         menu = menuObject->AddComponent<MenuManager>();
         menu->loadingInMenu = Panel("loading");
@@ -143,6 +160,7 @@ struct SessionWorld {
     // A second start: the scene objects go, new ones come, the stored settings stay.
     void Restart(bool withHub = true) {
         engine::Object::Destroy(session->gameObject());
+        if (auto* owners = LoadStandIns::Instance()) engine::Object::Destroy(owners->gameObject());
         engine::Object::Destroy(menu->gameObject());
         if (hub) engine::Object::Destroy(hub->gameObject());
         h.RunFrames(1);
@@ -174,7 +192,15 @@ struct SessionWorld {
     // Runs the fire-and-forget operation the manager started last to its end.
     void AwaitLast() { Await(session->lastOperation); }
 
-    AuthenticationResponse Login() { return Await(session->ConnectAsync()); }
+    // The login, and the work the load after it left running (counters, listings, promotions).
+    AuthenticationResponse Login() {
+        auto r = Await(session->ConnectAsync());
+        Settle();
+        return r;
+    }
+    void Settle() {
+        h.RunUntil([] { return engine::detail::PendingTaskCount().load() == 0; }, 10);
+    }
 
     std::size_t Requests(const char* path) const { return server.RequestCount(path); }
     static std::string Pref(const char* key) { return engine::Prefs::GetString(key, ""); }

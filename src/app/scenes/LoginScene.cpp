@@ -2,6 +2,7 @@
 
 #include "app/scenes/PanelScene.h"
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/LobbyObjects.h"
 #include "app/scenes/SettingsPage.h"
 
 #include <string>
@@ -126,6 +127,7 @@ LoginSceneObjects BuildLoginScene() {
     Manager<Gift>("Gift");
     Manager<GameManager>("GameManager");
     Manager<StreamNakama>("StreamNakama");
+    BuildLobbyManagers();
     GameObject* matchHub = GameObject::Create("NakamaManager");
     auto* hub = matchHub->AddComponent<NakamaManager>();
     hub->menuMusic = matchHub->AddComponent<engine::AudioSource>();

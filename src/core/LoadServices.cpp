@@ -1,0 +1,213 @@
+#include "core/LoadServices.h"
+
+#include <stdexcept>
+
+#include "core/GamePorts.h"
+#include "core/NakamaSessionManager.h"
+#include "core/NotificationManager.h"
+#include "engine/Log.h"
+
+namespace forest {
+
+namespace {
+LoadServices* gRegistered = nullptr;
+
+// A slot of `fees` by table name.
+constexpr std::pair<const char*, int> kFeeSlots[] = {
+    {"city1", 0}, {"city2", 1}, {"city4", 2}, {"city6", 3}};
+}  // namespace
+
+LoadServices* LoadServices::Current() {
+    if (gRegistered) return gRegistered;
+    return LoadStandIns::Instance();
+}
+
+void LoadServices::Register(LoadServices* services) {
+    gRegistered = services;
+}
+
+int LoadStandIns::Count(const std::string& operation) const {
+    int n = 0;
+    for (const auto& c : calls) n += c == operation ? 1 : 0;
+    return n;
+}
+
+void LoadStandIns::Record(const std::string& operation, const nlohmann::json& argument) {
+    calls.push_back(operation);
+    lastArgument[operation] = argument;
+    if (failing.count(operation)) throw std::runtime_error(operation + " failed");
+}
+
+void LoadStandIns::StartMenu() {
+    Record("StartMenu");
+}
+
+void LoadStandIns::ShowSuitRandomize() {
+    Record("ShowSuitRandomize");
+}
+
+void LoadStandIns::SetPackConfig(const nlohmann::json& goldResource) {
+    Record("SetPackConfig", goldResource);
+}
+
+void LoadStandIns::SetPackTag(const nlohmann::json& lastCoinPack) {
+    Record("SetPackTag", lastCoinPack);
+}
+
+void LoadStandIns::SetTableConfig(const nlohmann::json& coinErned, const nlohmann::json& fees) {
+    Record("SetTableConfig", nlohmann::json{{"CoinErned", coinErned}, {"CoinFee", fees}});
+    if (!fees.is_object()) throw std::runtime_error("CoinFee is not an object");
+    for (const auto& [table, slot] : kFeeSlots) {
+        auto entry = fees.find(table);
+        if (entry == fees.end() || !entry->is_object()) continue;
+        auto status = entry->find("status");
+        if (status == entry->end() || !status->is_boolean() || !status->get<bool>()) continue;
+        // A fraction is cut off; a missing or non-numeric fee reads 0.
+        auto fee = entry->find("Fee");
+        const int value =
+            fee != entry->end() && fee->is_number() ? static_cast<int>(fee->get<double>()) : 0;
+        coinFee[static_cast<std::size_t>(slot)] = value;
+    }
+}
+
+void LoadStandIns::SetVip(const nlohmann::json& vip, double nowTime) {
+    Record("SetVip", nlohmann::json{{"vip", vip}, {"nowTime", nowTime}});
+}
+
+void LoadStandIns::SetVipPack(const nlohmann::json& vipResource) {
+    Record("SetVipPack", vipResource);
+}
+
+void LoadStandIns::GetPromotion(const nlohmann::json& promotions) {
+    try {
+        Record("GetPromotion", promotions);
+    } catch (const std::exception& e) {
+        engine::log().error("GetPromotion: {}", e.what());
+    }
+}
+
+engine::Task<void> LoadStandIns::ServerOnce(std::string operation, std::string rpc,
+                                            bool& received) {
+    calls.push_back(operation);
+    if (received) co_return;
+    try {
+        auto* session = NakamaSessionManager::Instance();
+        if (!session) throw std::runtime_error("no session manager");
+        auto reply = co_await session->RpcJson(rpc);
+        lastArgument[operation] = reply;
+        received = true;
+    } catch (const std::exception& e) {
+        engine::log().error("{}: {}", operation, e.what());
+        if (auto* menu = GamePorts::Menu()) {
+            menu->HideLoading();
+            menu->ShowError();
+        }
+    }
+}
+
+void LoadStandIns::GetAdsConfig() {
+    engine::Forget(ServerOnce("GetAdsConfig", "configeVideoAds", adsReceived_));
+}
+
+void LoadStandIns::GiftSetConfig(const nlohmann::json& spineRewardFree,
+                                 const nlohmann::json& spineRewardSpecial,
+                                 const nlohmann::json& dialyReward) {
+    Record("GiftSetConfig", nlohmann::json{{"spineRewardFree", spineRewardFree},
+                                           {"spineRewardSpecial", spineRewardSpecial},
+                                           {"DialyReward", dialyReward}});
+}
+
+engine::Task<void> LoadStandIns::GiftGetDataDailyGift() {
+    return ServerOnce("GiftGetDataDailyGift", "getDailyGift", giftReceived_);
+}
+
+engine::Task<void> LoadStandIns::DailyGiftGetDataDailyGift() {
+    return ServerOnce("DailyGiftGetDataDailyGift", "get7DailyGift", dailyGiftReceived_);
+}
+
+engine::Task<bool> LoadStandIns::Cards(std::string operation, bool& built) {
+    const bool first = !built;
+    built = true;
+    if (first) Record(operation);
+    co_return true;
+}
+
+engine::Task<bool> LoadStandIns::SetDice() {
+    return Cards("SetDice", diceBuilt_);
+}
+engine::Task<bool> LoadStandIns::SetPet() {
+    return Cards("SetPet", petBuilt_);
+}
+engine::Task<bool> LoadStandIns::SetSuit() {
+    return Cards("SetSuit", suitBuilt_);
+}
+engine::Task<bool> LoadStandIns::SetSkin() {
+    return Cards("SetSkin", skinBuilt_);
+}
+
+void LoadStandIns::DiceInv(const nlohmann::json& reply) {
+    Record("DiceInv", reply);
+}
+void LoadStandIns::PetInv(const nlohmann::json& reply) {
+    Record("PetInv", reply);
+}
+void LoadStandIns::SutInv(const nlohmann::json& reply) {
+    Record("SutInv", reply);
+}
+void LoadStandIns::SkinInv(const nlohmann::json& reply) {
+    Record("SkinInv", reply);
+}
+void LoadStandIns::EventGetEvent(const nlohmann::json& reply) {
+    Record("EventGetEvent", reply);
+}
+void LoadStandIns::EventVer2GetEvent(const nlohmann::json& reply) {
+    Record("EventVer2GetEvent", reply);
+}
+void LoadStandIns::EventVer2GetEventAfterGame(const nlohmann::json& reply) {
+    Record("EventVer2GetEventAfterGame", reply);
+}
+void LoadStandIns::GetMission(const nlohmann::json& reply) {
+    Record("GetMission", reply);
+}
+void LoadStandIns::ChatSetConfig(const nlohmann::json& chat) {
+    Record("ChatSetConfig", chat);
+}
+void LoadStandIns::GeneratePack(const nlohmann::json& reply) {
+    Record("GeneratePack", reply);
+}
+
+void LoadStandIns::FriendsGet() {
+    calls.push_back("FriendsGet");
+    auto* session = NakamaSessionManager::Instance();
+    if (!session || !session->Session) return;
+    // Friends, received requests and blocked users, each its own listing.
+    for (int state : {0, 2, 3}) {
+        engine::Forget(session->Client().ListFriendsAsync(*session->Session, state, 100));
+    }
+}
+
+engine::Task<void> LoadStandIns::GetUserRequest() {
+    calls.push_back("GetUserRequest");
+    auto* session = NakamaSessionManager::Instance();
+    if (!session || !session->Session) co_return;
+    auto list = co_await session->Client().ListFriendsAsync(*session->Session, 2, 100);
+    for (const auto& edge : list.friends) {
+        if (!friendRows_.insert(edge.user.id).second) continue;
+        if (auto* router = NotificationManager::Instance()) router->FriendsRequest();
+    }
+}
+
+void LoadStandIns::SetInvitations(const backend::Notification& notification) {
+    Record("SetInvitations", nlohmann::json{{"id", notification.id},
+                                            {"code", notification.code},
+                                            {"content", notification.content}});
+}
+
+void LoadStandIns::KickMe() {
+    ++kickMeCalls;
+    Record("KickMe");
+    party = false;
+    members.clear();
+}
+
+}  // namespace forest

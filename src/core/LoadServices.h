@@ -1,0 +1,149 @@
+#pragma once
+// What the post-login load and the notification router hand to the owners of the replies in the
+// floors above core: the shop, item, live-ops, friends and chat managers, the lobby hint and the
+// settings page's reminder switch. Core owns this interface; until the owners exist the scene
+// carries the recording stand-in `LoadStandIns` (below), which keeps every call in order, answers
+// what the load reads back, and makes the server calls of the owners that make them.
+// Names of one owner's operation that another owner also has carry the owner's name in front
+// (`GiftSetConfig` is `SetConfig` of the gift screen). Main thread only.
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/ApiTypes.h"
+#include "engine/Singleton.h"
+#include "engine/Task.h"
+
+namespace forest {
+
+class LoadServices {
+  public:
+    // The lobby hint (first hint of the menu tour).
+    virtual void StartMenu() = 0;
+    // The menu hub's suit shop for a first-time suit choice.
+    virtual void ShowSuitRandomize() = 0;
+
+    // Shop catalogue and offers. Errors reach the caller.
+    virtual void SetPackConfig(const nlohmann::json& goldResource) = 0;
+    virtual void SetPackTag(const nlohmann::json& lastCoinPack) = 0;
+    virtual void SetTableConfig(const nlohmann::json& coinErned, const nlohmann::json& coinFee) = 0;
+    virtual void SetVip(const nlohmann::json& vip, double nowTime) = 0;
+    virtual void SetVipPack(const nlohmann::json& vipResource) = 0;
+    // Absorbs its own errors.
+    virtual void GetPromotion(const nlohmann::json& promotions) = 0;
+
+    // Items, gifts and rewarded video. The server-calling ones keep once-flags of their own and
+    // absorb their failures; the card builders' errors reach the caller.
+    virtual void GetAdsConfig() = 0;
+    virtual void GiftSetConfig(const nlohmann::json& spineRewardFree,
+                               const nlohmann::json& spineRewardSpecial,
+                               const nlohmann::json& dialyReward) = 0;
+    virtual engine::Task<void> GiftGetDataDailyGift() = 0;
+    virtual engine::Task<void> DailyGiftGetDataDailyGift() = 0;
+    virtual engine::Task<bool> SetDice() = 0;
+    virtual engine::Task<bool> SetPet() = 0;
+    virtual engine::Task<bool> SetSuit() = 0;
+    virtual engine::Task<bool> SetSkin() = 0;
+    virtual void DiceInv(const nlohmann::json& reply) = 0;
+    virtual void PetInv(const nlohmann::json& reply) = 0;
+    virtual void SutInv(const nlohmann::json& reply) = 0;
+    virtual void SkinInv(const nlohmann::json& reply) = 0;
+
+    // Live events and missions. Errors reach the caller.
+    virtual void EventGetEvent(const nlohmann::json& reply) = 0;
+    virtual void EventVer2GetEvent(const nlohmann::json& reply) = 0;
+    virtual void EventVer2GetEventAfterGame(const nlohmann::json& reply) = 0;
+    virtual void GetMission(const nlohmann::json& reply) = 0;
+
+    // Friends and parties.
+    virtual void FriendsGet() = 0;
+    virtual engine::Task<void> GetUserRequest() = 0;
+    virtual void SetInvitations(const backend::Notification& notification) = 0;
+    virtual void KickMe() = 0;
+    virtual bool inTheParty() const = 0;
+    virtual std::vector<std::string> partyMember() const = 0;
+
+    // Chat. Errors reach the caller.
+    virtual void ChatSetConfig(const nlohmann::json& chat) = 0;
+    virtual void GeneratePack(const nlohmann::json& reply) = 0;
+
+    // The settings page's reminder switch.
+    virtual bool notiStatus() const = 0;
+
+    // The owners in the scene now: a registered set, else the stand-in, else null.
+    static LoadServices* Current();
+    static void Register(LoadServices* services);
+
+  protected:
+    ~LoadServices() = default;
+};
+
+class LoadStandIns : public engine::Singleton<LoadStandIns>, public LoadServices {
+  public:
+    // Every call, by operation name, in order; the last argument of each operation.
+    std::vector<std::string> calls;
+    std::map<std::string, nlohmann::json> lastArgument;
+    // Operations named here raise an error instead.
+    std::set<std::string> failing;
+
+    // Table entry fees by slot; slots 0 to 3 come from "city1", "city2", "city4", "city6".
+    std::array<int, 8> coinFee{};
+    bool party = false;
+    std::vector<std::string> members;
+    bool reminders = true;
+    int kickMeCalls = 0;
+
+    int Count(const std::string& operation) const;
+
+    void StartMenu() override;
+    void ShowSuitRandomize() override;
+    void SetPackConfig(const nlohmann::json& goldResource) override;
+    void SetPackTag(const nlohmann::json& lastCoinPack) override;
+    void SetTableConfig(const nlohmann::json& coinErned, const nlohmann::json& coinFee) override;
+    void SetVip(const nlohmann::json& vip, double nowTime) override;
+    void SetVipPack(const nlohmann::json& vipResource) override;
+    void GetPromotion(const nlohmann::json& promotions) override;
+    void GetAdsConfig() override;
+    void GiftSetConfig(const nlohmann::json& spineRewardFree,
+                       const nlohmann::json& spineRewardSpecial,
+                       const nlohmann::json& dialyReward) override;
+    engine::Task<void> GiftGetDataDailyGift() override;
+    engine::Task<void> DailyGiftGetDataDailyGift() override;
+    engine::Task<bool> SetDice() override;
+    engine::Task<bool> SetPet() override;
+    engine::Task<bool> SetSuit() override;
+    engine::Task<bool> SetSkin() override;
+    void DiceInv(const nlohmann::json& reply) override;
+    void PetInv(const nlohmann::json& reply) override;
+    void SutInv(const nlohmann::json& reply) override;
+    void SkinInv(const nlohmann::json& reply) override;
+    void EventGetEvent(const nlohmann::json& reply) override;
+    void EventVer2GetEvent(const nlohmann::json& reply) override;
+    void EventVer2GetEventAfterGame(const nlohmann::json& reply) override;
+    void GetMission(const nlohmann::json& reply) override;
+    void FriendsGet() override;
+    engine::Task<void> GetUserRequest() override;
+    void SetInvitations(const backend::Notification& notification) override;
+    void KickMe() override;
+    bool inTheParty() const override { return party; }
+    std::vector<std::string> partyMember() const override { return members; }
+    void ChatSetConfig(const nlohmann::json& chat) override;
+    void GeneratePack(const nlohmann::json& reply) override;
+    bool notiStatus() const override { return reminders; }
+
+  private:
+    void Record(const std::string& operation, const nlohmann::json& argument = nullptr);
+    engine::Task<bool> Cards(std::string operation, bool& built);
+    // A once-per-scene server call of an owner: the reply is recorded under the operation.
+    engine::Task<void> ServerOnce(std::string operation, std::string rpc, bool& received);
+
+    std::set<std::string> friendRows_;  // senders with a request row
+    bool adsReceived_ = false, giftReceived_ = false, dailyGiftReceived_ = false;
+    bool diceBuilt_ = false, petBuilt_ = false, suitBuilt_ = false, skinBuilt_ = false;
+};
+
+}  // namespace forest
