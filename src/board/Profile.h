@@ -1,5 +1,5 @@
 #pragma once
-// A seat's player panel in a match, as far as the match hub fills it at match start.
+// A seat's player panel in a match: name, turn timer and pulse.
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -14,8 +14,26 @@ class Profile : public engine::Behaviour {
         shownName = displayName.empty() ? username : displayName;
         userId = id;
     }
+    void StartTimer(int seconds) {
+        timerSeconds = seconds;
+        timerRunning = true;
+    }
+    void EndTimer() { timerRunning = false; }
+    void ScaleUp() { pulsed = true; }
+    void ScaleDown() { pulsed = false; }
+    void SetTextInfo(const std::string& text) { infoText = text; }
+    void ProfileManagerReset() {
+        EndTimer();
+        ScaleDown();
+        infoText.clear();
+    }
+
     std::string shownName;
     std::string userId;
+    int timerSeconds = 0;  // the count the running timer started from
+    bool timerRunning = false;
+    bool pulsed = false;
+    std::string infoText;
 };
 
 }  // namespace forest
