@@ -189,7 +189,11 @@ struct TurnRig {
 
         for (int t = 0; t < 2; ++t) {
             engine::GameObject* treeObject = Object("TreeTile", true);
-            for (int s = 0; s < 6; ++s) treeObject->AddComponent<engine::AudioSource>();
+            for (int s = 0; s < 6; ++s) {
+                treeObject->AddComponent<engine::AudioSource>()->clip =
+                    std::make_shared<engine::AudioClip>(engine::AudioClip{
+                        "tree" + std::to_string(t) + " sound" + std::to_string(s), 1, ""});
+            }
             box* b = treeObject->AddComponent<box>();
             b->colliderPosition = engine::Ref<engine::GameObject>(Object("GuessArea"));
             b->tree = engine::Ref<engine::GameObject>(Object("TreeSprite", true));
@@ -216,6 +220,12 @@ struct TurnRig {
         match.Apply(SetMatchFields{std::make_shared<const MatchState>(m)});
     }
     const BoardTile& Tile(int id) const { return board->model()[id - 1]; }
+    // How often a clip was started since the last AudioSource::ClearLog.
+    static int Plays(const std::string& clip) {
+        int n = 0;
+        for (const auto& p : engine::AudioSource::playLog()) n += p.clip == clip;
+        return n;
+    }
     int Here() const { return controller->currentPosition() + 1; }  // the pawn's tile id
 
     // My turn with these dice, rolled: the tiles are lit.
