@@ -182,6 +182,16 @@ void Key::StartGame() {
     if (_generate || !match_) return;
     const MatchState& m = match_->View().match;
     dealtFaces = m.image;
+    auto sprite = [](const std::vector<engine::SpritePtr>& list, int p) {
+        return p >= 0 && static_cast<size_t>(p) < list.size() ? list[static_cast<size_t>(p)]
+                                                              : engine::SpritePtr{};
+    };
+    for (size_t i = 0; i < allCards.size() && i < m.image.size(); ++i) {
+        const int p = m.image[i];
+        if (Card* card = allCards[i].TryGet()) {
+            card->SetCardImage(sprite(cards3d, p), sprite(cardsBack, p), p);
+        }
+    }
     _generate = true;
     const int sought = SoughtPicture();
     if (sought >= 0) currentDiamond = sought;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/CardManager.h"
 #include "board/TurnPeers.h"
 #include "engine/Animation.h"
 #include "engine/AudioSource.h"
@@ -80,6 +81,10 @@ class Key : public engine::Behaviour {
     engine::Ref<engine::GameObject> hint, showBoxTrue, showBoxFalse, opponentHint;
     int currentDiamond = 0;
     bool _generate = false;
+    // Sprites by picture number: the reveal's pictures, the card faces (also the remembered
+    // marks) and the card backs.
+    std::vector<engine::SpritePtr> cards, cards3d, cardsBack;
+    std::vector<engine::Ref<Card>> allCards;  // the deck's cards in deck order
     // The card faces dealt this match, in deck order: the picture each card shows.
     std::vector<int> dealtFaces;
     engine::Ref<move> controller;
