@@ -1,7 +1,7 @@
 #pragma once
-// What the board sends to the match: the move record of a tap (op 1), a guess (op 5) and a
-// request to resynchronise the whole match (op 999). The match layer implements the outbox and
-// reports whether each send went out. Main thread only.
+// What the board sends to the match: the move record of a tap (op 1), a guess (op 5), the
+// score-board request (op 11) and a request to resynchronise the whole match (op 999). The match
+// layer implements the outbox and reports whether each send went out. Main thread only.
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +33,8 @@ class BoardOutbox {
     virtual void SendMove(const MoveRecord& record, SendDone done) = 0;
     virtual void SendGuess(int picture, SendDone done) = 0;
     virtual void RequestResync() = 0;
+    // The score-board counts of every player (op 11).
+    virtual void RequestRank() = 0;
 };
 
 }  // namespace forest

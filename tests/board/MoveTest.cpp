@@ -64,7 +64,7 @@ TEST_P(MoveRecords, TapSendsTheRecordAndConsumesItsDie) {
     EXPECT_EQ(rig.controller->dice.dice1Status, c.dice1Left);
     EXPECT_EQ(rig.controller->dice.dice2Status, c.dice2Left);
     EXPECT_EQ(rig.controller->lastPathSave, c.tap - 1);
-    EXPECT_FALSE(rig.controller->profileManager->timerRunning);
+    EXPECT_FALSE(rig.controller->profileManager->timerShow);
     // The pawn waits for the echo.
     EXPECT_EQ(rig.Here(), c.from <= 1 ? 1 : c.from);
     const bool keyTap = c.tap == 6;

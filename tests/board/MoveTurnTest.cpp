@@ -40,7 +40,7 @@ TEST(TurnCycle, RollLightsTilesThreeSecondsAfterTheTapAndIsInertOffTurn) {
     rig.services.turn = "me";
     rig.controller->ChangeYourTurn();
     EXPECT_TRUE(rig.controller->diceRoll->activeSelf());
-    EXPECT_EQ(rig.controller->profileManager->timerSeconds, 19);
+    EXPECT_EQ(rig.controller->profileManager->timer, "19");
     rig.controller->DiceRoll();
     EXPECT_TRUE(rig.controller->dice3d->activeSelf());
     rig.harness.RunFor(2.9);
@@ -64,8 +64,8 @@ TEST(TurnCycle, EchoWalksThePawnAndTheSecondDieLightsFiveSecondsAfterATree) {
     rig.controller->InstanceServerMove(echo);
     EXPECT_FALSE(rig.Match().keptMove.has_value());
     EXPECT_EQ(rig.Match().positionId, (std::vector<int>{4}));
-    EXPECT_EQ(rig.controller->profileManager->timerSeconds, 15);
-    EXPECT_TRUE(rig.controller->profileManager->timerRunning);
+    EXPECT_EQ(rig.controller->profileManager->timer, "15");
+    EXPECT_TRUE(rig.controller->profileManager->timerShow);
     EXPECT_TRUE(rig.controller->myUnderTurn);
     ASSERT_TRUE(rig.harness.RunUntil([&] { return rig.Here() == 4; }, 3));
     rig.harness.RunFor(0.6);
@@ -87,7 +87,7 @@ TEST(TurnCycle, EchoWithoutTurnTimeLeavesTheTimerStopped) {
     rig.RollMine(2, 4);
     rig.board->Tile(2)->OnMouseDown();
     rig.controller->InstanceServerMove(EchoOf(3, {2, 3}, 0, 4));
-    EXPECT_FALSE(rig.controller->profileManager->timerRunning);
+    EXPECT_FALSE(rig.controller->profileManager->timerShow);
 }
 
 TEST(TurnCycle, AnotherSeatsRollDuringMyWalkShowsAfterIt) {
@@ -177,7 +177,7 @@ TEST(RejoinResend, TheKeptRecordGoesAgainOnlyInItsMatchAndTurn) {
         } else {
             EXPECT_EQ(rig.outbox.sends, std::vector<std::string>{sent});
         }
-        EXPECT_EQ(rig.controller->profileManager->timerSeconds, 12);
+        EXPECT_EQ(rig.controller->profileManager->timer, "12");
     }
 }
 

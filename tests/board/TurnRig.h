@@ -36,6 +36,7 @@ class RecordingOutbox final : public BoardOutbox {
         Finish(std::move(done));
     }
     void RequestResync() override { sends.push_back("resync"); }
+    void RequestRank() override { sends.push_back("rank"); }
     void Release() {
         auto pending = std::move(held);
         held.clear();
