@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "board/PathFining.h"
+
 #include "engine/Log.h"
 
 namespace forest {
@@ -11,7 +13,7 @@ TileMarks MarksOf(const BoardTile& t, int index) {
                      t.dice2, t.doubleDice, t.diceNumber, t.highlightShown, t.highlightAnimating};
 }
 
-void BoardState::Apply(const BoardCommand& command) {
+void BoardState::Apply(const BoardCommand& command, SendDone done) {
     BoardModel& b = view_.board;
     std::visit(
         [&](const auto& c) {
@@ -43,10 +45,70 @@ void BoardState::Apply(const BoardCommand& command) {
                     t.highlightShown = m.highlightShown;
                     t.highlightAnimating = m.highlightAnimating;
                 }
+            } else if constexpr (std::is_same_v<C, SendMove>) {
+                view_.match.keptMove = c;
+                if (outbox_) {
+                    outbox_->SendMove(c.record, std::move(done));
+                } else if (done) {
+                    done(false);
+                }
+            } else if constexpr (std::is_same_v<C, SendGuess>) {
+                if (outbox_) {
+                    outbox_->SendGuess(c.Guess, std::move(done));
+                } else if (done) {
+                    done(false);
+                }
+            } else if constexpr (std::is_same_v<C, EchoMove>) {
+                std::vector<int>& ids = view_.match.positionId;
+                if (c.seat >= 0) {
+                    if (ids.size() <= static_cast<size_t>(c.seat)) {
+                        ids.resize(static_cast<size_t>(c.seat) + 1, 0);
+                    }
+                    ids[static_cast<size_t>(c.seat)] = c.position;
+                }
+                if (c.own) view_.match.keptMove.reset();
+            } else if constexpr (std::is_same_v<C, SetDeckIndex>) {
+                view_.match.currentImageNumber = c.currentImageNumber;
+            } else if constexpr (std::is_same_v<C, DropKeptMove>) {
+                view_.match.keptMove.reset();
+            } else if constexpr (std::is_same_v<C, SetMatchFields>) {
+                if (c.match) {
+                    std::optional<SendMove> kept = std::move(view_.match.keptMove);
+                    view_.match = *c.match;
+                    view_.match.keptMove = std::move(kept);
+                }
             }
         },
         command);
     ++revision_;
+}
+
+std::optional<std::vector<int>> BoardState::Route(int from, int to) {
+    return FindRoute(view_.board, from, to);
+}
+
+int BoardState::SeatOf(const std::string& user) const {
+    const auto& pos = view_.match.Pos;
+    for (size_t i = 0; i < pos.size(); ++i) {
+        if (pos[i] == user) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string MoveRecordJson(const MoveRecord& r) {
+    std::string s =
+        "{\"Position\":" + std::to_string(r.Position) + ",\"Dice\":" + std::to_string(r.Dice);
+    if (r.IdPos) {
+        s += ",\"IdPos\":[";
+        for (size_t i = 0; i < r.IdPos->size(); ++i) {
+            if (i) s += ",";
+            s += std::to_string((*r.IdPos)[i]);
+        }
+        s += "]";
+    }
+    s +=
+        ",\"TreeSee\":" + std::to_string(r.TreeSee) + ",\"Steps\":" + std::to_string(r.Steps) + "}";
+    return s;
 }
 
 }  // namespace forest

@@ -3,6 +3,7 @@
 // It changes only through Apply; views, panels and bots read the const BoardView. Main thread
 // only.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,13 @@ struct MatchState {
     std::string turn;              // user name whose turn it is
     int dice1 = 0;
     int dice2 = 0;
-    int itemNumber = 0;         // event items collected in this match
-    int itemEvent = 6;          // event items on the board at once
-    std::string BotUserHandle;  // the client the server chose to play the bots
-    int allTurnNumber = 0;      // the server's running turn number
+    int itemNumber = 0;                // event items collected in this match
+    int itemEvent = 6;                 // event items on the board at once
+    std::string BotUserHandle;         // the client the server chose to play the bots
+    int allTurnNumber = 0;             // the server's running turn number
+    std::string matchId;               // the match these fields belong to
+    std::vector<int> positionId;       // each seat's last echoed tile id, by seat index
+    std::optional<SendMove> keptMove;  // the local move sent and not yet echoed
     friend bool operator==(const MatchState&, const MatchState&) = default;
 };
 
@@ -45,12 +49,22 @@ class BoardState {
     std::uint64_t Revision() const { return revision_; }
 
     // The one way the state changes. A command naming a tile off the board is logged and
-    // skipped (the rest of it still applies).
-    void Apply(const BoardCommand& command);
+    // skipped (the rest of it still applies). Send commands go to the outbox; `done` hears
+    // whether the send went out (false at once without an outbox).
+    void Apply(const BoardCommand& command, SendDone done = {});
+    void SetOutbox(BoardOutbox* outbox) { outbox_ = outbox; }
+    BoardOutbox* outbox() const { return outbox_; }
+
+    // The shortest route between two tiles (start excluded), or nullopt. Leaves the tiles as
+    // they were (the search's own back-links are cleared after it).
+    std::optional<std::vector<int>> Route(int from, int to);
+    // Seat index of a user name in `Pos`, or -1.
+    int SeatOf(const std::string& user) const;
 
   private:
     BoardView view_;
     std::uint64_t revision_ = 0;
+    BoardOutbox* outbox_ = nullptr;
 };
 
 }  // namespace forest

@@ -18,6 +18,8 @@ class GameManager : public engine::Singleton<GameManager> {
     const BoardView& view() const { return state_.View(); }
     const MatchState& match() const { return state_.View().match; }
     void Apply(const BoardCommand& command) { state_.Apply(command); }
+    // The match state the turn controller and the keys read and send through.
+    BoardState& state() { return state_; }
 
   private:
     BoardState state_;
