@@ -187,6 +187,8 @@ class MatchHubTest : public ::testing::Test {
         hub->SetPorts(ports);
         socket = std::make_shared<ScriptedSocket>();
         hub->SetSocket(socket);
+        hub->match = backend::Match{};
+        hub->match->matchId = "m.1";
         hub->core = {};
         hub->core.ownUserName = [] { return std::string("me"); };
         hub->core.SubCurancy = [](int amount, std::string type, std::string id) {
