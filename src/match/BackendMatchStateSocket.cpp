@@ -11,4 +11,14 @@ engine::Task<void> BackendMatchStateSocket::SendMatchStateAsync(std::string matc
     co_await socket->SendMatchStateAsync(matchId, opCode, body);
 }
 
+engine::Task<backend::Match> BackendMatchStateSocket::JoinMatchAsync(std::string matchId) {
+    const std::shared_ptr<backend::Socket> socket = socket_;
+    co_return co_await socket->JoinMatchAsync(matchId);
+}
+
+engine::Task<void> BackendMatchStateSocket::LeaveMatchAsync(std::string matchId) {
+    const std::shared_ptr<backend::Socket> socket = socket_;
+    co_await socket->LeaveMatchAsync(matchId);
+}
+
 }  // namespace forest

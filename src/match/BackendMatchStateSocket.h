@@ -18,6 +18,8 @@ class BackendMatchStateSocket final : public MatchStateSocket {
     engine::Event<const backend::MatchState&>& ReceivedMatchState() override {
         return socket_->ReceivedMatchState;
     }
+    engine::Task<backend::Match> JoinMatchAsync(std::string matchId) override;
+    engine::Task<void> LeaveMatchAsync(std::string matchId) override;
 
     const std::shared_ptr<backend::Socket>& socket() const { return socket_; }
 

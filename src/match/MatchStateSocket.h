@@ -23,6 +23,11 @@ class MatchStateSocket {
                                                    std::string body) = 0;
 
     virtual engine::Event<const backend::MatchState&>& ReceivedMatchState() = 0;
+
+    // Joins a match by id (no join metadata); faults with the backend's error.
+    virtual engine::Task<backend::Match> JoinMatchAsync(std::string matchId) = 0;
+    // Leaves the match; faults with the backend's error.
+    virtual engine::Task<void> LeaveMatchAsync(std::string matchId) = 0;
 };
 
 }  // namespace forest

@@ -15,7 +15,7 @@ namespace forest {
 
 engine::Ref<NakamaManager> NakamaManager::Inst;
 
-NakamaManager::NakamaManager() : self_(this) {}
+NakamaManager::NakamaManager() : core(MatchCoreLink::FromSession()), self_(this) {}
 
 NakamaManager::~NakamaManager() {
     UnsubscribeMatchStates();
@@ -102,8 +102,6 @@ void NakamaManager::HandOff(const engine::Ref<NakamaManager>& hub,
         if (NakamaManager* live = hub.TryGet()) live->GetEvenetExecutedOnTheMainThread(state);
     });
 }
-
-void NakamaManager::GetEvenetExecutedOnTheMainThread(const backend::MatchState&) {}
 
 // ---- avatar helpers ------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 // thread. A received state is queued with a weak handle to the hub, so states still queued when
 // the hub is destroyed (scene reload) are dropped without touching it. A pending send holds only
 // the socket and the match id, never the hub.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@
 
 #include "backend/ApiTypes.h"
 #include "backend/Socket.h"
+#include "board/MatchBoardCalls.h"
 #include "core/GamePorts.h"
 #include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
@@ -25,8 +27,13 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Ref.h"
+#include "engine/Selectable.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Task.h"
+#include "engine/Text.h"
+#include "match/EndGameHandler.h"
+#include "match/MatchCoreLink.h"
+#include "match/MatchPorts.h"
 #include "match/MatchStateSocket.h"
 
 namespace forest {
@@ -102,18 +109,7 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
 
     // ---- session, lobby and seat links ------------------------------------------------------
     // What the session manager, the boot flow and the menu reach of the match hub, through the
-    // MatchHubLink port. The reconnect ladder probes the socket once and, unless that failed,
-    // hides the connection-problem sign; the rejoin does nothing.
-    bool imInGame = false;                       // a match is being played
-    bool winnerMan = false;                      // the local player has won the current match
-    bool loserMan = false;                       // the local player has lost the current match
-    engine::Ref<engine::GameObject> wifiStatus;  // the connection-problem sign
-    engine::Ref<engine::GameObject> error;       // the hub's disconnect panel
-    engine::Ref<engine::AudioSource> menuMusic;
-    std::map<std::string, int> Pos;                             // user name to seat
-    std::vector<engine::Ref<engine::GameObject>> avatarInGame;  // player panels by seat
-    std::vector<engine::Ref<engine::GameObject>> allPlayer;     // pawns by seat
-
+    // MatchHubLink port.
     void ShowDisconectPage() override;
     engine::Task<void> ConnectSocketAgain() override;
     void ConectedAgin() override;
@@ -126,6 +122,101 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     // By `Pos`: the panel's Profile and its AvatarSet, and the pawn's PlayerFace.
     void PlaceSeats(const backend::Users& users) override;
 
+    // ---- links wired by the scene -----------------------------------------------------------
+    MatchCoreLink core;
+    // Never null: the do-nothing ports until the scene sets its own.
+    void SetPorts(std::shared_ptr<MatchPorts> ports);
+    MatchPorts& ports() const { return *ports_; }
+
+    // ---- match state --------------------------------------------------------------------------
+    bool imInGame = false;          // a match is running on this client
+    bool matchMaking = false;       // a search is running
+    bool matchMakerTicket = false;  // a match was found for the search
+    bool opponentReady = false;
+    bool winnerMan = false;         // this player's win has been shown
+    bool loserMan = false;          // this player's loss or removal has been shown
+    bool RateBool = false;          // the server status allows the rating prompt
+    int counterError = 0;           // failed reconnect probes in a row
+    std::string _table;             // table id of the current match
+    std::string matchmakerMatched;  // id of the current match
+    std::string serverStatusString;
+
+    // Seat tables, one entry per seat of the current match (own entries of allPlayer,
+    // allPlayerChat and playerTikInGame stay empty).
+    std::map<std::string, int> Pos;                              // user name to seat
+    std::vector<engine::Ref<engine::GameObject>> allPlayer;      // pawns by seat
+    std::vector<engine::Ref<engine::GameObject>> allPlayerChat;  // chat bubbles' pawns by seat
+    std::vector<int> positionId;                                 // tile id of each seat's pawn
+    std::vector<engine::Ref<engine::GameObject>> avatarInGame;   // player panels by seat
+    std::vector<engine::Ref<objectTrue>> playerTikInGame;        // tick rows by seat
+    std::vector<engine::Ref<engine::GameObject>> allPlayerFace;  // the other seats' pawns
+    int mypos = 0;
+
+    // Scene pools, the n-th other seat taking the n-th entry: pawns (each with a ClientMove and
+    // a PlayerFace, its panel being its ClientMove's profile), tick rows, panels.
+    std::vector<engine::Ref<engine::GameObject>> player;
+    std::vector<engine::Ref<objectTrue>> playerTik;
+    std::vector<engine::Ref<engine::GameObject>> avatars;
+    engine::Ref<engine::GameObject> myAvatar;
+
+    // Board and in-match view.
+    engine::Ref<boardcalls::move> moveController;  // the own turn controller `move`
+    engine::Ref<boardcalls::Key> keyOnline;
+    engine::Ref<boardcalls::CardManager> cardOnline;
+    engine::Ref<boardcalls::RankInGameManager> rankInGame;
+    int onlineTileCount = 0;  // tiles of the online board (`onlinePath`)
+
+    // Result panels and match screens.
+    engine::Ref<EndGameHandler> wining1, wining2, wining3, winingEvent, loser;
+    engine::Ref<engine::GameObject> exit;
+    engine::Ref<engine::GameObject> game, menu, matchMakeMenu, canceling, returnToGame;
+    engine::Ref<engine::Selectable> backButton;
+    engine::Ref<engine::GameObject> wifiStatus;  // the connection-problem sign
+    engine::Ref<engine::GameObject> error;       // the hub's disconnect panel
+    engine::Ref<engine::GameObject> serverOff, serverBackUp;
+    engine::Ref<engine::AudioSource> menuMusic;
+    engine::Ref<engine::Text> timerMatchMake;
+    engine::Ref<engine::GameObject> Magnify;
+
+    // ---- dispatcher ---------------------------------------------------------------------------
+    // Shows `count` ticks on the seat's row (the whole row when it has fewer) and the count.
+    void TrueAnswer(int seat, int count);
+    // Marks the seat as having left, on the main thread.
+    void RemovePlayer(int seat);
+    engine::Task<void> remove(int seat);
+    // Puts one player back as the server reports it after a rejoin.
+    void SetUserBackToGAame(const std::string& user, int trueAnswers, int turnPass, int tile,
+                            int exitMark);
+
+    // ---- results --------------------------------------------------------------------------
+    void SetWin();
+    void winAddtrace();
+    void lossAddtrace();
+
+    // ---- rejoin, ladder, leaving ------------------------------------------------------------
+    engine::Routine TryAgain();
+    engine::Task<void> ConectedAginInGame();
+    engine::Task<void> JoinMatchAgineInGame(std::string matchId);
+    engine::Task<void> JoinMatchAgin(std::string matchId);
+    void CloseError();
+    void LeaveMatch();
+    engine::Task<void> LeaveMatchServer();
+    engine::Task<void> ExitGame();
+    engine::Task<void> RemoveMatchMakeSend();
+    engine::Task<void> RemoveMatchMakeFromServer();
+    void ShowMainMenu();
+    void ResetNakama();
+    // Controls a scene may bind.
+    void Disconect();
+    void SetNameConect();
+    void SetStatusServer(std::string text) { serverStatusString = std::move(text); }
+    void CustomMessage();
+    void OpponentDis();
+    engine::Routine OpponentDisExecutedOnTheMainThread();
+
+    // The stored-settings key of the remembered match id.
+    static constexpr const char* kMatchmakerMatchedKey = "MatchmakerMatched";
+
   protected:
     void Start() override;
     void OnDestroy() override;
@@ -136,6 +227,48 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
                                        std::optional<std::string> matchId, std::int64_t opCode,
                                        std::string body);
     static void HandOff(const engine::Ref<NakamaManager>& hub, const backend::MatchState& state);
+
+    // Dispatcher pieces (each throws to end its state's handling).
+    std::string Own() const;
+    bool IsOwn(const std::optional<std::string>& name) const;
+    int SeatOf(const std::string& name) const;
+    engine::GameObject& PawnOf(const std::string& name) const;
+    boardcalls::ClientMove& ClientOf(const std::string& name) const;
+    boardcalls::move& Move() const;
+    void Send(std::int64_t opCode);
+    void BuildSeatTables(const std::vector<std::string>& seats, bool showPawns);
+    void DressSeats(const std::array<const std::optional<std::string>*, 6>& skins);
+    void KickLabels(engine::GameObject& pawn);
+    enum class TurnKind { Turn, TurnWithBots, Kicked };  // ops 3, 35, 666
+    void PassTurn(const std::string& sender, bool own, int turnPass, TurnKind kind);
+    void StartTurn(const std::string& turn, int dice1, int dice2, bool botPlayer,
+                   std::vector<int> memories);
+    void OnStart(const std::string& body);
+    void OnMove(const std::string& body);
+    void OnTurn(const std::string& body);
+    void OnTurnWithBots(const std::string& body);
+    void OnKicked(const std::string& body);
+    void OnBotTurn(const std::string& body);
+    void OnGuess(const std::string& body, bool mayBeBot);
+    void OnChat(std::int64_t opCode, const std::string& body);
+    void OnPlayerLeft(const std::string& body);
+    void OnBotInfo(const std::string& body);
+    void OnResult(const std::string& body);
+    void OnPlaces(const std::string& body);
+    void OnEventResult(const std::string& body);
+    void OnBackToGame(const std::string& body);
+    void OnResync(const std::string& body);
+    void ResumeTurn(const std::optional<std::string>& turn, int dice1, int dice2, int turnTime,
+                    const std::optional<std::string>& botUserHandle, std::vector<int> memoriesBot);
+    void ShowWin(EndGameHandler* panel, int reward, bool doubleButton);
+    void ShowLoss(int reward);
+    void RatingPrompt();
+    void ReturnToMenu();
+    void Subscribe();
+    void Unsubscribe();
+
+    std::shared_ptr<MatchPorts> ports_ = std::make_shared<MatchPorts>();
+    bool matchPlayed_ = false;  // a match ran on this client since the last return to the menu
 
     std::shared_ptr<MatchStateSocket> socket_;
     // The socket the subscription was made on, so it is removed from the right event.

@@ -42,6 +42,12 @@ class FakeSocket : public MatchStateSocket {
         return sent.back().done.GetTask();
     }
     engine::Event<const backend::MatchState&>& ReceivedMatchState() override { return received; }
+    engine::Task<backend::Match> JoinMatchAsync(std::string) override {
+        throw std::runtime_error("no joins here");
+    }
+    engine::Task<void> LeaveMatchAsync(std::string) override {
+        throw std::runtime_error("no leaves here");
+    }
 
     // A send left pending would keep its awaiting coroutine alive for good.
     void CompleteAll() {

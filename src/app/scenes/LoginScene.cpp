@@ -1,5 +1,6 @@
 #include "app/scenes/LoginScene.h"
 
+#include "app/scenes/MatchPanels.h"
 #include "app/scenes/PanelScene.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/LobbyObjects.h"
@@ -346,6 +347,8 @@ LoginSceneObjects BuildLoginScene() {
     pingLabel->farsi = engine::Localization::IsPersian();
     pingLabel->raycastTarget = false;
     pingObject->AddComponent<CheckPing>()->PingText = pingLabel;
+
+    scenes::BuildMatchPanels(*hub, root);
 
     engine::Presentation::LayoutPass();
     return o;

@@ -1,0 +1,160 @@
+// The match hub's dispatcher on its busiest states: another seat's turn (op 3), another seat's
+// move (op 1) and a six-seat first full state (op 9), with do-nothing ports and the board's
+// recording stand-ins. Prints microseconds per state beside its target.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "board/MatchBoardCalls.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "match/EndGameHandler.h"
+#include "match/MatchOpCode.h"
+#include "match/NakamaManager.h"
+#include "testkit/Harness.h"
+
+namespace {
+
+using namespace forest;
+
+std::map<std::string, std::pair<double, double>>& Results() {
+    static std::map<std::string, std::pair<double, double>> results;  // name: (us, target)
+    return results;
+}
+
+struct Scene {
+    testkit::Harness harness;
+    NakamaManager* hub = nullptr;
+
+    Scene() {
+        hub = engine::GameObject::Create("hub")->AddComponent<NakamaManager>();
+        hub->core = {};
+        hub->core.ownUserName = [] { return std::string("me"); };
+        auto* controller = engine::GameObject::Create("me")->AddComponent<boardcalls::move>();
+        controller->profileManager =
+            engine::GameObject::Create("myPanel")->AddComponent<boardcalls::Profile>();
+        controller->playerFace =
+            engine::GameObject::Create("myPawn")->AddComponent<boardcalls::PlayerFace>();
+        hub->moveController = controller;
+        hub->myAvatar = engine::GameObject::Create("myAvatar");
+        for (int n = 1; n <= 6; ++n) {
+            std::string name = "p";
+            name += std::to_string(n);
+            auto* pawn = engine::GameObject::Create(name);
+            auto* client = pawn->AddComponent<boardcalls::ClientMove>();
+            client->profile =
+                engine::GameObject::Create("panel")->AddComponent<boardcalls::Profile>();
+            pawn->AddComponent<boardcalls::PlayerFace>();
+            auto* ticks = engine::GameObject::Create("ticks")->AddComponent<objectTrue>();
+            for (int t = 0; t < 3; ++t)
+                ticks->imageTrueAnswer.push_back(engine::GameObject::Create("t"));
+            ticks->sum = engine::GameObject::Create("sum")->AddComponent<engine::Text>();
+            hub->player.push_back(pawn);
+            hub->playerTik.push_back(ticks);
+            hub->avatars.push_back(engine::GameObject::Create("a"));
+        }
+        hub->keyOnline = engine::GameObject::Create("key")->AddComponent<boardcalls::Key>();
+        hub->cardOnline =
+            engine::GameObject::Create("deck")->AddComponent<boardcalls::CardManager>();
+        hub->rankInGame =
+            engine::GameObject::Create("rank")->AddComponent<boardcalls::RankInGameManager>();
+        hub->onlineTileCount = 60;
+        harness.RunFrames(1);
+    }
+
+    void Dispatch(std::int64_t op, const std::string& body) {
+        backend::MatchState state;
+        state.opCode = op;
+        state.state = body;
+        hub->GetEvenetExecutedOnTheMainThread(state);
+        boardcalls::CallLog().clear();
+    }
+};
+
+const char* kSixSeats = R"(["me","bob","cat","dan","eve","fay"])";
+
+std::string FullState() {
+    std::string body = "{";
+    const char* names[] = {"me", "bob", "cat", "dan", "eve", "fay"};
+    for (int k = 1; k <= 6; ++k) {
+        const std::string n = std::to_string(k);
+        body += "\"User" + n + "\":\"" + names[k - 1] + "\",\"TurnPass" + n + "\":2,\"TrueAnswer" +
+                n + "\":1,\"PlayerPosition" + n + "\":" + std::to_string(10 + k) + ",\"Skin" + n +
+                R"(":"{\"name\":\")" + names[k - 1] +
+                R"(\",\"skin\":{\"Dice\":\"DiceGold\",\"Pet\":\"Cat\"}}",)";
+    }
+    body += R"("Table":"city6","Image":[4,9,1,12,0,7,3,11,6,2,10,5,8],)";
+    body += R"("Box":[1,2,3,4,5,6,7,8,9,10,11,12,0,1,2,3,4,5,6,7,8,9,10,11,12,0,1,2,3,4],)";
+    body += std::string(R"("Pos":)") + kSixSeats + R"(,"Items":[3,18,27,33,41,50],)";
+    body += R"("Turn":"bob","TurnTime":12,"Dice1":3,"Dice2":4,"BotUserHandle":"me",)";
+    body += R"("MemoriesBot":[1,2,3],"MemoriesMe":[4,5],"allTurnNumber":20})";
+    return body;
+}
+
+void Report(benchmark::State& state, double targetUs) {
+    state.counters["target_us"] = targetUs;
+}
+
+void RecordResult(const std::string& name, double seconds, std::int64_t iterations,
+                  double targetUs) {
+    if (iterations > 0)
+        Results()[name] = {seconds * 1e6 / static_cast<double>(iterations), targetUs};
+}
+
+void TurnOfAnotherSeat(benchmark::State& state) {
+    Scene scene;
+    scene.Dispatch(MatchOpCode::BackToGame, FullState());
+    const std::string body =
+        R"({"Turn":"me","Dice1":2,"Dice2":5,"Sender":"bob","TurnPass":2,"allTurnNumber":20})";
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) scene.Dispatch(MatchOpCode::Turn, body);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    RecordResult("op 3 (a turn)", spent.count(), state.iterations(), 20);
+    Report(state, 20);
+}
+
+void MoveOfAnotherSeat(benchmark::State& state) {
+    Scene scene;
+    scene.Dispatch(MatchOpCode::BackToGame, FullState());
+    const std::string body =
+        R"({"Position":17,"Dice":5,"TurnTime":12,"Turn":"bob","Kick":false,"Sender":"bob",)"
+        R"("Dice1":2,"Dice2":3,"IdPos":[13,14,15,16,17],"Steps":5,"allTurnNumber":20})";
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) scene.Dispatch(MatchOpCode::Move, body);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    RecordResult("op 1 (a move)", spent.count(), state.iterations(), 20);
+    Report(state, 20);
+}
+
+void FirstFullStateSixSeats(benchmark::State& state) {
+    Scene scene;
+    const std::string body = FullState();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        scene.hub->imInGame = false;
+        scene.Dispatch(MatchOpCode::BackToGame, body);
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    RecordResult("op 9 (first, six seats)", spent.count(), state.iterations(), 200);
+    Report(state, 200);
+}
+
+BENCHMARK(TurnOfAnotherSeat);
+BENCHMARK(MoveOfAnotherSeat);
+BENCHMARK(FirstFullStateSixSeats);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& [name, figure] : Results()) {
+        std::printf("%s: %.2f us per state; target <= %.0f us (%s)\n", name.c_str(), figure.first,
+                    figure.second, figure.first <= figure.second ? "within" : "OVER");
+    }
+    return 0;
+}

@@ -1,0 +1,178 @@
+// Restore after a rejoin (op 9, the whole match) and resynchronisation (op 999, the running
+// state without the deal).
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "match/MatchMessageBackToGame.h"
+#include "match/MatchMessageBackToGamePing.h"
+#include "match/NakamaManager.h"
+
+namespace forest {
+
+namespace {
+
+constexpr const char* kKickedLabel = "اخراج از بازی";
+constexpr const char* kLeftLabel = "از بازی رفته";
+
+using boardcalls::MatchFields;
+using boardcalls::SetMatchFields;
+
+// Every present player of a restore record, in number order.
+template <class R>
+void PutPlayersBack(NakamaManager& hub, const R& record) {
+    for (std::size_t k = 0; k < kSeatCount; ++k) {
+        const auto& user = record.User(k);
+        if (!user) continue;
+        hub.SetUserBackToGAame(*user, record.TrueAnswer(k), record.TurnPass(k),
+                               record.PlayerPosition(k), record.ExitPlayer(k));
+    }
+}
+
+}  // namespace
+
+void NakamaManager::OnBackToGame(const std::string& body) {
+    const auto record = MatchMessageBackToGame::Parse(body);
+    _table = record.Table.value_or("");
+    const std::vector<std::string> seats = record.Pos.value_or(std::vector<std::string>{});
+    SetMatchFields deal;
+    deal.Pos = seats;
+    deal.box = record.Box.value_or(std::vector<int>{});
+    deal.image = record.Image.value_or(std::vector<int>{});
+    deal.currentImageNumber = record.CurrentImageNumber;
+    deal.dice1 = record.Dice1;
+    deal.dice2 = record.Dice2;
+    MatchFields::Apply(deal);
+
+    if (!imInGame) {
+        BuildSeatTables(seats, true);
+        if (ports_->ItemEventActive()) {
+            const std::vector<int> items = record.Items.value_or(std::vector<int>{});
+            SetMatchFields fields;
+            fields.items = items;
+            fields.itemNumber = 0;
+            MatchFields::Apply(fields);
+            // At most itemEvent items, and only on tiles the board has.
+            const std::size_t count = std::min(
+                items.size(), static_cast<std::size_t>(std::max(0, MatchFields::View().itemEvent)));
+            std::vector<int> placed;
+            for (std::size_t k = 0; k < count; ++k) {
+                if (items[k] >= 1 && items[k] <= onlineTileCount) {
+                    placed.push_back(items[k]);
+                } else {
+                    engine::log().warn("Event item skipped: tile {} is not on the board", items[k]);
+                }
+            }
+            ports_->PlaceEventItems(placed);
+        }
+        DressSeats({&record.Skin1, &record.Skin2, &record.Skin3, &record.Skin4, &record.Skin5,
+                    &record.Skin6});
+        std::vector<std::string> otherNames;
+        const std::string own = Own();
+        for (const auto& name : seats) {
+            if (name != own) otherNames.push_back(name);
+        }
+        if (core.GetUserAccount) core.GetUserAccount(otherNames);
+        PutPlayersBack(*this, record);
+        Move().StartGame(true);
+        if (auto* key = keyOnline.TryGet()) key->StartGame();
+        if (auto* deck = cardOnline.TryGet()) deck->ShowCardAgain();
+        ports_->AcceptInvitationsAgain(engine::Prefs::GetString("lastParty"));
+        matchPlayed_ = true;
+    } else if (MatchFields::View().allTurnNumber < record.allTurnNumber) {
+        PutPlayersBack(*this, record);
+    }
+
+    SetMatchFields number;
+    number.allTurnNumber = record.allTurnNumber;
+    MatchFields::Apply(number);
+    imInGame = true;
+    Move().SetMemoriesToBack(record.MemoriesMe.value_or(std::vector<int>{}));
+    if (auto* key = keyOnline.TryGet()) key->ShowOutTree();
+    ResumeTurn(record.Turn, record.Dice1, record.Dice2, record.TurnTime, record.BotUserHandle,
+               record.MemoriesBot.value_or(std::vector<int>{}));
+}
+
+void NakamaManager::OnResync(const std::string& body) {
+    const auto record = MatchMessageBackToGamePing::Parse(body);
+    if (auto* sign = wifiStatus.TryGet()) sign->SetActive(false);
+    engine::log().info("999 omaaaaaaaaaaaaaaaaaaaaaaaaaad");
+    SetMatchFields fields;
+    fields.currentImageNumber = record.CurrentImageNumber;
+    fields.dice1 = record.Dice1;
+    fields.dice2 = record.Dice2;
+    MatchFields::Apply(fields);
+    if (record.allTurnNumber - MatchFields::View().allTurnNumber >= 2)
+        PutPlayersBack(*this, record);
+    SetMatchFields number;
+    number.allTurnNumber = record.allTurnNumber;
+    MatchFields::Apply(number);
+    imInGame = true;
+    if (auto* key = keyOnline.TryGet()) key->ShowOutTree();
+    ResumeTurn(record.Turn, record.Dice1, record.Dice2, record.TurnTime, record.BotUserHandle,
+               record.MemoriesBot.value_or(std::vector<int>{}));
+}
+
+void NakamaManager::ResumeTurn(const std::optional<std::string>& turn, int dice1, int dice2,
+                               int turnTime, const std::optional<std::string>& botUserHandle,
+                               std::vector<int> memoriesBot) {
+    if (!turn) return;
+    SetMatchFields fields;
+    fields.turn = *turn;
+    MatchFields::Apply(fields);
+    if (IsOwn(turn)) {
+        if (dice1 != 0 || dice2 != 0) Move().CallBackDiceBackToGame(dice1, dice2, turnTime);
+        return;
+    }
+    const bool botPlayer = IsOwn(botUserHandle);
+    if (botPlayer && dice1 == 0 && dice2 == 0) return;
+    auto& client = ClientOf(*turn);
+    StartCoroutine(
+        Move().OtherClientRolling10(dice1, dice2, botPlayer, std::move(memoriesBot), *turn));
+    client.SetDice(dice1, dice2, turnTime);
+}
+
+void NakamaManager::SetUserBackToGAame(const std::string& user, int trueAnswers, int turnPass,
+                                       int tile, int exitMark) {
+    if (user != Own()) {
+        const int seat = SeatOf(user);
+        auto& pawn = PawnOf(user);
+        auto& client = ClientOf(user);
+        TrueAnswer(seat, trueAnswers);
+        client.TurnPass(turnPass);
+        auto* panel = client.profile.TryGet();
+        auto* face = pawn.GetComponent<boardcalls::PlayerFace>();
+        const engine::Ref<engine::GameObject> pawnRef(&pawn);
+        if (exitMark == 1) {
+            if (panel) panel->SetTextInfo(kLeftLabel);
+            if (face) face->SetCharacterText(kLeftLabel);
+            ports_->GoToStart(pawnRef);
+            if (auto* rank = rankInGame.TryGet()) rank->ExitPlayer(user);
+        } else if (turnPass <= 0) {
+            if (face) face->SetCharacterText(kKickedLabel);
+            if (panel) panel->SetTextInfo(kKickedLabel);
+            ports_->GoToStart(pawnRef);
+            if (auto* rank = rankInGame.TryGet()) rank->KickPlayer(user);
+        } else {
+            ports_->SetPlayerBackToGame(pawnRef, tile);
+            if (imInGame) client.ResetDice9();
+        }
+        return;
+    }
+    auto& controller = Move();
+    controller.TrueAnswer(trueAnswers);
+    if (auto* panel = controller.profileManager.TryGet()) panel->TurnPass(turnPass);
+    if (turnPass <= 0) {
+        if (auto* face = controller.playerFace.TryGet()) face->SetCharacterText(kKickedLabel);
+        if (auto* panel = controller.profileManager.TryGet()) panel->SetTextInfo(kKickedLabel);
+        if (auto* rank = rankInGame.TryGet()) rank->KickPlayer(user);
+        if (auto* panel = loser.TryGet()) panel->Rewarded(0, true);
+        loserMan = true;
+        controller.GoToStart();
+        return;
+    }
+    controller.SetPlayerBackToGame(tile);
+    if (imInGame) controller.OffUi2();
+}
+
+}  // namespace forest
