@@ -3,8 +3,9 @@
 // every tile; the path search cycles over every ordered tile pair. Target: under 50 us per call,
 // and the path search within 3x of a plain breadth-first search over the same pairs (which
 // takes other, equally short routes). The path search memoises routes per board, so it is
-// timed both once every pair was asked and on each pair's first query; the enumerating search
-// it replaces runs beside them.
+// timed once every pair was asked, on each pair's first query, and as one query on a fresh
+// board (which searches the routes from its start to every tile); the enumerating search it
+// replaces runs beside them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -60,6 +61,22 @@ void PathFiningFirstQueries(benchmark::State& state) {
 }
 BENCHMARK(PathFiningFirstQueries)->Unit(benchmark::kMicrosecond)->Iterations(65 * 65);
 
+// One query on a board nothing was asked on yet: its start's routes to every tile are searched.
+void PathFiningOneFreshQuery(benchmark::State& state) {
+    const forest::BoardModel loaded = OnlineBoard();
+    const int pairs = loaded.size() * loaded.size();
+    int pair = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        forest::BoardModel board = loaded;  // a copy starts with an empty memo
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(
+            forest::PathFining(board, pair / board.size(), pair % board.size()));
+        pair = (pair + 67) % pairs;
+    }
+}
+BENCHMARK(PathFiningOneFreshQuery)->Unit(benchmark::kMicrosecond)->Iterations(65 * 4);
+
 template <class Search>
 void AcrossTheBoard(benchmark::State& state, Search search) {
     forest::BoardModel board = OnlineBoard();
@@ -88,7 +105,9 @@ BENCHMARK(EnumeratedRouteAcrossTheBoard)->Unit(benchmark::kMicrosecond)->Iterati
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::printf("target: PathFiningAcrossTheBoard within 3x of PlainBreadthFirstAcrossTheBoard\n");
+    std::printf(
+        "target: PathFiningAcrossTheBoard and PathFiningFirstQueries within 3x of "
+        "PlainBreadthFirstAcrossTheBoard\n");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

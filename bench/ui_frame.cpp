@@ -140,7 +140,12 @@ void DestroyMany() {
 
 }  // namespace
 
-int main() {
+// `ui_frame static N` measures only the static frame of N elements (for a profiler).
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "static") {
+        StaticUi(std::stoi(argv[2]));
+        return 0;
+    }
     for (int n : {100, 1000, 10000}) StaticUi(n);
     Relabels();
     DestroyMany();

@@ -11,9 +11,6 @@ namespace {
 
 constexpr Direction kRouteOrder[] = {Direction::Right, Direction::Left, Direction::Up,
                                      Direction::Down};
-// A partial path that grows to this many tiles is dropped: simple paths on a board of at most
-// kMaxBoardTiles tiles never get there, and dropping keeps the search finite on any board.
-constexpr size_t kPathLimit = kMaxBoardTiles + 1;
 
 // Breadth-first shortest route (start excluded) in the same direction order; empty optional when
 // `to` cannot be reached.
@@ -49,124 +46,225 @@ int SortByScore(const std::vector<int>& a, const std::vector<int>& b) {
 
 namespace {
 
-// The enumeration keeps its partial paths compact: each is a chain of steps in one arena (a
-// branch adds one step, never a copy of its path) with a bit set of its tiles, and the work
-// list drops finished entries once per pass. The visiting order is the list's as it always
-// was: entries in creation order, a branch appended at the end and visited in the same pass,
-// and the entry after a removed one waiting for the next pass.
-std::optional<std::vector<int>> SearchRoute(BoardModel& board, int pathA, int pathB) {
-    const int targetId = board[pathB].idPosition;
-    auto id = [&](int t) { return board[t].idPosition; };
-    constexpr size_t kWords = (kMaxBoardTiles + 63) / 64;
-    if (board.size() > static_cast<int>(kWords * 64)) return BreadthFirstRoute(board, pathA, pathB);
+constexpr size_t kWords = (kMaxBoardTiles + 63) / 64;
 
+// The enumeration of simple paths from `pathA` over the directed links with the shared
+// back-links (starting from the board's), in the order it always ran: entries in creation
+// order, a branch appended at the end and visited in the same pass, and the entry after a
+// removed one waiting for the next pass. Partial paths are kept compact: each is a chain of
+// steps in one arena (a branch adds one step, never a copy of its path) with a bit set of its
+// tiles, and the work list drops finished entries once per pass. At every visit of an entry
+// `visit(tile, length, last)` decides: kGo on, kDrop the entry (as at a dead end) or kStop.
+// `last` indexes `Enumeration::steps`, from which PathTo rebuilds the path.
+struct Enumeration {
     struct Step {
         int tile;
         int previous;  // index in the arena, -1 at the start
     };
-    struct Entry {
-        int last;  // arena index of the path's last step
-        int length;
-        std::array<uint64_t, kWords> members;
-        bool Has(int t) const { return (members[static_cast<size_t>(t) / 64] >> (t % 64)) & 1u; }
-        void Add(int t) { members[static_cast<size_t>(t) / 64] |= uint64_t{1} << (t % 64); }
-    };
+    enum Verdict { kGo, kDrop, kStop };
     std::vector<Step> steps;
-    steps.reserve(256);
-    std::vector<Entry> work;
-    work.reserve(64);
-    std::vector<char> live;
-    live.reserve(64);
-    std::vector<int> lastAi(static_cast<size_t>(board.size()));
-    for (int t = 0; t < board.size(); ++t) lastAi[static_cast<size_t>(t)] = board[t].lastAi;
 
-    steps.push_back({pathA, -1});
-    Entry first{0, 1, {}};
-    first.Add(pathA);
-    work.push_back(first);
-    live.push_back(1);
-    int best = -1;  // arena index of the first shortest path found
-    int bestLength = 0;
+    std::vector<int> PathTo(int last, int length) const {
+        std::vector<int> route(static_cast<size_t>(length - 1));  // the start excluded
+        for (size_t k = route.size(); k > 0; --k) {
+            route[k - 1] = steps[static_cast<size_t>(last)].tile;
+            last = steps[static_cast<size_t>(last)].previous;
+        }
+        return route;
+    }
 
-    while (!work.empty()) {
-        bool skip = false;  // the entry after a removed one waits for the next pass
-        for (size_t i = 0; i < work.size(); ++i) {
-            if (!live[i]) continue;
-            if (skip) {
-                skip = false;
-                continue;
+    template <class Visit>
+    void Run(const BoardModel& board, int pathA, Visit&& visit) {
+        auto id = [&](int t) { return board[t].idPosition; };
+        struct Entry {
+            int last;  // arena index of the path's last step
+            int length;
+            std::array<uint64_t, kWords> members;
+            bool Has(int t) const {
+                return (members[static_cast<size_t>(t) / 64] >> (t % 64)) & 1u;
             }
-            Entry& p = work[i];
-            const int t = steps[static_cast<size_t>(p.last)].tile;
-            if (static_cast<size_t>(p.length) >= kPathLimit) {
-                live[i] = 0;
-                skip = true;
-                continue;
-            }
-            if (id(t) == targetId) {
-                if (best < 0 || p.length < bestLength) {
-                    best = p.last;
-                    bestLength = p.length;
+            void Add(int t) { members[static_cast<size_t>(t) / 64] |= uint64_t{1} << (t % 64); }
+        };
+        steps.clear();
+        steps.reserve(256);
+        std::vector<Entry> work;
+        work.reserve(64);
+        std::vector<char> live;
+        live.reserve(64);
+        std::vector<int> lastAi(static_cast<size_t>(board.size()));
+        for (int t = 0; t < board.size(); ++t) lastAi[static_cast<size_t>(t)] = board[t].lastAi;
+
+        steps.push_back({pathA, -1});
+        Entry first{0, 1, {}};
+        first.Add(pathA);
+        work.push_back(first);
+        live.push_back(1);
+        while (!work.empty()) {
+            bool skip = false;
+            for (size_t i = 0; i < work.size(); ++i) {
+                if (!live[i]) continue;
+                if (skip) {
+                    skip = false;
+                    continue;
                 }
-                live[i] = 0;
-                skip = true;
-                continue;
-            }
-            int& back = lastAi[static_cast<size_t>(t)];
-            if (back == kNoTile) back = t;
-            int taken = kNoTile;
-            const BoardTile& tile = board[t];
-            for (Direction d : kRouteOrder) {
-                const int n = tile.Link(d);
-                if (n == kNoTile || !board.Valid(n)) continue;
-                if (taken == kNoTile) {
-                    // The back-link is shared: it names whichever path last stepped onto t.
-                    if (id(n) != id(back) && !work[i].Has(n)) {
+                Entry& p = work[i];
+                const int t = steps[static_cast<size_t>(p.last)].tile;
+                // No simple path gets this long on a board of at most kMaxBoardTiles tiles.
+                const Verdict v = p.length > kMaxBoardTiles ? kDrop : visit(t, p.length, p.last);
+                if (v == kStop) return;
+                if (v == kDrop) {
+                    live[i] = 0;
+                    skip = true;
+                    continue;
+                }
+                int& back = lastAi[static_cast<size_t>(t)];
+                if (back == kNoTile) back = t;
+                int taken = kNoTile;
+                const BoardTile& tile = board[t];
+                for (Direction d : kRouteOrder) {
+                    const int n = tile.Link(d);
+                    if (n == kNoTile || !board.Valid(n)) continue;
+                    if (taken == kNoTile) {
+                        // The back-link is shared: it names whichever path last stepped onto t.
+                        if (id(n) != id(back) && !work[i].Has(n)) {
+                            lastAi[static_cast<size_t>(n)] = t;
+                            taken = n;
+                        }
+                    } else if (!work[i].Has(n)) {
+                        Entry branch = work[i];  // p before its continuation
+                        steps.push_back({n, branch.last});
+                        branch.last = static_cast<int>(steps.size()) - 1;
+                        ++branch.length;
+                        branch.Add(n);
                         lastAi[static_cast<size_t>(n)] = t;
-                        taken = n;
+                        work.push_back(branch);  // may move p: index again below
+                        live.push_back(1);
                     }
-                } else if (!work[i].Has(n)) {
-                    Entry branch = work[i];  // p before its continuation
-                    steps.push_back({n, branch.last});
-                    branch.last = static_cast<int>(steps.size()) - 1;
-                    ++branch.length;
-                    branch.Add(n);
-                    lastAi[static_cast<size_t>(n)] = t;
-                    work.push_back(branch);  // may move p: index again below
-                    live.push_back(1);
+                }
+                if (taken == kNoTile) {
+                    live[i] = 0;
+                    skip = true;
+                } else {
+                    Entry& q = work[i];
+                    steps.push_back({taken, q.last});
+                    q.last = static_cast<int>(steps.size()) - 1;
+                    ++q.length;
+                    q.Add(taken);
                 }
             }
-            if (taken == kNoTile) {
-                live[i] = 0;
-                skip = true;
-            } else {
-                Entry& q = work[i];
-                steps.push_back({taken, q.last});
-                q.last = static_cast<int>(steps.size()) - 1;
-                ++q.length;
-                q.Add(taken);
+            size_t kept = 0;
+            for (size_t i = 0; i < work.size(); ++i) {
+                if (live[i]) work[kept++] = work[i];
             }
+            work.resize(kept);
+            live.assign(kept, 1);
         }
-        size_t kept = 0;
-        for (size_t i = 0; i < work.size(); ++i) {
-            if (live[i]) work[kept++] = work[i];
-        }
-        work.resize(kept);
-        live.assign(kept, 1);
     }
-    for (BoardTile& t : board.tiles) t.lastAi = kNoTile;
+};
 
-    // The shared back-links can prune every shortest route on some graphs (never on the shipped
-    // boards); a longer or missing route is then replaced by a breadth-first one.
+void ClearBackLinks(BoardModel& board) {
+    for (BoardTile& t : board.tiles) t.lastAi = kNoTile;
+}
+
+std::vector<int> StepsFrom(const BoardModel& board, int from);
+
+// The route of one pair: of the paths the enumeration finds to a tile with the target's id, the
+// first of the fewest tiles, unless the breadth-first route is shorter (or there is none). No
+// path can be shorter than the nearest tile with that id, so the search ends at the first path
+// of that length.
+std::optional<std::vector<int>> SearchRoute(BoardModel& board, int pathA, int pathB) {
     auto shortest = BreadthFirstRoute(board, pathA, pathB);
-    if (best < 0 || !shortest) return shortest;
-    if (static_cast<size_t>(bestLength - 1) > shortest->size()) return shortest;
-    std::vector<int> route(static_cast<size_t>(bestLength - 1));
-    for (int at = best; steps[static_cast<size_t>(at)].previous >= 0;
-         at = steps[static_cast<size_t>(at)].previous) {
-        route[static_cast<size_t>(--bestLength - 1)] = steps[static_cast<size_t>(at)].tile;
+    if (!shortest || board.size() > static_cast<int>(kWords * 64)) {
+        ClearBackLinks(board);
+        return shortest;
     }
-    return route;
+    const int targetId = board[pathB].idPosition;
+    int nearest = static_cast<int>(shortest->size());
+    const std::vector<int> dist = StepsFrom(board, pathA);
+    for (int t = 0; t < board.size(); ++t) {
+        const int d = dist[static_cast<size_t>(t)];
+        if (board[t].idPosition == targetId && d >= 0) nearest = std::min(nearest, d);
+    }
+    Enumeration e;
+    int best = -1;
+    int bestLength = 0;
+    e.Run(board, pathA, [&](int t, int length, int last) {
+        if (board[t].idPosition != targetId) return Enumeration::kGo;
+        if (best < 0 || length < bestLength) {
+            best = last;
+            bestLength = length;
+        }
+        return length == nearest + 1 ? Enumeration::kStop : Enumeration::kDrop;
+    });
+    ClearBackLinks(board);
+    // The shared back-links can prune every shortest route on some graphs (never on the shipped
+    // boards); the breadth-first route stands in then.
+    if (best < 0 || static_cast<size_t>(bestLength - 1) > shortest->size()) return shortest;
+    return e.PathTo(best, bestLength);
+}
+
+// Breadth-first steps from `from` to every tile; -1 where unreachable.
+std::vector<int> StepsFrom(const BoardModel& board, int from) {
+    std::vector<int> dist(static_cast<size_t>(board.size()), -1);
+    std::vector<int> open{from};
+    dist[static_cast<size_t>(from)] = 0;
+    for (size_t head = 0; head < open.size(); ++head) {
+        const int t = open[head];
+        for (int n : board[t].links) {
+            if (n == kNoTile || !board.Valid(n) || dist[static_cast<size_t>(n)] >= 0) continue;
+            dist[static_cast<size_t>(n)] = dist[static_cast<size_t>(t)] + 1;
+            open.push_back(n);
+        }
+    }
+    return dist;
+}
+
+bool UniqueIds(const BoardModel& board) {
+    std::vector<int> ids;
+    ids.reserve(board.tiles.size());
+    for (const BoardTile& t : board.tiles) ids.push_back(t.idPosition);
+    std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
+
+// Every route from `pathA` from clear back-links, into `found` (per target; nullopt for none).
+// The search for one target runs exactly as the enumeration without a target until an entry is
+// first visited on the target, so one run without a target, watched until every reachable tile
+// had its first visit, answers every target whose first visit came by a path of the shortest
+// length; the others (and every target when ids repeat) are searched on their own.
+void SearchRow(BoardModel& board, int pathA, std::vector<std::optional<std::vector<int>>>& found) {
+    const auto n = static_cast<size_t>(board.size());
+    found.assign(n, std::nullopt);
+    const std::vector<int> dist = StepsFrom(board, pathA);
+    std::vector<char> settled(n, 0);
+    size_t open = 0;
+    for (size_t b = 0; b < n; ++b) {
+        if (dist[b] >= 0) ++open;
+    }
+    if (board.size() <= static_cast<int>(kWords * 64) && UniqueIds(board)) {
+        Enumeration e;
+        std::vector<char> visited(n, 0);
+        // The watch ends when every reachable tile was visited; a board whose back-links keep
+        // some tile from ever being reached is cut off after this many visits, and the tiles
+        // left are searched on their own.
+        size_t budget = 64 * n;
+        e.Run(board, pathA, [&](int t, int length, int last) {
+            const auto at = static_cast<size_t>(t);
+            if (!visited[at]) {
+                visited[at] = 1;
+                if (length == dist[at] + 1) {
+                    found[at] = e.PathTo(last, length);
+                    settled[at] = 1;
+                }
+                if (--open == 0) return Enumeration::kStop;
+            }
+            return --budget == 0 ? Enumeration::kStop : Enumeration::kGo;
+        });
+        ClearBackLinks(board);
+    }
+    for (size_t b = 0; b < n; ++b) {
+        if (!settled[b] && dist[b] >= 0) found[b] = SearchRoute(board, pathA, static_cast<int>(b));
+    }
 }
 
 // True when the memo was filled on this board's links and ids and the search would start from
@@ -204,7 +302,8 @@ void ResetMemo(const BoardModel& board, RouteMemo& memo) {
 }  // namespace
 
 // The route of a pair depends only on the board's links and ids (the back-links start clear and
-// end clear), so a pair is searched once per graph and then copied from the memo.
+// end clear), so the routes from a tile are searched once per graph, all targets at a time, and
+// then copied from the memo.
 std::optional<std::vector<int>> FindRoute(BoardModel& board, int pathA, int pathB) {
     if (!board.Valid(pathA) || !board.Valid(pathB)) return std::nullopt;
     bool clear = true;
@@ -212,23 +311,26 @@ std::optional<std::vector<int>> FindRoute(BoardModel& board, int pathA, int path
     const bool fits = MemoFits(board, clear);
     if (!clear) return SearchRoute(board, pathA, pathB);
     if (!fits) ResetMemo(board, memo);
-    RouteMemo::Entry& entry =
-        memo.entries[static_cast<size_t>(pathA) * static_cast<size_t>(board.size()) +
-                     static_cast<size_t>(pathB)];
+    const auto n = static_cast<size_t>(board.size());
+    RouteMemo::Entry* row = memo.entries.data() + static_cast<size_t>(pathA) * n;
+    RouteMemo::Entry& entry = row[static_cast<size_t>(pathB)];
+    if (entry.offset == RouteMemo::kUnknown) {
+        // A row is filled whole, so an unknown entry means nothing from pathA was searched yet.
+        std::vector<std::optional<std::vector<int>>> found;
+        SearchRow(board, pathA, found);
+        for (size_t b = 0; b < n; ++b) {
+            if (!found[b]) {
+                row[b].offset = RouteMemo::kNone;
+                continue;
+            }
+            row[b].offset = static_cast<int32_t>(memo.tiles.size());
+            row[b].length = static_cast<int32_t>(found[b]->size());
+            memo.tiles.insert(memo.tiles.end(), found[b]->begin(), found[b]->end());
+        }
+    }
     if (entry.offset == RouteMemo::kNone) return std::nullopt;
-    if (entry.offset >= 0) {
-        const int* at = memo.tiles.data() + entry.offset;
-        return std::vector<int>(at, at + entry.length);
-    }
-    auto route = SearchRoute(board, pathA, pathB);
-    if (!route) {
-        entry.offset = RouteMemo::kNone;
-    } else {
-        entry.offset = static_cast<int32_t>(memo.tiles.size());
-        entry.length = static_cast<int32_t>(route->size());
-        memo.tiles.insert(memo.tiles.end(), route->begin(), route->end());
-    }
-    return route;
+    const int* at = memo.tiles.data() + entry.offset;
+    return std::vector<int>(at, at + entry.length);
 }
 
 engine::Task<std::vector<int>> PathFining(BoardModel& board, int pathA, int pathB) {

@@ -4,8 +4,10 @@
 // directed links with the shared `lastAi` back-links, exactly as the server-side rules expect,
 // then picks the shortest; equally long routes come in the order they were found, so results are
 // the same on every run. Where that pruning loses every shortest route (a graph shape the shipped
-// boards avoid), a breadth-first route stands in. A pair's route is searched once per board graph
-// and kept in the board's memo (see RouteMemo), so later queries are a check and a copy.
+// boards avoid), a breadth-first route stands in. The search stops at the first route of the
+// breadth-first length, and the routes from one tile are found together (one enumeration serves
+// every target it first reaches by a shortest path), once per board graph, and kept in the
+// board's memo (see RouteMemo), so later queries are a check and a copy.
 // Main thread only; nothing waits.
 #include <optional>
 #include <stdexcept>

@@ -10,6 +10,7 @@ Behaviour::~Behaviour() = default;
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    Runtime::StructureChanged();
     if (gameObject() && !IsDestroyed()) {
         transform()->MarkLayoutDirty();
         Runtime::Get().RefreshComponent(this);

@@ -4,6 +4,7 @@
 // units to screen pixels directly; world-space canvases are placed like any world object.
 // Main thread only.
 #include "engine/Behaviour.h"
+#include "engine/CanvasDrawList.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
@@ -50,7 +51,9 @@ class Canvas : public Behaviour, private Registered<Canvas> {
     static void RootCanvases(std::vector<Canvas*>& out);
 
   private:
+    friend class Presentation;
     float scaleFactor_ = 1.0f;
+    detail::CanvasDrawList drawList_;
 };
 
 }  // namespace engine

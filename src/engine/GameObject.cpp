@@ -21,6 +21,7 @@ GameObject::~GameObject() {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    Runtime::StructureChanged();
     if (!IsDestroyed()) Runtime::Get().Refresh(this);
 }
 

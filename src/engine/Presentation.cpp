@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/AnimationSystem.h"
 #include "engine/Application.h"
@@ -14,12 +16,14 @@
 #include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
+#include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/LayoutGroup.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
 #include "engine/RenderContext.h"
 #include "engine/Renderer.h"
+#include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/TweenManager.h"
@@ -75,6 +79,10 @@ std::vector<Transform*>& DrawStack() {
     return stack;
 }
 
+void PushMaskClip(RectMask2D* mask, RenderContext& ctx, Renderer& r);
+
+// The tree walk: what the cached draw list replays, and what finishes a walk whose structure a
+// draw hook changed.
 void DrawCanvasNode(Transform* t, RenderContext& ctx, Renderer& r, float alpha) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf() || go->IsDestroyed()) return;
@@ -95,13 +103,7 @@ void DrawCanvasNode(Transform* t, RenderContext& ctx, Renderer& r, float alpha) 
     }
     auto* mask = go->GetComponent<RectMask2D>();
     const bool clip = mask && mask->enabled();
-    if (clip) {
-        Vector3 c[4];
-        mask->rectTransform()->GetWorldCorners(c);
-        const Vector2 a = ctx.ToScreen(c[0]), b = ctx.ToScreen(c[2]);
-        r.PushClip(Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-                                std::max(a.y, b.y)));
-    }
+    if (clip) PushMaskClip(mask, ctx, r);
     auto& stack = DrawStack();
     const std::size_t base = stack.size();
     stack.insert(stack.end(), t->children().begin(), t->children().end());
@@ -111,7 +113,170 @@ void DrawCanvasNode(Transform* t, RenderContext& ctx, Renderer& r, float alpha) 
     if (clip) r.PopClip();
 }
 
+void PushMaskClip(RectMask2D* mask, RenderContext& ctx, Renderer& r) {
+    Vector3 c[4];
+    mask->rectTransform()->GetWorldCorners(c);
+    const Vector2 a = ctx.ToScreen(c[0]), b = ctx.ToScreen(c[2]);
+    r.PushClip(Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                            std::max(a.y, b.y)));
+}
+
+using DrawList = detail::CanvasDrawList;
+
+// Records what DrawCanvasNode would do for this subtree as it stands; runs no game code.
+void BuildNode(DrawList& list, Transform* t, std::uint32_t parent, std::uint32_t indexInKids,
+               std::uint32_t parentSlot) {
+    GameObject* go = t->gameObject();
+    if (!go->activeSelf() || go->IsDestroyed()) return;
+    const auto n = static_cast<std::uint32_t>(list.nodes.size());
+    const auto& components = go->components();
+    const auto count = static_cast<std::uint32_t>(components.size());
+    std::uint32_t slot = parentSlot;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        auto* g = detail::ComponentCast<CanvasGroup>(components[i].get());
+        if (g == nullptr || !g->enabled()) continue;
+        if (slot != n) list.steps.push_back({DrawList::Kind::Begin, n, parentSlot, 0, nullptr, {}});
+        slot = n;
+        list.steps.push_back({DrawList::Kind::Group, n, n, i, g, {}});
+    }
+    for (std::uint32_t i = 0; i < count; ++i) {
+        auto* g = detail::ComponentCast<Graphic>(components[i].get());
+        if (g != nullptr && g->isActiveAndEnabled() && !g->IsDestroyed())
+            list.steps.push_back(
+                {DrawList::Kind::Draw, n, slot, i, g, {go, t, go->GetComponent<RectTransform>()}});
+    }
+    auto* mask = go->GetComponent<RectMask2D>();
+    const bool clip = mask && mask->enabled();
+    if (clip) list.steps.push_back({DrawList::Kind::PushClip, n, slot, 0, mask, {}});
+    const auto kidsBegin = static_cast<std::uint32_t>(list.kids.size());
+    list.kids.insert(list.kids.end(), t->children().begin(), t->children().end());
+    const auto kidsEnd = static_cast<std::uint32_t>(list.kids.size());
+    list.nodes.push_back({t, parent, slot, kidsBegin, kidsEnd, indexInKids, count, clip});
+    for (std::uint32_t k = kidsBegin; k < kidsEnd; ++k)
+        BuildNode(list, list.kids[k], n, k - kidsBegin, slot);
+    if (clip) list.steps.push_back({DrawList::Kind::PopClip, n, slot, 0, nullptr, {}});
+}
+
+void Build(DrawList& list, Transform* root) {
+    list.steps.clear();
+    list.nodes.clear();
+    list.kids.clear();
+    list.nodes.push_back({nullptr, 0, 0, 0, 0, 0, 0, false});
+    BuildNode(list, root, 0, 0, 0);
+    list.alphas.assign(list.nodes.size(), 1.0f);
+    list.version = Runtime::structureVersion;
+    list.valid = true;
+}
+
+// A draw hook changed the structure after `step`: the rest of the walk is DrawCanvasNode's,
+// from where the list stood. Up to that point nothing had changed, so the children each node
+// on the way copied are the ones the list holds.
+void FinishByTree(DrawList& list, const DrawList::Step& step, RenderContext& ctx, Renderer& r) {
+    const DrawList::Node& node = list.nodes[step.node];
+    const float alpha = list.alphas[node.slot];
+    GameObject* go = node.transform->gameObject();
+    const auto& components = go->components();
+    if (alpha > 0.0f) {
+        for (std::size_t i = step.component + 1; i < node.componentCount; ++i) {
+            auto* g = detail::ComponentCast<Graphic>(components[i].get());
+            if (g != nullptr && g->isActiveAndEnabled() && !g->IsDestroyed()) g->Render(ctx, alpha);
+        }
+    }
+    auto* mask = go->GetComponent<RectMask2D>();
+    const bool clip = mask && mask->enabled();
+    if (clip) PushMaskClip(mask, ctx, r);
+    auto& stack = DrawStack();
+    const std::size_t base = stack.size();
+    stack.insert(stack.end(), node.transform->children().begin(), node.transform->children().end());
+    const std::size_t end = stack.size();
+    for (std::size_t i = base; i < end; ++i) DrawCanvasNode(stack[i], ctx, r, alpha);
+    stack.resize(base);
+    if (clip) r.PopClip();
+    for (std::uint32_t child = step.node; child != 0;) {
+        const DrawList::Node& c = list.nodes[child];
+        const DrawList::Node& p = list.nodes[c.parent];
+        if (c.parent == 0) break;
+        // The list stays as it is meanwhile: nested walks of this canvas take the tree.
+        const float parentAlpha = list.alphas[p.slot];
+        for (std::uint32_t k = p.kidsBegin + c.indexInKids + 1; k < p.kidsEnd; ++k)
+            DrawCanvasNode(list.kids[k], ctx, r, parentAlpha);
+        if (p.clip) r.PopClip();
+        child = c.parent;
+    }
+}
+
+constexpr std::size_t kPrefetchAhead = 16;
+
+void PrefetchObject(const void* p, std::size_t bytes) {
+    if (p == nullptr) return;
+    for (std::size_t at = 0; at < bytes; at += 64) {
+        const char* line = static_cast<const char*>(p) + at;
+#if defined(__x86_64__) || defined(__i386__)
+        // GCC drops __builtin_prefetch in this loop; the instruction itself stays.
+        asm volatile("prefetcht0 %0" : : "m"(*line));
+#else
+        __builtin_prefetch(line);
+#endif
+    }
+}
+
+void Prefetch(const DrawList::Step& step) {
+    if (step.kind != DrawList::Kind::Draw) return;
+    PrefetchObject(step.item, sizeof(Image));
+    PrefetchObject(step.reads[0], sizeof(GameObject));
+    PrefetchObject(step.reads[1], sizeof(Transform));
+    PrefetchObject(step.reads[2], sizeof(RectTransform));
+}
+
 }  // namespace
+
+void Presentation::DrawCanvas(Canvas& canvas, RenderContext& ctx, Renderer& r) {
+    DrawList& list = canvas.drawList_;
+    // A walk inside this canvas's own walk (a hook drawing a frame) takes the tree.
+    if (list.walking) {
+        DrawCanvasNode(canvas.transform(), ctx, r, 1.0f);
+        return;
+    }
+    if (!list.valid || list.version != Runtime::structureVersion) Build(list, canvas.transform());
+    list.walking = true;
+    const std::uint64_t version = list.version;
+    float* alphas = list.alphas.data();
+    const std::size_t count = list.steps.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) Prefetch(list.steps[i + kPrefetchAhead]);
+        const DrawList::Step& step = list.steps[i];
+        switch (step.kind) {
+            case DrawList::Kind::Begin:
+                alphas[step.node] = alphas[step.slot];
+                break;
+            case DrawList::Kind::Group: {
+                auto* g = static_cast<CanvasGroup*>(step.item);
+                alphas[step.node] = g->ignoreParentGroups ? g->alpha : alphas[step.node] * g->alpha;
+                break;
+            }
+            case DrawList::Kind::Draw: {
+                const float alpha = alphas[step.slot];
+                if (alpha <= 0.0f) break;
+                static_cast<Graphic*>(step.item)->Render(ctx, alpha);
+                if (Runtime::structureVersion != version) {
+                    list.valid = false;
+                    const DrawList::Step at = step;
+                    FinishByTree(list, at, ctx, r);
+                    list.walking = false;
+                    return;
+                }
+                break;
+            }
+            case DrawList::Kind::PushClip:
+                PushMaskClip(static_cast<RectMask2D*>(step.item), ctx, r);
+                break;
+            case DrawList::Kind::PopClip:
+                r.PopClip();
+                break;
+        }
+    }
+    list.walking = false;
+}
 
 void Presentation::Install() {
     auto token = std::make_shared<int>(0);
@@ -195,7 +360,7 @@ void Presentation::RenderFrame(Renderer& r) {
         // The camera is looked up once per canvas, not once per vertex.
         Camera* cc = canvas->camera();
         RenderContext ctx(r, ScreenMap(cc), cc ? 1.0f / cc->unitsPerPixel() : 1.0f);
-        DrawCanvasNode(canvas->transform(), ctx, r, 1.0f);
+        DrawCanvas(*canvas, ctx, r);
     }
     r.EndFrame();
 }

@@ -5,6 +5,8 @@
 // tweens, canvases, animators and the like are made) registers them again. Main thread only.
 namespace engine {
 
+class Canvas;
+class RenderContext;
 class Renderer;
 
 class Presentation {
@@ -17,6 +19,9 @@ class Presentation {
     static void LayoutPass();
     // Draws the world (by sorting order, camera distance, creation) and then the canvases.
     static void RenderFrame(Renderer& renderer);
+
+  private:
+    static void DrawCanvas(Canvas& canvas, RenderContext& ctx, Renderer& renderer);
 };
 
 }  // namespace engine

@@ -61,6 +61,7 @@ GameObject* Runtime::CreateObject(std::string name, Transform* parent, bool buil
     go->transform_ = transform.get();
     go->components_.push_back(std::move(transform));
     scene->objects_.push_back(std::move(owned));
+    StructureChanged();
     if (parent) {
         go->transform_->parent_ = parent;
         parent->children_.push_back(go->transform_);
@@ -80,6 +81,7 @@ void Runtime::Attach(GameObject* go, std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = go;
     go->components_.push_back(std::move(component));
+    StructureChanged();
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         behaviours.push_back(b);
         updaters.push_back(b);
@@ -106,6 +108,7 @@ bool Runtime::LiveActive(const Component* c) const {
 }
 
 void Runtime::Refresh(GameObject* root) {
+    StructureChanged();
     root->transform_->MarkLayoutDirty();
     for (GameObject* go : root->Hierarchy(true)) {
         std::vector<Component*> snapshot;
@@ -125,6 +128,7 @@ void Runtime::RefreshComponent(Component* c) {
     }
     if (c->enabledState_ && !(LiveActive(c) && c->IsEnabledFlag())) {
         c->enabledState_ = false;
+        StructureChanged();
         Guard("OnDisable", c, [&] { c->OnDisable(); });
     }
     bool active = LiveActive(c);
@@ -137,6 +141,7 @@ void Runtime::RefreshComponent(Component* c) {
     }
     if (!c->enabledState_ && c->awoken_ && LiveActive(c) && c->IsEnabledFlag()) {
         c->enabledState_ = true;
+        StructureChanged();
         if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->started_ && !b->startQueued_) {
             b->startQueued_ = true;
             startQueue.push_back(b);
@@ -157,6 +162,7 @@ void Runtime::Destroy(Object* object, double delay) {
         Schedule(timer, delay);
         return;
     }
+    StructureChanged();
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         go->transform_->MarkLayoutDirty();
         for (GameObject* g : go->Hierarchy(true)) {
@@ -181,6 +187,7 @@ void Runtime::FinalizeComponent(Component* c) {
     c->finalized_ = true;
     if (c->enabledState_) {
         c->enabledState_ = false;
+        StructureChanged();
         Guard("OnDisable", c, [&] { c->OnDisable(); });
     }
     if (c->lastHierarchyActive_) {
@@ -231,6 +238,7 @@ void Runtime::ProcessDestruction() {
         }
     }
     // Detach the destroyed subtrees and components, then free them.
+    StructureChanged();
     // Sibling lists lose their doomed members in one sweep each, not one erase per object.
     std::unordered_set<Scene*> touched;
     std::unordered_set<Transform*> parents;
@@ -284,6 +292,7 @@ void Runtime::Reparent(Transform* child, Transform* parent, bool worldPositionSt
     Vector3 worldScale = child->lossyScale();
 
     Scene* oldScene = go->scene_;
+    StructureChanged();
     if (child->parent_) {
         std::erase(child->parent_->children_, child);
     } else if (oldScene) {
@@ -531,6 +540,7 @@ void Runtime::Step(double unscaledDelta) {
 }
 
 void Runtime::Reset(bool runHooks) {
+    StructureChanged();
     if (!runHooks) {
         for (auto& scene : scenes) {
             for (auto& go : scene->objects_) {

@@ -54,6 +54,11 @@ class Runtime {
     static void RequireMainThread(const char* what);
 
     std::uint64_t NextId() { return nextId_++; }
+
+    // Counts changes of what a draw walk visits: objects made, destroyed, activated or moved in
+    // the hierarchy, components attached, enabled or disabled. Cached walks compare it.
+    static inline std::uint64_t structureVersion = 0;
+    static void StructureChanged() { ++structureVersion; }
     static std::vector<Transform*>& SceneRoots(Scene& scene) { return scene.roots_; }
 
     // Objects.

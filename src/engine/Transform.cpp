@@ -14,8 +14,7 @@ float SafeInverse(float v) {
 }
 }  // namespace
 
-const Transform::Affine& Transform::World() const {
-    if (worldValid_) return world_;
+const Transform::Affine& Transform::ComputeWorld() const {
     // R * diag(scale), then the translation; rotation-free nodes (most UI) skip the trigonometry.
     Affine local{};
     if (localEuler_ == Vector3{}) {
@@ -70,10 +69,6 @@ void Transform::MarkLayoutParentsDirty(Transform* t) {
         t->layoutDirty_ = true;
     }
     for (Transform* p = t->parent_; p != nullptr; p = p->parent_) p->layoutPending_ = true;
-}
-
-Vector3 Transform::TransformPoint(const Vector3& local) const {
-    return World().Apply(local);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
@@ -158,6 +153,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings->erase(it);
     index = std::clamp(index, 0, static_cast<int>(siblings->size()));
     siblings->insert(siblings->begin() + index, this);
+    Runtime::StructureChanged();
     MarkLayoutDirty();
 }
 

@@ -41,7 +41,7 @@ class Transform : public Component {
     // World scale as the product of the scales up the chain (rotation ignored).
     Vector3 lossyScale() const;
 
-    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 TransformPoint(const Vector3& local) const { return World().Apply(local); }
     Vector3 InverseTransformPoint(const Vector3& world) const;
     void Translate(const Vector3& delta) { SetPosition(position() + delta); }
 
@@ -87,7 +87,8 @@ class Transform : public Component {
                     static_cast<float>(m[2][0] * x + m[2][1] * y + m[2][2] * z + m[2][3])};
         }
     };
-    const Affine& World() const;
+    const Affine& World() const { return worldValid_ ? world_ : ComputeWorld(); }
+    const Affine& ComputeWorld() const;
     // A node whose cache is stale has every descendant stale too, so the walk stops there.
     void InvalidateWorld();
     // Position and scale matter to layout only where a layout group or fitter above places

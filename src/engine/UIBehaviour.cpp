@@ -2,15 +2,21 @@
 
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
+#include "engine/Runtime.h"
 #include "engine/Transform.h"
 
 namespace engine {
 
 RectTransform* UIBehaviour::rectTransform() const {
+    if (rectTransform_ != nullptr && rectTransformVersion_ == Runtime::structureVersion)
+        return rectTransform_;
     GameObject* go = gameObject();
     if (go == nullptr) return nullptr;
-    if (auto* rt = go->GetComponent<RectTransform>()) return rt;
-    return go->AddComponent<RectTransform>();
+    RectTransform* rt = go->GetComponent<RectTransform>();
+    if (rt == nullptr) rt = go->AddComponent<RectTransform>();
+    rectTransform_ = rt;
+    rectTransformVersion_ = Runtime::structureVersion;
+    return rt;
 }
 
 void UIBehaviour::SetLayoutDirty() {

@@ -1,5 +1,7 @@
 #pragma once
 // Base of UI components: the rectangle hooks the layout system calls.
+#include <cstdint>
+
 #include "engine/Behaviour.h"
 
 namespace engine {
@@ -17,6 +19,11 @@ class UIBehaviour : public Behaviour {
     // What this component reports to layout changed: the next layout pass lays its object out
     // again, with the layout groups and fitters that read it.
     void SetLayoutDirty();
+
+  private:
+    // The lookup's answer, good while nothing was attached or destroyed since.
+    mutable RectTransform* rectTransform_ = nullptr;
+    mutable std::uint64_t rectTransformVersion_ = 0;
 };
 
 // Implemented by components that report a preferred size to layout groups and fitters.

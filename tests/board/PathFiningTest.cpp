@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <queue>
 #include <string>
 #include <vector>
@@ -165,11 +166,11 @@ TEST(PathFining, TheShorterOfTwoWaysRoundALoopEndingOnHome) {
     EXPECT_EQ(task.Result(), (std::vector<int>{8, 1, 0}));
 }
 
-TEST(PathFining, StaysShortestWhereTheSharedBackLinksPruneEveryShortestRoute) {
-    //  9 10 11 12
-    //  5  6  7  8
-    //  1  2  3  4    4 -> 1 is five steps (4 3 2 6 5 1); the enumeration alone finds seven.
-    BoardModel board = testing::MakeBoard(
+//  9 10 11 12
+//  5  6  7  8
+//  1  2  3  4    4 -> 1 is five steps (4 3 2 6 5 1); the enumeration alone finds seven.
+BoardModel PrunedGridBoard() {
+    return testing::MakeBoard(
         {{1, 0, 0},
          {2, 1, 0},
          {3, 2, 0},
@@ -183,6 +184,10 @@ TEST(PathFining, StaysShortestWhereTheSharedBackLinksPruneEveryShortestRoute) {
          {11, 2, 2},
          {12, 3, 2}},
         {{1, 5, 9, 10, 11, 12}, {5, 6}, {2, 6, 10}, {2, 3, 4}, {3, 7, 11}, {4, 8, 7}});
+}
+
+TEST(PathFining, StaysShortestWhereTheSharedBackLinksPruneEveryShortestRoute) {
+    BoardModel board = PrunedGridBoard();
     const auto route = FindRoute(board, 3, 0);
     ASSERT_TRUE(route.has_value());
     EXPECT_EQ(route->size(), 5u);
@@ -193,6 +198,44 @@ TEST(PathFining, StaysShortestWhereTheSharedBackLinksPruneEveryShortestRoute) {
     }
     EXPECT_EQ(at, 0);
 }
+
+// The small boards of the fixtures, the grid above and a ring with one id given twice (the
+// search then looks for any tile with the target's id).
+struct SmallBoard {
+    const char* name;
+    BoardModel (*make)();
+};
+
+std::ostream& operator<<(std::ostream& os, const SmallBoard& b) {
+    return os << b.name;
+}
+
+class PathFiningOnSmallBoard : public ::testing::TestWithParam<SmallBoard> {};
+
+TEST_P(PathFiningOnSmallBoard, EveryPairTakesTheEnumeratedRoute) {
+    BoardModel board = GetParam().make();
+    BoardModel reference = board;
+    for (int a = 0; a < board.size(); ++a) {
+        for (int b = 0; b < board.size(); ++b) {
+            ASSERT_EQ(FindRoute(board, a, b), testing::EnumeratedRoute(reference, a, b))
+                << a + 1 << " -> " << b + 1;
+        }
+    }
+    for (const BoardTile& t : board.tiles) EXPECT_EQ(t.lastAi, kNoTile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, PathFiningOnSmallBoard,
+                         ::testing::Values(SmallBoard{"Ring", testing::RingBoard},
+                                           SmallBoard{"Square", testing::SquareBoard},
+                                           SmallBoard{"Fork", testing::ForkBoard},
+                                           SmallBoard{"PrunedGrid", PrunedGridBoard},
+                                           SmallBoard{"RingWithARepeatedId",
+                                                      [] {
+                                                          BoardModel b = testing::RingBoard();
+                                                          b[6].idPosition = b[2].idPosition;
+                                                          return b;
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 void CutBothWays(BoardModel& b, int fromId, int toId) {
     for (auto [from, to] : {std::pair{fromId - 1, toId - 1}, std::pair{toId - 1, fromId - 1}}) {

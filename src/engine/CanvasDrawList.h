@@ -1,0 +1,47 @@
+#pragma once
+// Engine-internal: the draw walk of one root canvas flattened into a list of steps, made again
+// when the scene's structure changes (Runtime::structureVersion), so a frame in which nothing
+// was attached, activated, enabled, destroyed or moved walks a flat list instead of the tree.
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Transform;
+
+namespace detail {
+
+struct CanvasDrawList {
+    enum class Kind : std::uint8_t { Begin, Group, Draw, PushClip, PopClip };
+    struct Step {
+        Kind kind;
+        std::uint32_t node;       // the node the step belongs to
+        std::uint32_t slot;       // alpha slot read (Draw) or inherited (Begin)
+        std::uint32_t component;  // index in the node's components (Draw)
+        void* item;               // CanvasGroup, Graphic or RectMask2D
+        // What a draw reads besides the graphic (its object, transform and rectangle):
+        // fetched into the cache a few steps ahead, as a large canvas lies far apart in memory.
+        const void* reads[3];
+    };
+    // A visited node; index 0 is a placeholder whose alpha slot holds 1.
+    struct Node {
+        Transform* transform;
+        std::uint32_t parent;
+        std::uint32_t slot;       // alpha slot of this node: its own when it has groups
+        std::uint32_t kidsBegin;  // its children as the walk copied them
+        std::uint32_t kidsEnd;
+        std::uint32_t indexInKids;  // its place among its parent's copied children
+        std::uint32_t componentCount;
+        bool clip;
+    };
+    std::vector<Step> steps;
+    std::vector<Node> nodes;
+    std::vector<Transform*> kids;
+    std::vector<float> alphas;
+    std::uint64_t version = 0;
+    bool valid = false;
+    bool walking = false;
+};
+
+}  // namespace detail
+}  // namespace engine
