@@ -1,9 +1,9 @@
 #include "app/scenes/LoginScene.h"
 
+#include "app/scenes/LobbyObjects.h"
 #include "app/scenes/MatchPanels.h"
 #include "app/scenes/PanelScene.h"
 #include "app/scenes/SceneKit.h"
-#include "app/scenes/LobbyObjects.h"
 #include "app/scenes/SettingsPage.h"
 
 #include <string>
