@@ -34,7 +34,7 @@ constexpr const char* kFoundLabel = "حریف پیدا شد !";
 constexpr int kKeyTile = 46;
 
 using boardcalls::MatchFields;
-using boardcalls::SetMatchFields;
+
 
 template <class R>
 std::string Json(const R& record) {
@@ -217,7 +217,7 @@ void NakamaManager::OnStart(const std::string& body) {
     if (record.Coin != 0 && core.SubCurancy) core.SubCurancy(record.Coin, "cityFee", table);
 
     _table = table;
-    SetMatchFields fields;
+    boardcalls::SetMatchFields fields;
     fields.Pos = seats;
     fields.box = record.Box.value_or(std::vector<int>{});
     fields.image = record.Image.value_or(std::vector<int>{});
@@ -231,7 +231,7 @@ void NakamaManager::OnStart(const std::string& body) {
 
     BuildSeatTables(seats, false);
     if (ports_->ItemEventActive()) {
-        SetMatchFields items;
+        boardcalls::SetMatchFields items;
         items.items = record.Items.value_or(std::vector<int>{});
         MatchFields::Apply(items);
     }
@@ -317,7 +317,7 @@ void NakamaManager::DressSeats(const std::array<const std::optional<std::string>
 
 void NakamaManager::OnMove(const std::string& body) {
     const auto record = MatchMessageMoveBack::Parse(body);
-    SetMatchFields fields;
+    boardcalls::SetMatchFields fields;
     fields.allTurnNumber = record.allTurnNumber;
     MatchFields::Apply(fields);
     if (!IsOwn(record.Turn)) {
@@ -370,7 +370,7 @@ void NakamaManager::PassTurn(const std::string& sender, bool own, int turnPass, 
 
 void NakamaManager::StartTurn(const std::string& turn, int dice1, int dice2, bool botPlayer,
                               std::vector<int> memories) {
-    SetMatchFields fields;
+    boardcalls::SetMatchFields fields;
     fields.turn = turn;
     MatchFields::Apply(fields);
     if (turn == Own()) {
@@ -390,7 +390,7 @@ void NakamaManager::OnTurn(const std::string& body) {
         Send(MatchOpCode::Resync);
         return;
     }
-    SetMatchFields number;
+    boardcalls::SetMatchFields number;
     number.allTurnNumber = record.allTurnNumber;
     MatchFields::Apply(number);
     PassTurn(record.Sender.value_or(""), IsOwn(record.Sender), record.TurnPass, TurnKind::Turn);
@@ -400,7 +400,7 @@ void NakamaManager::OnTurn(const std::string& body) {
 void NakamaManager::OnTurnWithBots(const std::string& body) {
     Move().OffUi();
     const auto record = MatchMessageTurnBot::Parse(body);
-    SetMatchFields number;
+    boardcalls::SetMatchFields number;
     number.allTurnNumber = record.allTurnNumber;
     MatchFields::Apply(number);
     PassTurn(record.Sender.value_or(""), IsOwn(record.Sender), record.TurnPass,
@@ -417,7 +417,7 @@ void NakamaManager::OnKicked(const std::string& body) {
 
 void NakamaManager::OnBotTurn(const std::string& body) {
     const auto record = MatchMessageTurnBot::Parse(body);
-    SetMatchFields fields;
+    boardcalls::SetMatchFields fields;
     fields.turn = record.Turn.value_or("");
     fields.allTurnNumber = record.allTurnNumber;
     MatchFields::Apply(fields);

@@ -16,7 +16,7 @@ constexpr const char* kKickedLabel = "اخراج از بازی";
 constexpr const char* kLeftLabel = "از بازی رفته";
 
 using boardcalls::MatchFields;
-using boardcalls::SetMatchFields;
+
 
 // Every present player of a restore record, in number order.
 template <class R>
@@ -35,7 +35,7 @@ void NakamaManager::OnBackToGame(const std::string& body) {
     const auto record = MatchMessageBackToGame::Parse(body);
     _table = record.Table.value_or("");
     const std::vector<std::string> seats = record.Pos.value_or(std::vector<std::string>{});
-    SetMatchFields deal;
+    boardcalls::SetMatchFields deal;
     deal.Pos = seats;
     deal.box = record.Box.value_or(std::vector<int>{});
     deal.image = record.Image.value_or(std::vector<int>{});
@@ -48,7 +48,7 @@ void NakamaManager::OnBackToGame(const std::string& body) {
         BuildSeatTables(seats, true);
         if (ports_->ItemEventActive()) {
             const std::vector<int> items = record.Items.value_or(std::vector<int>{});
-            SetMatchFields fields;
+            boardcalls::SetMatchFields fields;
             fields.items = items;
             fields.itemNumber = 0;
             MatchFields::Apply(fields);
@@ -83,7 +83,7 @@ void NakamaManager::OnBackToGame(const std::string& body) {
         PutPlayersBack(*this, record);
     }
 
-    SetMatchFields number;
+    boardcalls::SetMatchFields number;
     number.allTurnNumber = record.allTurnNumber;
     MatchFields::Apply(number);
     imInGame = true;
@@ -97,14 +97,14 @@ void NakamaManager::OnResync(const std::string& body) {
     const auto record = MatchMessageBackToGamePing::Parse(body);
     if (auto* sign = wifiStatus.TryGet()) sign->SetActive(false);
     engine::log().info("999 omaaaaaaaaaaaaaaaaaaaaaaaaaad");
-    SetMatchFields fields;
+    boardcalls::SetMatchFields fields;
     fields.currentImageNumber = record.CurrentImageNumber;
     fields.dice1 = record.Dice1;
     fields.dice2 = record.Dice2;
     MatchFields::Apply(fields);
     if (record.allTurnNumber - MatchFields::View().allTurnNumber >= 2)
         PutPlayersBack(*this, record);
-    SetMatchFields number;
+    boardcalls::SetMatchFields number;
     number.allTurnNumber = record.allTurnNumber;
     MatchFields::Apply(number);
     imInGame = true;
@@ -117,7 +117,7 @@ void NakamaManager::ResumeTurn(const std::optional<std::string>& turn, int dice1
                                int turnTime, const std::optional<std::string>& botUserHandle,
                                std::vector<int> memoriesBot) {
     if (!turn) return;
-    SetMatchFields fields;
+    boardcalls::SetMatchFields fields;
     fields.turn = *turn;
     MatchFields::Apply(fields);
     if (IsOwn(turn)) {
