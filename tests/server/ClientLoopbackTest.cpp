@@ -637,6 +637,36 @@ TEST_F(ClientLoopback, ClientAloneGetsABotHandlesItAndIdlingOutEndsWithoutAResul
     ExpectClientLeftCleanly(id, late);
 }
 
+TEST_F(ClientLoopback, ClientThatCancelledItsSearchGetsNothingOfTheMatchThatStartsWithoutIt) {
+    const std::string id = ClientSearch("city1");
+    ASSERT_TRUE(w.Await(
+        hub->SendMatchStateMessage(MatchOpCode::CancelMatchmaking, forest::MatchMessageEmpty{})));
+    ASSERT_TRUE(w.WaitForPost([&] {
+        return !hub->states.empty() && hub->states.back().op == MatchOpCode::CancelMatchmaking;
+    }));
+
+    // The freed seat goes to the rival, and the match starts with a bot while the client's
+    // leave is still on its way.
+    ScriptedPlayer rival(w.server, "rival", 1000);
+    EXPECT_EQ(rival.Search("city1"), id);
+    EXPECT_EQ(rival.Join(id), "");
+    master->Advance(std::chrono::milliseconds(master->settings().rules.fillMs));
+    ASSERT_TRUE(rival.WaitOp(MatchOpCode::Start, 0));
+    const auto start = forest::MatchMessageStartGame::Parse(rival.states.back().data);
+    ASSERT_TRUE(start.Pos);
+    EXPECT_EQ(std::count(start.Pos->begin(), start.Pos->end(), clientName), 0);
+
+    // A marker sent to the client after the start: whatever came before it has arrived.
+    constexpr std::int64_t kMarker = MatchOpCode::Array;
+    w.server.SendMatchState(id, kMarker, "{}", {clientId});
+    ASSERT_TRUE(ClientWaitStates(2));
+    EXPECT_EQ(hub->states[1].op, kMarker) << "a state of a match the client is not seated in";
+    EXPECT_EQ(hub->states.size(), 2u);
+    EXPECT_EQ(ClientGold(), 1000);
+    ClientExit();
+    EXPECT_EQ(master->Rejections(), 0u);
+}
+
 // The seats, turn and dice of a restore, against the master's own state.
 template <class Restore>
 void ExpectRestoreMatches(const Restore& r, const GameMasterMatch& m) {
