@@ -232,6 +232,25 @@ class ClientLoopback : public ::testing::Test {
         return id;
     }
 
+    // Client and rival search "city1" and join, in the given order; the second join starts the
+    // match. The id once both have the start, else "".
+    std::string StartCity1(ScriptedPlayer& rival, bool clientFirst = true) {
+        std::string id;
+        if (clientFirst) {
+            id = ClientSearch("city1");
+            EXPECT_EQ(rival.Search("city1"), id);
+            EXPECT_EQ(rival.Join(id), "");
+        } else {
+            id = rival.Search("city1");
+            EXPECT_EQ(rival.Join(id), "");
+            EXPECT_EQ(ClientSearch("city1"), id);
+        }
+        if (!ClientWaitStates(1) || !rival.WaitStates(1)) return "";
+        EXPECT_EQ(hub->states[0].op, MatchOpCode::Start);
+        EXPECT_EQ(rival.states[0].op, MatchOpCode::Start);
+        return id;
+    }
+
     // What the app does on leaving a finished match: handlers off, leave on the socket, no
     // match kept.
     void ClientExit() {
@@ -416,19 +435,8 @@ class ClientIdleLoopback : public ClientLoopback,
 
 TEST_P(ClientIdleLoopback, ClientThatNeverMovesIsOutAfterThreeTurnsAndTheRivalWins) {
     ScriptedPlayer rival(w.server, "rival", 1000);
-    std::string id;
-    if (GetParam().clientFirst) {
-        id = ClientSearch("city1");
-        EXPECT_EQ(rival.Search("city1"), id);
-        EXPECT_EQ(rival.Join(id), "");
-    } else {
-        id = rival.Search("city1");
-        EXPECT_EQ(rival.Join(id), "");
-        EXPECT_EQ(ClientSearch("city1"), id);
-    }
-    ASSERT_NO_FATAL_FAILURE(InStep(id, rival));
-    ASSERT_FALSE(hub->states.empty());
-    ASSERT_EQ(hub->states[0].op, MatchOpCode::Start);
+    const std::string id = StartCity1(rival, GetParam().clientFirst);
+    ASSERT_FALSE(id.empty());
     const auto start = forest::MatchMessageStartGame::Parse(hub->states[0].data);
     const std::vector<std::string> seats = GetParam().clientFirst
                                                ? std::vector<std::string>{clientName, "rival"}
@@ -475,10 +483,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, ClientIdleLoopback,
 
 TEST_F(ClientLoopback, ClientPlayingThroughItsSendPathReachesTheResultWithNoRejection) {
     ScriptedPlayer rival(w.server, "rival", 1000);
-    const std::string id = ClientSearch("city1");
-    EXPECT_EQ(rival.Search("city1"), id);
-    EXPECT_EQ(rival.Join(id), "");
-    ASSERT_NO_FATAL_FAILURE(InStep(id, rival));
+    const std::string id = StartCity1(rival);
+    ASSERT_FALSE(id.empty());
 
     ASSERT_NO_FATAL_FAILURE(PlayOut(id, rival, true));
     EXPECT_EQ(master->Rejections(), 0u);
@@ -523,10 +529,8 @@ class RivalLeavesLoopback : public ClientLoopback,
 
 TEST_P(RivalLeavesLoopback, RivalLeavingMidMatchHandsTheClientTheWin) {
     ScriptedPlayer rival(w.server, "rival", 1000);
-    const std::string id = ClientSearch("city1");
-    EXPECT_EQ(rival.Search("city1"), id);
-    EXPECT_EQ(rival.Join(id), "");
-    ASSERT_NO_FATAL_FAILURE(InStep(id, rival));
+    const std::string id = StartCity1(rival);
+    ASSERT_FALSE(id.empty());
 
     // The rival plays its first turn, then leaves at the start of its second or of the
     // client's turn between them.
@@ -569,10 +573,8 @@ INSTANTIATE_TEST_SUITE_P(When, RivalLeavesLoopback,
 
 TEST_F(ClientLoopback, ClientLeavingMidMatchGetsItsLeaveBackAndTheRivalWins) {
     ScriptedPlayer rival(w.server, "rival", 1000);
-    const std::string id = ClientSearch("city1");
-    EXPECT_EQ(rival.Search("city1"), id);
-    EXPECT_EQ(rival.Join(id), "");
-    ASSERT_NO_FATAL_FAILURE(InStep(id, rival));
+    const std::string id = StartCity1(rival);
+    ASSERT_FALSE(id.empty());
 
     // On its first turn the client quits as the in-match quit control does.
     ASSERT_TRUE(
@@ -701,10 +703,8 @@ class ClientRejoinLoopback : public ClientLoopback,
 
 TEST_P(ClientRejoinLoopback, ClientDroppedOnItsTurnRejoinsAndItsRestoreMatchesTheMaster) {
     ScriptedPlayer rival(w.server, "rival", 1000);
-    const std::string id = ClientSearch("city1");
-    EXPECT_EQ(rival.Search("city1"), id);
-    EXPECT_EQ(rival.Join(id), "");
-    ASSERT_NO_FATAL_FAILURE(InStep(id, rival));
+    const std::string id = StartCity1(rival);
+    ASSERT_FALSE(id.empty());
 
     // The client's socket drops on its first turn, which runs out while it is away.
     w.server.DropConnections(clientId);
