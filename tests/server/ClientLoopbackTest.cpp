@@ -14,12 +14,14 @@
 #include "core/SessionWorld.h"
 #include "match/MatchMessageBackToGame.h"
 #include "match/MatchMessageBackToGamePing.h"
+#include "match/MatchMessageBotInfo.h"
 #include "match/MatchMessageEmpty.h"
 #include "match/MatchMessageGuess.h"
 #include "match/MatchMessageMove.h"
 #include "match/MatchMessageMoveBack.h"
 #include "match/MatchMessageStartGame.h"
 #include "match/MatchMessageTurn.h"
+#include "match/MatchMessageTurnBot.h"
 #include "match/MatchMessageWining.h"
 #include "match/MatchMessagekeyHandler.h"
 #include "match/MatchOpCode.h"
@@ -165,8 +167,14 @@ void ExpectClientReadsEveryState(const std::vector<Seen>& states) {
                     turnNumber = next;
                     break;
                 }
+                case MatchOpCode::TurnWithBots:
+                    turnNumber = forest::MatchMessageTurnBot::Parse(s.data).allTurnNumber;
+                    break;
                 case MatchOpCode::Kicked:
                     (void)forest::MatchMessageTurn::Parse(s.data);
+                    break;
+                case MatchOpCode::BotInfo:
+                    (void)forest::MatchMessageBotInfo::Parse(s.data);
                     break;
                 case MatchOpCode::Guess:
                     (void)forest::MatchMessagekeyHandler::Parse(s.data);
@@ -182,8 +190,11 @@ void ExpectClientReadsEveryState(const std::vector<Seen>& states) {
                     break;
                 case MatchOpCode::PlayerLeft:
                     break;  // the bare user name
+                case MatchOpCode::Leave:
+                    EXPECT_EQ(s.data, "");
+                    break;
                 default:
-                    ADD_FAILURE() << "a state the client does not expect in a two-seat match";
+                    ADD_FAILURE() << "a state a two-seat match does not send";
             }
         } catch (const forest::MatchParseError& e) {
             ADD_FAILURE() << e.what();
@@ -218,6 +229,25 @@ class ClientLoopback : public ::testing::Test {
         hub->UnsubscribeMatchStates();
         hub->match = w.Await(w.session->SocketNakama()->JoinMatchAsync(id));
         hub->SubscribeMatchStates();
+        return id;
+    }
+
+    // Client and rival search "city1" and join, in the given order; the second join starts the
+    // match. The id once both have the start, else "".
+    std::string StartCity1(ScriptedPlayer& rival, bool clientFirst = true) {
+        std::string id;
+        if (clientFirst) {
+            id = ClientSearch("city1");
+            EXPECT_EQ(rival.Search("city1"), id);
+            EXPECT_EQ(rival.Join(id), "");
+        } else {
+            id = rival.Search("city1");
+            EXPECT_EQ(rival.Join(id), "");
+            EXPECT_EQ(ClientSearch("city1"), id);
+        }
+        if (!ClientWaitStates(1) || !rival.WaitStates(1)) return "";
+        EXPECT_EQ(hub->states[0].op, MatchOpCode::Start);
+        EXPECT_EQ(rival.states[0].op, MatchOpCode::Start);
         return id;
     }
 
@@ -405,19 +435,8 @@ class ClientIdleLoopback : public ClientLoopback,
 
 TEST_P(ClientIdleLoopback, ClientThatNeverMovesIsOutAfterThreeTurnsAndTheRivalWins) {
     ScriptedPlayer rival(w.server, "rival", 1000);
-    std::string id;
-    if (GetParam().clientFirst) {
-        id = ClientSearch("city1");
-        EXPECT_EQ(rival.Search("city1"), id);
-        EXPECT_EQ(rival.Join(id), "");
-    } else {
-        id = rival.Search("city1");
-        EXPECT_EQ(rival.Join(id), "");
-        EXPECT_EQ(ClientSearch("city1"), id);
-    }
-    ASSERT_NO_FATAL_FAILURE(InStep(id, rival));
-    ASSERT_FALSE(hub->states.empty());
-    ASSERT_EQ(hub->states[0].op, MatchOpCode::Start);
+    const std::string id = StartCity1(rival, GetParam().clientFirst);
+    ASSERT_FALSE(id.empty());
     const auto start = forest::MatchMessageStartGame::Parse(hub->states[0].data);
     const std::vector<std::string> seats = GetParam().clientFirst
                                                ? std::vector<std::string>{clientName, "rival"}
@@ -464,10 +483,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, ClientIdleLoopback,
 
 TEST_F(ClientLoopback, ClientPlayingThroughItsSendPathReachesTheResultWithNoRejection) {
     ScriptedPlayer rival(w.server, "rival", 1000);
-    const std::string id = ClientSearch("city1");
-    EXPECT_EQ(rival.Search("city1"), id);
-    EXPECT_EQ(rival.Join(id), "");
-    ASSERT_NO_FATAL_FAILURE(InStep(id, rival));
+    const std::string id = StartCity1(rival);
+    ASSERT_FALSE(id.empty());
 
     ASSERT_NO_FATAL_FAILURE(PlayOut(id, rival, true));
     EXPECT_EQ(master->Rejections(), 0u);
@@ -512,10 +529,8 @@ class RivalLeavesLoopback : public ClientLoopback,
 
 TEST_P(RivalLeavesLoopback, RivalLeavingMidMatchHandsTheClientTheWin) {
     ScriptedPlayer rival(w.server, "rival", 1000);
-    const std::string id = ClientSearch("city1");
-    EXPECT_EQ(rival.Search("city1"), id);
-    EXPECT_EQ(rival.Join(id), "");
-    ASSERT_NO_FATAL_FAILURE(InStep(id, rival));
+    const std::string id = StartCity1(rival);
+    ASSERT_FALSE(id.empty());
 
     // The rival plays its first turn, then leaves at the start of its second or of the
     // client's turn between them.
@@ -556,6 +571,104 @@ INSTANTIATE_TEST_SUITE_P(When, RivalLeavesLoopback,
                                            LeaveCase{"DuringTheClientsTurn", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ClientLoopback, ClientLeavingMidMatchGetsItsLeaveBackAndTheRivalWins) {
+    ScriptedPlayer rival(w.server, "rival", 1000);
+    const std::string id = StartCity1(rival);
+    ASSERT_FALSE(id.empty());
+
+    // On its first turn the client quits as the in-match quit control does.
+    ASSERT_TRUE(
+        w.Await(hub->SendMatchStateMessage(MatchOpCode::Leave, forest::MatchMessageEmpty{})));
+    ASSERT_TRUE(w.WaitForPost([&] { return hub->states.back().op == MatchOpCode::Leave; }));
+    ASSERT_NO_FATAL_FAILURE(InStep(id, rival));
+    EXPECT_EQ(master->PhaseOf(id), GameMasterMatch::Phase::Ended);
+    ExpectClientReadsEveryState(hub->states);
+    EXPECT_EQ(hub->states.size(), 2u);  // the start and its own leave, no result
+    ASSERT_GE(rival.states.size(), 3u);
+    const Seen& gone = rival.states[rival.states.size() - 2];
+    EXPECT_EQ(gone.op, MatchOpCode::PlayerLeft);
+    EXPECT_EQ(gone.data, clientName);
+    ASSERT_EQ(rival.states.back().op, MatchOpCode::Result);
+    const auto result = forest::MatchMessageWining::Parse(rival.states.back().data);
+    EXPECT_EQ(result.WinerId1, "rival");
+    EXPECT_EQ(result.Reward, 90);
+    EXPECT_EQ(ClientGold(), 950);
+    EXPECT_EQ(Gold(rival.userId), 1040);
+    ExpectClientLeftCleanly(id, rival);
+}
+
+TEST_F(ClientLoopback, ClientAloneGetsABotHandlesItAndIdlingOutEndsWithoutAResult) {
+    const std::string id = ClientSearch("city1");
+    master->Advance(std::chrono::milliseconds(master->settings().rules.fillMs));
+    ASSERT_TRUE(ClientWaitStates(SentTo(id, clientName)));
+    ASSERT_GE(hub->states.size(), 2u);
+    EXPECT_EQ(hub->states[0].op, MatchOpCode::BotInfo);
+    ASSERT_EQ(hub->states[1].op, MatchOpCode::Start);
+    const auto start = forest::MatchMessageStartGame::Parse(hub->states[1].data);
+    EXPECT_EQ(start.BotUserHandle, clientName);  // the client plays the bot's turns
+    ASSERT_TRUE(start.Pos && start.Pos->size() == 2u);
+    EXPECT_EQ((*start.Pos)[0], clientName);
+    EXPECT_NE((*start.Pos)[1].find("bot"), std::string::npos);
+
+    // Neither the client's turns nor the bot's it should play are played.
+    for (int turn = 0; turn < 20 && master->PhaseOf(id) != GameMasterMatch::Phase::Ended; ++turn) {
+        RunOutTurn(id);
+        ASSERT_TRUE(ClientWaitStates(SentTo(id, clientName)));
+    }
+    ASSERT_EQ(master->PhaseOf(id), GameMasterMatch::Phase::Ended);
+    ExpectClientReadsEveryState(hub->states);
+    // Three passes lost, the removal reported, and with only the bot left no result at all.
+    std::vector<int> clientPasses;
+    for (const auto& s : hub->states) {
+        if (s.op == MatchOpCode::TurnWithBots) {
+            const auto turn = forest::MatchMessageTurnBot::Parse(s.data);
+            if (turn.Sender == clientName) clientPasses.push_back(turn.TurnPass);
+            EXPECT_EQ(turn.BotUserHandle, clientName);
+        }
+        if (s.op == MatchOpCode::Kicked) {
+            const auto removal = forest::MatchMessageTurn::Parse(s.data);
+            EXPECT_EQ(removal.Sender, clientName);
+            clientPasses.push_back(removal.TurnPass);
+        }
+    }
+    EXPECT_EQ(clientPasses, (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(hub->states.back().op, MatchOpCode::Kicked);
+    EXPECT_TRUE(ClientStates(MatchOpCode::Result).empty());
+    EXPECT_EQ(ClientGold(), 950);
+    ScriptedPlayer late(w.server, "late", 1000);
+    ExpectClientLeftCleanly(id, late);
+}
+
+TEST_F(ClientLoopback, ClientThatCancelledItsSearchGetsNothingOfTheMatchThatStartsWithoutIt) {
+    const std::string id = ClientSearch("city1");
+    ASSERT_TRUE(w.Await(
+        hub->SendMatchStateMessage(MatchOpCode::CancelMatchmaking, forest::MatchMessageEmpty{})));
+    ASSERT_TRUE(w.WaitForPost([&] {
+        return !hub->states.empty() && hub->states.back().op == MatchOpCode::CancelMatchmaking;
+    }));
+
+    // The freed seat goes to the rival, and the match starts with a bot while the client's
+    // leave is still on its way.
+    ScriptedPlayer rival(w.server, "rival", 1000);
+    EXPECT_EQ(rival.Search("city1"), id);
+    EXPECT_EQ(rival.Join(id), "");
+    master->Advance(std::chrono::milliseconds(master->settings().rules.fillMs));
+    ASSERT_TRUE(rival.WaitOp(MatchOpCode::Start, 0));
+    const auto start = forest::MatchMessageStartGame::Parse(rival.states.back().data);
+    ASSERT_TRUE(start.Pos);
+    EXPECT_EQ(std::count(start.Pos->begin(), start.Pos->end(), clientName), 0);
+
+    // A marker sent to the client after the start: whatever came before it has arrived.
+    constexpr std::int64_t kMarker = MatchOpCode::Array;
+    w.server.SendMatchState(id, kMarker, "{}", {clientId});
+    ASSERT_TRUE(ClientWaitStates(2));
+    EXPECT_EQ(hub->states[1].op, kMarker) << "a state of a match the client is not seated in";
+    EXPECT_EQ(hub->states.size(), 2u);
+    EXPECT_EQ(ClientGold(), 1000);
+    ClientExit();
+    EXPECT_EQ(master->Rejections(), 0u);
+}
+
 // The seats, turn and dice of a restore, against the master's own state.
 template <class Restore>
 void ExpectRestoreMatches(const Restore& r, const GameMasterMatch& m) {
@@ -590,10 +703,8 @@ class ClientRejoinLoopback : public ClientLoopback,
 
 TEST_P(ClientRejoinLoopback, ClientDroppedOnItsTurnRejoinsAndItsRestoreMatchesTheMaster) {
     ScriptedPlayer rival(w.server, "rival", 1000);
-    const std::string id = ClientSearch("city1");
-    EXPECT_EQ(rival.Search("city1"), id);
-    EXPECT_EQ(rival.Join(id), "");
-    ASSERT_NO_FATAL_FAILURE(InStep(id, rival));
+    const std::string id = StartCity1(rival);
+    ASSERT_FALSE(id.empty());
 
     // The client's socket drops on its first turn, which runs out while it is away.
     w.server.DropConnections(clientId);

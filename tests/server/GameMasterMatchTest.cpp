@@ -193,6 +193,35 @@ TEST(GameMasterSeating, CancelOrLeaveBeforeTheStartFreesTheSeat) {
     EXPECT_EQ(m->Rejections(), 0u);
 }
 
+TEST(GameMasterSeating, FillTimeWaitsForAJoinerWhosePresenceIsOnTheWay) {
+    // Accepted, present a moment later: the start waits for it, so op 0 reaches it too.
+    auto m = Make(Table("city3", 4));
+    Seat(*m, kAli);
+    ASSERT_EQ(m->Join(kBob, 9'900), std::nullopt);
+    m->Tick(10'000);
+    EXPECT_EQ(m->phase(), GameMasterMatch::Phase::Waiting);
+    EXPECT_TRUE(m->TakeOutgoing().empty());
+    m->Presence(kBob, true, 10'050);
+    ASSERT_EQ(m->phase(), GameMasterMatch::Phase::Running);
+    const auto outs = m->TakeOutgoing();
+    const MatchOut* start = Find(outs, MatchOpCode::Start);
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->targets.empty());
+    EXPECT_EQ(Body(start).at("Pos").at(1), "bob");
+
+    // Accepted, then gone before its presence came: the seat is freed and the match starts.
+    auto gone = Make(Table("city3", 4));
+    Seat(*gone, kAli);
+    ASSERT_EQ(gone->Join(kBob, 9'900), std::nullopt);
+    gone->Tick(10'000);
+    gone->Presence(kBob, false, 10'050);
+    gone->Tick(10'100);
+    ASSERT_EQ(gone->phase(), GameMasterMatch::Phase::Running);
+    const json pos = Body(Find(gone->TakeOutgoing(), MatchOpCode::Start)).at("Pos");
+    EXPECT_EQ(pos.at(0), "ali");
+    EXPECT_EQ(std::count(pos.begin(), pos.end(), "bob"), 0);
+}
+
 // --- move and guess checks -------------------------------------------------------------------
 
 struct CheckCase {

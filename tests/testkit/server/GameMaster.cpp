@@ -303,6 +303,14 @@ void GameMaster::Flush(const std::string& id, Entry& e) {
         server_.SetWallet(user, w.dump());
     }
     for (auto& out : e.match->TakeOutgoing()) {
+        // "Everyone" is everyone seated: a player who cancelled its search is still a member of
+        // the server's match until its leave arrives, and must not see a match it is not in.
+        if (out.targets.empty()) {
+            for (const auto& s : e.match->seats()) {
+                if (!s.bot) out.targets.push_back(s.userId);
+            }
+            if (out.targets.empty()) continue;
+        }
         if (out.senderUserId.empty()) {
             server_.SendMatchState(id, out.op, out.data, out.targets);
         } else {

@@ -268,6 +268,10 @@ int GameMasterMatch::SeatOf(const std::string& userId) const {
     return -1;
 }
 
+bool GameMasterMatch::AllPresent() const {
+    return std::all_of(seats_.begin(), seats_.end(), [](const Seat& x) { return x.connected; });
+}
+
 int GameMasterMatch::HumanCount() const {
     return int(std::count_if(seats_.begin(), seats_.end(), [](const Seat& s) { return !s.bot; }));
 }
@@ -312,9 +316,8 @@ void GameMasterMatch::Presence(const MatchUser& who, bool joined, std::int64_t n
             return;
         }
         seats_[size_t(s)].connected = true;
-        const bool allHere =
-            std::all_of(seats_.begin(), seats_.end(), [](const Seat& x) { return x.connected; });
-        if (int(seats_.size()) == spec_.seats && allHere) Start(nowMs);
+        const bool due = int(seats_.size()) == spec_.seats || nowMs >= firstJoin_ + rules_.fillMs;
+        if (due && AllPresent()) Start(nowMs);
         return;
     }
     seats_[size_t(s)].connected = joined;
@@ -357,7 +360,10 @@ void GameMasterMatch::PickHandler(std::int64_t nowMs) {
 
 void GameMasterMatch::Tick(std::int64_t nowMs) {
     if (phase_ == Phase::Waiting) {
-        if (firstJoin_ >= 0 && nowMs >= firstJoin_ + rules_.fillMs && !seats_.empty()) {
+        // A joiner whose presence is still on the way starts the match on arrival instead:
+        // it is no member yet and would miss op 0.
+        if (firstJoin_ >= 0 && nowMs >= firstJoin_ + rules_.fillMs && !seats_.empty() &&
+            AllPresent()) {
             Start(nowMs);
         }
         return;

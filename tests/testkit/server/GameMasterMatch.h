@@ -179,6 +179,7 @@ class GameMasterMatch {
     std::pair<int, int> RollDice();
     bool IsTurnOwner(const MatchUser& who) const;
     int HumanCount() const;
+    bool AllPresent() const;  // every seated player's presence has arrived
     int Id(int position) const { return position <= 1 ? board_->HomeId() : position; }
 
     MatchTableSpec spec_;
