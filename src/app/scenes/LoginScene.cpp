@@ -345,6 +345,7 @@ LoginSceneObjects BuildLoginScene() {
     pingLabel->raycastTarget = false;
     pingObject->AddComponent<CheckPing>()->PingText = pingLabel;
 
+    RaisePanels(o.panels);
     engine::Presentation::LayoutPass();
     return o;
 }

@@ -188,4 +188,10 @@ PanelSceneObjects BuildPanels(engine::Transform* root, MenuManager* menu) {
     return o;
 }
 
+void RaisePanels(const PanelSceneObjects& panels) {
+    if (panels.loading) panels.loading->transform()->SetAsLastSibling();
+    if (panels.serverIp) panels.serverIp->transform()->SetAsLastSibling();
+    if (panels.serverIpButton) panels.serverIpButton->transform()->SetAsLastSibling();
+}
+
 }  // namespace forest
