@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/LoginScene.h"
 #include "app/scenes/SceneKit.h"
 #include "core/CafeBazaarEventListener.h"
 #include "core/GameSettings.h"
@@ -174,6 +175,24 @@ TEST(SettingsPageTest, LowStarsAskForFeedbackHighStarsOpenTheStore) {
         EXPECT_EQ(s.o.feedback->activeSelf(), star <= 3);
         EXPECT_EQ(platform::StoreRating::Requests().size(), star <= 3 ? 0u : 1u);
     }
+}
+
+// The boot scene's menu carries this page as its settings screen, with the scene objects the
+// session, the boot flow and the match results reach.
+TEST(SettingsPageTest, TheMenuOpensThisPage) {
+    testkit::Harness h;
+    engine::Application::SetScreenSize(kWidth, kHeight);
+    const LoginSceneObjects scene = BuildLoginScene();
+    SettingManager* settings = SettingManager::Instance();
+    StoreIABEventListener* store = StoreIABEventListener::Instance();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(scene.menu->settingPage);
+    EXPECT_EQ(settings->soundOn->transform()->parent(), scene.menu->settingPage->transform());
+    EXPECT_TRUE(store->rateLowObj);
+    EXPECT_FALSE(scene.menu->settingPage->activeSelf());
+    scene.menu->SettingShow();
+    EXPECT_TRUE(scene.menu->settingPage->activeSelf());
 }
 
 TEST(SettingsPageScreenshot, PageAndSupportPageInBothLanguages) {

@@ -37,6 +37,13 @@ class PrefsWipeTest : public ::testing::Test {
     std::string path_;
 };
 
+// Built by appending: GCC's restrict check trips over "k" + std::to_string(i).
+std::string ExtraKey(int i) {
+    std::string key = "k";
+    key += std::to_string(i);
+    return key;
+}
+
 void WriteStore() {
     Prefs::SetString("loginMode", "CafeLogin");
     Prefs::SetString("CafeId", "store-account");
@@ -97,7 +104,7 @@ TEST_F(PrefsWipeTest, KilledWipeLeavesTheOldOrTheNewStore) {
             ::close(fds[0]);
             if (!Prefs::UseFile(path)) ::_exit(2);
             WriteStore();
-            for (int i = 0; i < kExtra; ++i) Prefs::SetInt("k" + std::to_string(i), i);
+            for (int i = 0; i < kExtra; ++i) Prefs::SetInt(ExtraKey(i), i);
             const char tick = 1;
             if (::write(fds[1], &tick, 1) != 1) ::_exit(3);
             Prefs::DeleteAllExcept(kKept);
@@ -114,7 +121,7 @@ TEST_F(PrefsWipeTest, KilledWipeLeavesTheOldOrTheNewStore) {
 
         ASSERT_TRUE(Prefs::UseFile(path));
         int extras = 0;
-        for (int i = 0; i < kExtra; ++i) extras += Prefs::HasKey("k" + std::to_string(i)) ? 1 : 0;
+        for (int i = 0; i < kExtra; ++i) extras += Prefs::HasKey(ExtraKey(i)) ? 1 : 0;
         EXPECT_TRUE(extras == 0 || extras == kExtra) << extras << " of " << kExtra << " left";
         if (extras == 0) {
             ExpectWiped();

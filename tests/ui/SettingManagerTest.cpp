@@ -138,7 +138,11 @@ TEST(SettingManagerTest, ModelAndOsAreReadAtStart) {
     EXPECT_EQ(p.manager->model, "Pixel 7");
     EXPECT_EQ(p.manager->os, "Android 14");
     EXPECT_TRUE(p.manager->notiStatus);
+    // Without a replacement the machine answers: here a Linux kernel.
     platform::DeviceInfo::Set("", "");
+    EXPECT_FALSE(platform::DeviceInfo::Model().empty());
+    EXPECT_NE(platform::DeviceInfo::OperatingSystem().find("Linux"), std::string::npos)
+        << platform::DeviceInfo::OperatingSystem();
 }
 
 TEST(SettingManagerTest, SignInFacesShowOneAccountAtATime) {
