@@ -41,9 +41,10 @@ std::size_t Position(const std::vector<std::string>& calls, const std::string& n
 }
 
 TEST(LoadSequence, FreshLoginInOrderThenTheMenu) {
-    for (const char* language : {"English", "Persian"}) {
-        SCOPED_TRACE(language);
-        engine::Localization::SetLanguage(language);
+    const std::string language = engine::Localization::CurrentLanguage();
+    for (const char* shown : {"English", "Persian"}) {
+        SCOPED_TRACE(shown);
+        engine::Localization::SetLanguage(shown);
         LoadWorld w;
         ASSERT_EQ(w.Login(), AuthenticationResponse::Authenticated);
         const auto calls = w.rpcs.Calls();
@@ -73,7 +74,7 @@ TEST(LoadSequence, FreshLoginInOrderThenTheMenu) {
         EXPECT_FALSE(sessiontest::SessionWorld::Shown(w.menu->error));
         EXPECT_FALSE(sessiontest::SessionWorld::Shown(w.menu->errorNakama));
         // The status line shows each fetch as it starts, in the current language.
-        const bool persian = std::string(language) == "Persian";
+        const bool persian = std::string(shown) == "Persian";
         const auto& texts = w.info->texts;
         for (const char* english :
              {"Receiving game settings", "Receiving wallet", "Getting Skins", "Receiving Event"}) {
@@ -88,7 +89,7 @@ TEST(LoadSequence, FreshLoginInOrderThenTheMenu) {
         EXPECT_EQ(w.owners().Count("StartMenu"), 0);  // "finished" gives no lobby hint
         EXPECT_EQ(engine::Prefs::GetInt("Tutorial", 0), 5);
     }
-    engine::Localization::SetLanguage("English");
+    engine::Localization::SetLanguage(language);
 }
 
 TEST(LoadSequence, ASecondConnectRepeatsOnlyTheLifecycleSteps) {
