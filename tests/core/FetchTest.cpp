@@ -108,7 +108,8 @@ TEST(FetchConfig, ACoinPackTagFailureKeepsTheRest) {
     EXPECT_EQ(w.session->nowTime, 1767225600000.0);
     EXPECT_EQ(w.owners().Count("SetPackConfig"), 1);
     EXPECT_EQ(w.owners().Count("SetPackTag"), 0);
-    EXPECT_TRUE(w.session->encodeResults2.is_object());
+    EXPECT_EQ(w.session->encodeResults2, w.owners().lastArgument["SetPackConfig"]);
+    EXPECT_FALSE(w.session->encodeResults2.is_null());
     w.rpcs.Clear();
     w.Await(w.session->Config());
     EXPECT_TRUE(w.rpcs.Calls().empty());  // the tag is not asked for again in this scene
