@@ -3,6 +3,7 @@
 // virtual clock, with a live session and socket made directly (no post-login load): for the
 // managers that call the server on their own. RecordRpc keeps what an RPC received.
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -100,21 +101,27 @@ struct Loopback : Wire {
 // The payloads an RPC received, in arrival order; it answers `reply`.
 class RpcRecord {
   public:
-    RpcRecord(testkit::StandInServer& server, const std::string& id, std::string reply = "{}") {
-        server.RegisterRpc(id, [this, reply](const std::string&, const std::string& payload) {
-            std::lock_guard lock(mutex_);
-            payloads_.push_back(payload);
-            return testkit::RpcReply::Ok(reply);
-        });
+    RpcRecord(testkit::StandInServer& server, const std::string& id, std::string reply = "{}")
+        : state_(std::make_shared<State>()) {
+        // A late request may reach the handler after this record is gone: it shares the state.
+        server.RegisterRpc(id,
+                           [state = state_, reply](const std::string&, const std::string& payload) {
+                               std::lock_guard lock(state->mutex);
+                               state->payloads.push_back(payload);
+                               return testkit::RpcReply::Ok(reply);
+                           });
     }
     std::vector<std::string> Payloads() const {
-        std::lock_guard lock(mutex_);
-        return payloads_;
+        std::lock_guard lock(state_->mutex);
+        return state_->payloads;
     }
 
   private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> payloads_;
+    struct State {
+        std::mutex mutex;
+        std::vector<std::string> payloads;
+    };
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace forest::loopback

@@ -194,9 +194,10 @@ struct SessionWorld {
 
     // The login, and the work the load after it left running (counters, listings, promotions).
     AuthenticationResponse Login() {
-        auto r = Await(session->ConnectAsync());
+        auto login = session->ConnectAsync();
+        EXPECT_TRUE(h.RunUntil([&] { return login.IsCompleted(); }, 10));
         Settle();
-        return r;
+        return login.Result();
     }
     void Settle() {
         h.RunUntil([] { return engine::detail::PendingTaskCount().load() == 0; }, 10);
