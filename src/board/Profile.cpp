@@ -1,5 +1,7 @@
 #include "board/Profile.h"
 
+#include <algorithm>
+
 #include "board/move.h"
 #include "engine/JsonNode.h"
 #include "engine/Localization.h"
