@@ -1,5 +1,9 @@
 #include "board/PlayerFace.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "engine/AssetCatalogue.h"
 #include "engine/JsonNode.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -24,6 +28,66 @@ ResultLabel LabelFor(const std::string& s, const LabelColours& c, engine::Color 
         }
     }
     return {s, current, false};
+}
+
+std::string LookCataloguePath() {
+    return std::string(FOREST_ASSETS_DIR) + "/boards/looks.json";
+}
+
+LookCatalogue LoadLookCatalogue(const std::string& path) {
+    LookCatalogue cat;
+    cat.hasSprite = [](const std::string& key) { return engine::AssetCatalogue::Contains(key); };
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto json = engine::JsonNode::TryParse(text.str());
+    if (!in || !json) {
+        engine::log().warn("look catalogue {} does not read", path);
+        return cat;
+    }
+    const engine::JsonNode& j = *json;
+    auto known = [&](const std::string& key, const std::string& item) {
+        if (cat.Has(key)) return true;
+        engine::log().warn("look catalogue: {} names sprite {} the asset catalogue lacks", item,
+                           key);
+        return false;
+    };
+    for (const auto& d : j["dices"].Children()) {
+        LookCatalogue::Dice e{d["diceName"].AsString(), d["dice1Texture"].AsString(),
+                              d["dice2Texture"].AsString()};
+        if (known(e.dice1Texture, e.diceName) && known(e.dice2Texture, e.diceName)) {
+            cat.dices.push_back(e);
+        }
+    }
+    for (const auto& p : j["pets"].Children()) {
+        const int aid = p["petSpecial"].AsInt();
+        LookCatalogue::Pet e{p["petName"].AsString(), p["petTexture"].AsString(),
+                             p["petTexture2"].AsString(), static_cast<PetSpecial>(aid)};
+        if (aid < 0 || aid > 5) {
+            engine::log().warn("look catalogue: pet {} has no aid {}", e.petName, aid);
+        } else if (known(e.petTexture, e.petName) && known(e.petTexture2, e.petName)) {
+            cat.pets.push_back(e);
+        }
+    }
+    for (const auto& s : j["skins"].Children()) {
+        const int layer = s["typeTag"].AsInt();
+        LookCatalogue::Skin e{s["itemName"].AsString(), s["Texture"].AsString(),
+                              s["Texture2"].AsString(), static_cast<SkinTypeCategory>(layer)};
+        if (layer < 0 || layer > 3) {
+            engine::log().warn("look catalogue: accessory {} has no layer {}", e.itemName, layer);
+        } else if (known(e.Texture, e.itemName) &&
+                   (e.Texture2.empty() || known(e.Texture2, e.itemName))) {
+            cat.skins.push_back(e);
+        }
+    }
+    for (const auto& s : j["suits"].Children()) {
+        LookCatalogue::Suit e{s["itemName"].AsString(), s["imageFront"].AsString(),
+                              s["imageBack"].AsString()};
+        if (known(e.imageFront, e.itemName) && known(e.imageBack, e.itemName)) {
+            cat.suits.push_back(e);
+        }
+    }
+    return cat;
 }
 
 std::string ChacraterString(const std::string& name) {

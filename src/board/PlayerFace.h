@@ -69,6 +69,12 @@ struct LookCatalogue {
     }
 };
 
+// Reads a look catalogue file (assets/boards/looks.json); entries naming an unknown pet aid or
+// accessory layer, or a sprite key the asset catalogue lacks, are logged and left out. Sprite keys
+// are then checked against the asset catalogue.
+LookCatalogue LoadLookCatalogue(const std::string& path);
+std::string LookCataloguePath();
+
 // One sprite layer of the pawn.
 struct SpriteLayer {
     std::string sprite;  // asset key; empty: nothing drawn

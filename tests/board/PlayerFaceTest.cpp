@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/PlayerProfileInGame.h"
+#include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "testkit/Harness.h"
@@ -235,6 +236,33 @@ TEST(ProfileCard, OwnCardIsInert) {
     rig.card->ShowProfilePlayer("sara");
     rig.card->SendReport();
     EXPECT_EQ(rig.users.calls, std::vector<std::string>{"ShowReport sara"});
+}
+
+}  // namespace
+}  // namespace forest
+
+namespace forest {
+namespace {
+
+TEST(LookCatalogueFile, ShipsAPetPerAidAndAnAccessoryPerLayer) {
+    testkit::Harness harness;
+    engine::AssetCatalogue::Initialize();
+    const LookCatalogue cat = LoadLookCatalogue(LookCataloguePath());
+    std::set<int> aids, layers;
+    for (const auto& p : cat.pets) aids.insert(static_cast<int>(p.petSpecial));
+    for (const auto& s : cat.skins) layers.insert(static_cast<int>(s.typeTag));
+    EXPECT_EQ(aids, (std::set<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(layers, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_FALSE(cat.dices.empty());
+    EXPECT_FALSE(cat.suits.empty());
+    // A seat dressed from it.
+    PlayerFace* face = engine::GameObject::Create("Pawn")->AddComponent<PlayerFace>();
+    face->catalogue = &cat;
+    face->SetString(R"({"name":"ali","skin":{"Dice":"Dice2","Pet":"petCorn2","Skin":"Skin2"}})");
+    EXPECT_EQ(face->petSpecial, PetSpecial::HalfTreeChance);
+    EXPECT_TRUE(face->hat.shown);
+    ASSERT_TRUE(face->diceSkin.has_value());
+    EXPECT_EQ(face->diceSkin->dice1Texture, "Dice2");
 }
 
 }  // namespace
