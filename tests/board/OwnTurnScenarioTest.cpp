@@ -87,8 +87,11 @@ TEST_P(OwnTurn, FromTheStartToTheGuessResult) {
     EXPECT_TRUE(sc.rivalFace->diceSkin.has_value());
     rig.harness.RunFor(1.9);
     EXPECT_TRUE(rig.controller->resetGame);  // nothing starts before the 2 s
-    rig.harness.RunFor(8);
-    ASSERT_TRUE(rig.controller->diceRoll->activeSelf());
+    ASSERT_TRUE(
+        rig.harness.RunUntil([&] { return rig.controller->diceRoll->activeSelf(); }, 8));
+    EXPECT_EQ(rig.controller->profileManager->timer, "18");  // the first turn of a match
+    EXPECT_TRUE(rig.controller->arrowTimer->activeSelf());
+    rig.harness.RunFor(0.5);
     EXPECT_TRUE(rig.trees[0]->tree->activeSelf());
     EXPECT_TRUE(rig.controller->allCanvas->activeSelf());
     EXPECT_EQ(router.Count("DropSeat 1"), 1);
