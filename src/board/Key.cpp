@@ -140,7 +140,7 @@ void box::ShowGuessArea(bool show) {
 
 void box::OnMouseDown() {
     move* c = controller.TryGet();
-    if (Oflline || !c || !c->keyPositionActivate || !c->MyTurn()) return;
+    if (Oflline || !c || !c->matchState() || !c->keyPositionActivate || !c->MyTurn()) return;
     c->keyPositionActivate = false;
     const int picture = imageNumber;
     c->CloseGuessMode();

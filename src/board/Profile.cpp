@@ -1,5 +1,7 @@
 #include "board/Profile.h"
 
+#include <algorithm>
+
 #include "board/move.h"
 #include "engine/JsonNode.h"
 #include "engine/Localization.h"
@@ -114,33 +116,13 @@ void Profile::TurnPass(int pass) {
     turnPass = pass;
 }
 
-ResultLabel Profile::LabelFor(const std::string& s, const Profile& c) {
-    const bool persian = engine::Localization::IsPersian();
-    const struct {
-        const char* label;
-        const engine::Color* color;
-        const char* english;
-    } table[] = {{kLabelKicked, &c.ban, "kicked"},
-                 {kLabelFirst, &c.aval, "1st"},
-                 {kLabelSecond, &c.dovom, "2st"},
-                 {kLabelThird, &c.sevom, "3st"},
-                 {kLabelLeft, nullptr, "Out"}};
-    for (const auto& row : table) {
-        if (s == row.label) {
-            return {persian ? s : row.english, row.color ? *row.color : engine::Color::White(),
-                    true};
-        }
-    }
-    return {s, c.textInfoColor, false};
-}
-
 bool Profile::TextInfoShown() const {
     return textInfoObject && textInfoObject->activeSelf();
 }
 
 void Profile::SetTextInfo(const std::string& s) {
     if (TextInfoShown()) return;  // the first label of a match stays
-    const ResultLabel l = LabelFor(s, *this);
+    const ResultLabel l = LabelFor(s, {aval, dovom, sevom, ban}, textInfoColor);
     textInfoColor = l.color;
     if (textInfoObject) textInfoObject->SetActive(true);
     textInfo = l.text;

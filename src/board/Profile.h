@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/PlayerFace.h"
 #include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
@@ -22,14 +23,6 @@ inline constexpr const char* kLabelFirst = "نفر اول";
 inline constexpr const char* kLabelSecond = "نفر دوم";
 inline constexpr const char* kLabelThird = "نفر سوم";
 inline constexpr const char* kLabelLeft = "از بازی رفته";
-
-// The text and colour a result label shows in the current language; `known` is false for a
-// label outside the table (it shows as given, colour unchanged).
-struct ResultLabel {
-    std::string text;
-    engine::Color color;
-    bool known = false;
-};
 
 class Profile : public engine::Behaviour {
   public:
@@ -75,7 +68,6 @@ class Profile : public engine::Behaviour {
     void FixedUpdate() override;
 
     bool TextInfoShown() const;
-    static ResultLabel LabelFor(const std::string& s, const Profile& colours);
     // Whether the panel's turn pulse is up (ScaleUp ran last).
     bool pulsed = false;
 

@@ -225,7 +225,16 @@ void move::ResetScenes() {
     if (anim) anim->Stop();
 }
 
+void move::SetSound() {
+    if (!player) return;
+    const auto sources = player->GetComponentsInChildren<engine::AudioSource>(true);
+    if (sources.empty()) return;
+    audioSourcePlayer.clear();
+    for (auto* s : sources) audioSourcePlayer.emplace_back(s);
+}
+
 void move::StartGame(bool _generate) {
+    SetSound();
     resetGame = false;
     curentPosition = withOutPet;
     Play(anim, "Idle");

@@ -111,7 +111,8 @@ class move : public engine::Singleton<move>, public TurnControllerLink, public P
     void HidePanelDie(int die) override;
 
     void ResetScenes();
-    void SetSound() {}
+    // The pawn's sound sources become the slots (when the pawn carries any).
+    void SetSound();
     void StartGame(bool _generate);
     engine::Routine StartGameTutorial();
     void CallBackDice(int dice1, int dice2);

@@ -285,3 +285,39 @@ TEST(GuessSend, TapOutsideGuessModeOrOffTurnSendsNothing) {
 
 }  // namespace
 }  // namespace forest
+
+namespace forest {
+namespace {
+
+TEST(Tips, TimerTipInTheFirstTwoMatchesDiceTipOnlyAfterTheMissedTurnTip) {
+    testing::TurnRig rig;
+    move& c = *rig.controller;
+    std::vector<bool> timerTip;
+    for (int match = 0; match < 3; ++match) {
+        c.ResetScenes();
+        c.StartGame(true);
+        rig.services.turn = "me";
+        c.ChangeYourTurn();
+        timerTip.push_back(c.arrowTimer->activeSelf());
+        rig.harness.RunFor(10.1);  // tips hide after 10 s
+        EXPECT_FALSE(c.arrowTimer->activeSelf());
+        c.ChangeYourTurn();  // once per match
+        EXPECT_FALSE(c.arrowTimer->activeSelf());
+    }
+    EXPECT_EQ(timerTip, (std::vector<bool>{true, true, false}));
+
+    c.ShowArrowDice();
+    EXPECT_FALSE(c.arrowDice->activeSelf());
+    c.ShowArrowPassTurn();
+    EXPECT_TRUE(c.arrowLose->activeSelf());
+    c.ShowArrowDice();
+    EXPECT_TRUE(c.arrowDice->activeSelf());
+    rig.harness.RunFor(10.1);
+    c.ShowArrowPassTurn();
+    c.ShowArrowDice();
+    EXPECT_FALSE(c.arrowLose->activeSelf());
+    EXPECT_FALSE(c.arrowDice->activeSelf());
+}
+
+}  // namespace
+}  // namespace forest

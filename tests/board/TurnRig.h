@@ -162,6 +162,7 @@ struct TurnRig {
         c.anim = engine::Ref<engine::Animation>(pawn->AddComponent<engine::Animation>());
         c.profileManager = engine::Ref<Profile>(Object("Panel", true)->AddComponent<Profile>());
         c.playerFace = engine::Ref<PlayerFace>(pawn->AddComponent<PlayerFace>());
+        c.playerFace->SetPic("BoyJean");
         for (int i = 0; i < 3; ++i) c.imageTrueAnswer.emplace_back(Object("Star"));
         for (int i = 0; i < 7; ++i) {
             c.audioSourcePlayer.emplace_back(Object(("PawnSound" + std::to_string(i)).c_str(), true)

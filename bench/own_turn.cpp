@@ -1,0 +1,87 @@
+// One own turn on the online board, headless: the local pawn walks the echoed route and peeks at
+// the tree it lands on, the deck deals, a guess reveal runs and five more pawns glide beside them
+// (six seats). Each frame is timed; the figure is the mean CPU time of a frame over the turn.
+// Target: under 1 ms per frame.
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "board/BoardFile.h"
+#include "board/TurnRig.h"
+#include "engine/Transform.h"
+#include "engine/TweenManager.h"
+
+namespace {
+
+constexpr double kTargetMs = 1.0;
+constexpr int kRounds = 5;
+
+double RoundMsPerFrame() {
+    forest::testing::TurnRig rig(forest::LoadBoardFile(forest::BoardFilePath("online")));
+    forest::CardManager* deck =
+        engine::GameObject::Create("Deck")->AddComponent<forest::CardManager>();
+    deck->Bind(&rig.match);
+    for (int i = 0; i < 13; ++i) {
+        deck->cards.emplace_back(
+            engine::GameObject::Create("Card", deck->transform())->AddComponent<forest::Card>());
+    }
+    std::vector<engine::Transform*> others;
+    for (int seat = 1; seat < 6; ++seat) {
+        others.push_back(engine::GameObject::Create("Pawn")->transform());
+    }
+
+    rig.RollMine(3, 5);
+    const auto& model = rig.board->model();
+    int target = forest::kNoTile;
+    for (int i = 0; i < model.size() && target == forest::kNoTile; ++i) {
+        if (model[i].pathActivate && model[i].dice2) target = i;
+    }
+    if (target == forest::kNoTile) return -1;
+    const std::vector<int> route = rig.controller->search().RouteIds(target);
+    rig.board->Tile(target)->OnMouseDown();
+    forest::MoveEcho echo;
+    echo.Position = target + 1;
+    echo.Sender = echo.Turn = "me";
+    echo.IdPos = route;
+    echo.Dice1 = 3;
+    rig.controller->InstanceServerMove(echo);
+    deck->StartCardGenerate();
+    rig.reveal->Show3dTreeTrue(rig.trees[0]);
+
+    constexpr int kFrames = 360;  // six seconds of the turn
+    double total = 0;
+    for (int f = 0; f < kFrames; ++f) {
+        if (f % 12 == 0) {
+            for (size_t i = 0; i < others.size(); ++i) {
+                const auto& p = model[(f / 12 + static_cast<int>(i) * 7) % model.size()].position;
+                engine::DOMove(others[i], {p.x, p.y + 0.55f, p.z}, 0.2f);
+            }
+        }
+        const auto start = std::chrono::steady_clock::now();
+        rig.harness.RunFrame();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count();
+    }
+    // The turn really ran: the pawn stands on the target and the deck has dealt.
+    if (rig.Here() != target + 1 || deck->curentImage != 12) return -1;
+    return total / kFrames;
+}
+
+}  // namespace
+
+int main() {
+    double best = -1;
+    for (int round = 0; round < kRounds; ++round) {
+        const double ms = RoundMsPerFrame();
+        if (ms >= 0 && (best < 0 || ms < best)) best = ms;
+    }
+    if (best < 0) {
+        std::printf("own turn frame: the turn did not run\n");
+        return 1;
+    }
+    std::printf(
+        "own turn frame (walk, peek, reveal, deal, six seats): %.3f ms per frame, "
+        "target under %.1f ms\n",
+        best, kTargetMs);
+    return 0;
+}
