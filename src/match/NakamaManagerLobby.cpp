@@ -310,6 +310,8 @@ void NakamaManager::ReturnToMenu() {
     RatingPrompt();
     ResetNakama();
     matchMakerTicket = false;
+    // Back on the menu no search runs either (a cancelled waiting room still had it set).
+    matchMaking = false;
     SetActive(game, false);
     SetActive(menu, true);
     PlayMenuMusic();

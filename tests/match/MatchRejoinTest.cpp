@@ -218,6 +218,7 @@ TEST_F(MatchRejoinTest, ServerCancelIsIgnoredInAGameAndEndsASearch) {
     EXPECT_TRUE(hub->imInGame);
 
     hub->ResetNakama();
+    hub->matchMaking = true;  // a waiting room: the search is still on
     hub->matchMakerTicket = true;
     hub->_table = "city4";
     hub->SubscribeMatchStates();
