@@ -151,6 +151,8 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     std::vector<engine::Ref<objectTrue>> playerTikInGame;        // tick rows by seat
     std::vector<engine::Ref<engine::GameObject>> allPlayerFace;  // the other seats' pawns
     int mypos = 0;
+    // Opponents in the waiting room; a seated bot has an entry with no presence.
+    std::vector<std::optional<backend::UserPresence>> ConnectedOpponents;
 
     // Scene pools, the n-th other seat taking the n-th entry: pawns (each with a ClientMove and
     // a PlayerFace, its panel being its ClientMove's profile), tick rows, panels.

@@ -428,6 +428,8 @@ TEST_F(MatchDispatchTest, APlayerWhoLeftIsMarkedAfterTheStateAndAnUnknownNameCha
 TEST_F(MatchDispatchTest, WaitingRoomBotsTakeTheNextSlotsAndAMissingOneStopsNothing) {
     Dispatch(MatchOpCode::BotInfo, R"({"bot1":"Ali","bot3":"Sara"})");
     EXPECT_EQ(Log(), (Calls{"DeActiveBack()", "AddPlayerPlayer(Ali)", "AddPlayerPlayer(Sara)"}));
+    ASSERT_EQ(hub->ConnectedOpponents.size(), 2u);
+    EXPECT_FALSE(hub->ConnectedOpponents[0].has_value());
     EXPECT_TRUE(hub->opponentReady);
 }
 
