@@ -101,6 +101,8 @@ TEST(MatchPanelsScreenshot, FirstPlaceLoserAndDisconnectPanelsInBothLanguages) {
             testkit::Harness h;
             engine::Localization::SetLanguage(language);
             engine::FontLibrary::SetDefault(nullptr);
+            // The shipped catalogue, whatever index an earlier test loaded.
+            engine::AssetCatalogue::Reset();
             engine::AssetCatalogue::Initialize();
             auto* shotHub = engine::GameObject::Create("hub")->AddComponent<NakamaManager>();
             engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
