@@ -230,7 +230,7 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
                                        std::string body);
     static void HandOff(const engine::Ref<NakamaManager>& hub, const backend::MatchState& state);
 
-    // Dispatcher pieces (each throws to end its state's handling).
+    // Dispatcher steps (each throws to end its state's handling).
     std::string Own() const;
     bool IsOwn(const std::optional<std::string>& name) const;
     int SeatOf(const std::string& name) const;

@@ -13,9 +13,9 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-Calls Cat(std::initializer_list<Calls> parts) {
+Calls Cat(std::initializer_list<Calls> groups) {
     Calls out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (const auto& p : groups) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
