@@ -68,6 +68,8 @@ TEST_F(MatchPanelsTest, ResultButtonsWatchOnOrExitAndTheOtherControlsReachTheHub
     EXPECT_FALSE(Shown(hub->loser));
 
     Log().clear();
+    hub->match = backend::Match{};  // a match again
+    hub->match->matchId = "m.1";
     auto* quit = Child(canvas, "LeaveMatch");
     quit->SetActive(true);
     harness.RunFrames(1);
@@ -75,7 +77,6 @@ TEST_F(MatchPanelsTest, ResultButtonsWatchOnOrExitAndTheOtherControlsReachTheHub
     EXPECT_EQ(Log(), (Calls{"send(8)"}));
 
     Log().clear();
-    hub->match->matchId = "m.1";
     auto* cancel = Child(canvas, "CancelSearch");
     cancel->SetActive(true);
     harness.RunFrames(1);
