@@ -1,13 +1,15 @@
 #pragma once
 // What the match hub reaches of the floors above it, wired by the scene: the other seats' pawn
 // controllers, cosmetics, statistics, live events, parties, the in-match chat, analytics, the
-// menu hub's overlay and the matchmaking room view. Every call does nothing here; the scene's
-// implementation overrides what it has. Pawns are named by their pool object. Main thread only.
+// menu hub's overlay and the matchmaking room view. Every call but the design event does nothing
+// here; the scene's implementation overrides what it has. Pawns are named by their pool object.
+// Main thread only.
 #include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "platform/Analytics.h"
 
 namespace forest {
 
@@ -55,10 +57,11 @@ class MatchPorts {
     virtual void HistoryMessageReceivedStickerMy(const std::string& /*record*/) {}
 
     // Analytics: progression events ("start", "complete", "fail"), design events, attribution
-    // events (an empty table adds no "table" attribute).
+    // events (an empty table adds no "table" attribute). Design events go to the platform's
+    // analytics unless the scene says otherwise.
     virtual void Progression(const std::string& /*status*/, const std::string& /*name*/,
                              int /*score*/) {}
-    virtual void DesignEvent(const std::string& /*id*/) {}
+    virtual void DesignEvent(const std::string& id) { platform::Analytics::NewDesignEvent(id); }
     virtual void Attribution(const std::string& /*id*/, const std::string& /*table*/) {}
 
     // Menu hub: hide the loading overlay.

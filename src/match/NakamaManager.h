@@ -151,6 +151,8 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     std::vector<engine::Ref<objectTrue>> playerTikInGame;        // tick rows by seat
     std::vector<engine::Ref<engine::GameObject>> allPlayerFace;  // the other seats' pawns
     int mypos = 0;
+    // Opponents in the waiting room; a seated bot has an entry with no presence.
+    std::vector<std::optional<backend::UserPresence>> ConnectedOpponents;
 
     // Scene pools, the n-th other seat taking the n-th entry: pawns (each with a ClientMove and
     // a PlayerFace, its panel being its ClientMove's profile), tick rows, panels.
@@ -228,7 +230,7 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
                                        std::string body);
     static void HandOff(const engine::Ref<NakamaManager>& hub, const backend::MatchState& state);
 
-    // Dispatcher pieces (each throws to end its state's handling).
+    // Dispatcher steps (each throws to end its state's handling).
     std::string Own() const;
     bool IsOwn(const std::optional<std::string>& name) const;
     int SeatOf(const std::string& name) const;

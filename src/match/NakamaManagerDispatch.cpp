@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Prefs.h"
+#include "engine/TweenManager.h"
 #include "match/MatchMessageArray.h"
 #include "match/MatchMessageBotInfo.h"
 #include "match/MatchMessageEmoji.h"
@@ -194,7 +195,9 @@ void NakamaManager::OnStart(const std::string& body) {
     } else {
         engine::log().warn("Match start without a current room view: its animation is skipped");
     }
-    // The label's shake is the scene's tween; nothing here depends on it.
+    if (auto* label = timerMatchMake.TryGet())
+        engine::DOShakeScale(label->gameObject()->transform(), 0.5f,
+                             engine::Vector3(0.2f, 0.22f, 1.0f), 10, 1.0f, true);
 
     imInGame = true;
     matchPlayed_ = true;
@@ -516,6 +519,7 @@ void NakamaManager::OnBotInfo(const std::string& body) {
     ports_->DeActiveBack();
     for (const auto* bot : {&record.bot1, &record.bot2, &record.bot3, &record.bot4, &record.bot5}) {
         if (!*bot) continue;
+        ConnectedOpponents.emplace_back(std::nullopt);
         ports_->AddPlayerPlayer(**bot);
         opponentReady = true;
     }

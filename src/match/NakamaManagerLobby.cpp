@@ -310,6 +310,9 @@ void NakamaManager::ReturnToMenu() {
     RatingPrompt();
     ResetNakama();
     matchMakerTicket = false;
+    // Back on the menu no search runs either (a cancelled waiting room still had it set).
+    matchMaking = false;
+    match.reset();  // later sends go nowhere rather than to a match that is over here
     SetActive(game, false);
     SetActive(menu, true);
     PlayMenuMusic();

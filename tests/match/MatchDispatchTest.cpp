@@ -13,9 +13,9 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-Calls Cat(std::initializer_list<Calls> parts) {
+Calls Cat(std::initializer_list<Calls> groups) {
     Calls out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (const auto& p : groups) out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
@@ -428,6 +428,8 @@ TEST_F(MatchDispatchTest, APlayerWhoLeftIsMarkedAfterTheStateAndAnUnknownNameCha
 TEST_F(MatchDispatchTest, WaitingRoomBotsTakeTheNextSlotsAndAMissingOneStopsNothing) {
     Dispatch(MatchOpCode::BotInfo, R"({"bot1":"Ali","bot3":"Sara"})");
     EXPECT_EQ(Log(), (Calls{"DeActiveBack()", "AddPlayerPlayer(Ali)", "AddPlayerPlayer(Sara)"}));
+    ASSERT_EQ(hub->ConnectedOpponents.size(), 2u);
+    EXPECT_FALSE(hub->ConnectedOpponents[0].has_value());
     EXPECT_TRUE(hub->opponentReady);
 }
 

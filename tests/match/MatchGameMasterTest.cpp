@@ -13,6 +13,7 @@
 #include "backend/IoService.h"
 #include "backend/Session.h"
 #include "backend/Socket.h"
+#include "core/NakamaSessionManager.h"
 #include "match/MatchMessageMove.h"
 #include "testkit/server/GameMaster.h"
 #include "testkit/server/GameMasterMatch.h"
@@ -223,6 +224,41 @@ TEST_F(MatchGameMasterTest, ARestartedClientRejoinsAndRebuildsFromTheFullState) 
     EXPECT_EQ(hub->Pos, (std::map<std::string, int>{{"me", 0}, {"bob", 1}}));
     EXPECT_TRUE(hub->imInGame);
     EXPECT_EQ(boardcalls::MatchFields::View().allTurnNumber, MasterTurnNumber());
+}
+
+TEST_F(MatchGameMasterTest, MoreThan25SecondsAwayInAMatchShowsTheDisconnectPanelAndBootsBackIn) {
+    auto* session = engine::GameObject::Create("session")->AddComponent<NakamaSessionManager>();
+    harness.RunFrames(1);
+    Step();
+    ASSERT_TRUE(hub->imInGame);
+
+    harness.Background(20);
+    harness.RunFrames(2);
+    EXPECT_FALSE(Active(hub->error)) << "20 s away keeps the match";
+
+    harness.Background(26);
+    ASSERT_TRUE(Pump([&] { return Active(hub->error); })) << "no disconnect panel";
+    EXPECT_FALSE(session->Session.has_value());
+    // The session's socket is the hub's in the app: it went with the disconnect.
+    auto close = meSocket->CloseAsync();
+    ASSERT_TRUE(harness.RunUntil([&] { return close.IsCompleted(); }));
+
+    Log().clear();
+    hub->CloseError();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"LoadScene(login)"}));
+    EXPECT_FALSE(Active(hub->error));
+
+    // The boot logs in again and the login's rejoin asks for the full state.
+    EXPECT_EQ(engine::Prefs::GetString("MatchmakerMatched"), matchId);
+    hub->UnsubscribeMatchStates();
+    hub->imInGame = false;
+    hub->match.reset();
+    meSocket = Connect(meId);
+    hub->SetSocket(meSocket);
+    hub->ConectedAgin();
+    ASSERT_TRUE(Pump([&] { return Has("move(me).StartGame(true)"); })) << "no full state";
+    EXPECT_TRUE(hub->imInGame);
+    EXPECT_EQ(hub->Pos, (std::map<std::string, int>{{"me", 0}, {"bob", 1}}));
 }
 
 TEST_F(MatchGameMasterTest, AMatchThatEndedWhileAwayIsForgottenOnTheNextLogin) {

@@ -37,6 +37,7 @@ class MatchRejoinTest : public MatchHubTest {
         EXPECT_FALSE(hub->matchMaking);
         EXPECT_FALSE(hub->matchMakerTicket);
         EXPECT_FALSE(hub->IsSubscribedToMatchStates());
+        EXPECT_FALSE(hub->match.has_value());
         EXPECT_EQ(engine::Prefs::GetString("MatchmakerMatched"), "");
         EXPECT_TRUE(Active(hub->menu));
         EXPECT_FALSE(Active(hub->game));
@@ -218,6 +219,7 @@ TEST_F(MatchRejoinTest, ServerCancelIsIgnoredInAGameAndEndsASearch) {
     EXPECT_TRUE(hub->imInGame);
 
     hub->ResetNakama();
+    hub->matchMaking = true;  // a waiting room: the search is still on
     hub->matchMakerTicket = true;
     hub->_table = "city4";
     hub->SubscribeMatchStates();

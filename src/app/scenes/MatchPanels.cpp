@@ -31,11 +31,11 @@ EndGameHandler* ResultPanel(NakamaManager& hub, engine::Transform* root, const c
     handler->reward =
         scenekit::AddLabel(scenekit::UiObject("Reward", t, {0, 40}, {300, 50}), "0", 34,
                            engine::Color::White(), engine::TextAnchor::MiddleCenter);
-    handler->doubleButton = ButtonObject(t, "DoubleButton", Say("دو برابر", "Double"), {0, -60},
+    handler->doubleButton = ButtonObject(t, "DoubleButton", Say("دو برابر", "Double"), {0, -40},
                                          [handler] { handler->SeeGame(); });
-    handler->singleButton = ButtonObject(t, "SingleButton", Say("ادامه", "Continue"), {0, -60},
+    handler->singleButton = ButtonObject(t, "SingleButton", Say("ادامه", "Continue"), {0, -40},
                                          [handler] { handler->SeeGame(); });
-    ButtonObject(t, "Exit", Say("خروج", "Exit"), {0, -125},
+    ButtonObject(t, "Exit", Say("خروج", "Exit"), {0, -105},
                  [&hub] { engine::Forget(hub.ExitGame()); });
     return handler;
 }
