@@ -1,6 +1,5 @@
 #include "backend/Client.h"
 
-#include <boost/asio/post.hpp>
 #include <nlohmann/json.hpp>
 
 #include "backend/ApiError.h"
@@ -111,7 +110,7 @@ Client::Client(std::string scheme, std::string host, std::uint16_t port, std::st
 
 Client::~Client() {
     // Idle connections belong to the IO thread; let it release them.
-    boost::asio::post(io_->Context(), [transport = std::move(transport_)] {});
+    io_->Post([transport = std::move(transport_)] {});
 }
 
 std::shared_ptr<Socket> Client::NewSocket(const SocketOptions& options) const {

@@ -2,15 +2,20 @@
 // The one network thread of the backend layer: an Asio io_context run on its own thread, with a
 // TLS context for https/wss. Shared by every Client and Socket; it stops when the last holder
 // lets go. Thread-safe. Holders may be released on any thread, the IO thread included.
+// Asio is only declared here: the files that drive it include its headers themselves, so the
+// rest of the client compiles without them.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 
-#include <boost/asio/executor_work_guard.hpp>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ssl/context.hpp>
+namespace boost::asio {
+class io_context;
+namespace ssl {
+class context;
+}
+}  // namespace boost::asio
 
 namespace backend::detail {
 
@@ -29,21 +34,19 @@ class IoService {
     IoService(const IoService&) = delete;
     IoService& operator=(const IoService&) = delete;
 
-    boost::asio::io_context& Context() { return core_->context; }
+    boost::asio::io_context& Context();
     // Made on first use: setting up OpenSSL costs more than the rest of the service.
     boost::asio::ssl::context& Tls();
+    // Runs fn on the IO thread, after what is queued there already.
+    void Post(std::function<void()> fn);
     bool InIoThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
   private:
-    struct Core {
-        boost::asio::io_context context{1};
-        boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work =
-            boost::asio::make_work_guard(context);
-    };
+    struct Core;
     std::shared_ptr<Core> core_;
     std::thread thread_;
     std::once_flag tlsOnce_;
-    std::optional<boost::asio::ssl::context> tls_;
+    std::unique_ptr<boost::asio::ssl::context> tls_;
 };
 
 }  // namespace backend::detail
