@@ -45,14 +45,20 @@ long ResidentKb() {
     return -1;
 }
 
+// User and system CPU time of the whole process so far, in seconds.
+std::pair<double, double> CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    const auto sec = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return {sec(u.ru_utime), sec(u.ru_stime)};
+}
+
 std::int64_t NowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
         .count();
 }
 
 struct Stats {
-    std::mutex mu;
-    std::vector<double> latencyMs;
     std::atomic<long> sent{0}, received{0}, failed{0};
 };
 
@@ -69,6 +75,8 @@ class LoadClient : public std::enable_shared_from_this<LoadClient> {
             tcp::endpoint(asio::ip::make_address("127.0.0.1"), port),
             [self, token, done](beast::error_code ec) {
                 if (ec) return done(false);
+                // As the game's client does: small frames are not held for an ack.
+                beast::get_lowest_layer(self->ws_).socket().set_option(tcp::no_delay(true), ec);
                 self->ws_.async_handshake("127.0.0.1", "/ws?status=false&token=" + token,
                                           [self, done](beast::error_code ec) {
                                               if (!ec) self->Read();
@@ -97,6 +105,9 @@ class LoadClient : public std::enable_shared_from_this<LoadClient> {
         });
     }
 
+    // Read once the load threads have stopped.
+    const std::vector<double>& LatenciesMs() const { return latencyMs_; }
+
     void Close() {
         asio::post(ws_.get_executor(), [self = shared_from_this()] {
             beast::error_code ignored;
@@ -114,12 +125,11 @@ class LoadClient : public std::enable_shared_from_this<LoadClient> {
         timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
             if (ec) return;
             self->next_ += self->period_;
+            // Written as text: the load side should spend its time on the wire, not in JSON.
             const std::string stamp = std::to_string(NowMicros());
-            json msg = {{"match_data_send",
-                         {{"match_id", self->matchId_},
-                          {"op_code", "1"},
-                          {"data", testkit::standin::Base64Encode(stamp)}}}};
-            self->Send(msg.dump());
+            self->Send(R"({"match_data_send":{"match_id":")" + self->matchId_ +
+                       R"(","op_code":"1","data":")" + testkit::standin::Base64Encode(stamp) +
+                       R"("}})");
             ++self->stats_.sent;
             self->Tick();
         });
@@ -146,18 +156,24 @@ class LoadClient : public std::enable_shared_from_this<LoadClient> {
     void Read() {
         ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
             if (ec) return;
-            const auto msg =
-                json::parse(beast::buffers_to_string(self->buffer_.data()), nullptr, false);
+            const std::string text = beast::buffers_to_string(self->buffer_.data());
             self->buffer_.consume(self->buffer_.size());
-            if (msg.contains("match_data")) {
+            // Relayed data starts with its base64 stamp, as the server writes it.
+            constexpr std::string_view kData = R"({"match_data":{"data":")";
+            if (text.rfind(kData, 0) == 0) {
+                const auto end = text.find('"', kData.size());
                 const std::string data =
-                    testkit::standin::Base64Decode(msg["match_data"].value("data", ""))
+                    testkit::standin::Base64Decode(
+                        std::string_view(text).substr(kData.size(), end - kData.size()))
                         .value_or("0");
                 const double ms = double(NowMicros() - std::stoll(data)) / 1000.0;
                 ++self->stats_.received;
-                std::lock_guard lock(self->stats_.mu);
-                self->stats_.latencyMs.push_back(ms);
-            } else if (msg.contains("cid") && self->pendingReply_) {
+                self->latencyMs_.push_back(ms);
+                self->Read();
+                return;
+            }
+            const auto msg = json::parse(text, nullptr, false);
+            if (msg.contains("cid") && self->pendingReply_) {
                 auto reply = std::move(self->pendingReply_);
                 self->pendingReply_ = nullptr;
                 reply(msg);
@@ -173,6 +189,7 @@ class LoadClient : public std::enable_shared_from_this<LoadClient> {
     std::deque<std::string> queue_;
     std::function<void(const json&)> pendingReply_;
     std::string matchId_;
+    std::vector<double> latencyMs_;  // each client its own: no lock on the load side
     std::chrono::milliseconds period_{100};
     Clock::time_point end_, next_;
 };
@@ -247,6 +264,7 @@ int main(int argc, char** argv) {
     while (paired < clients / 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
     const auto period = std::chrono::milliseconds(1000 / rate);
+    const auto cpuStart = CpuSeconds();
     const auto end = Clock::now() + std::chrono::seconds(seconds);
     for (int i = 0; i < clients; ++i) all[i]->StartSending(matchIds[i / 2], period, end);
     std::this_thread::sleep_until(end);
@@ -256,22 +274,22 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     const long rssPeak = ResidentKb();
+    const auto cpuEnd = CpuSeconds();
 
     for (auto& c : all) c->Close();
     server.WaitForConnections(0, std::chrono::seconds(30));
     const std::size_t matchesLeft = server.MatchCount();
-    all.clear();
     work.clear();
     for (auto& c : contexts) c->stop();
     for (auto& t : threads) t.join();
+    std::vector<double> lat;
+    for (const auto& c : all)
+        lat.insert(lat.end(), c->LatenciesMs().begin(), c->LatenciesMs().end());
+    all.clear();
+    contexts.clear();
     malloc_trim(0);
     const long rssAfter = ResidentKb();
 
-    std::vector<double> lat;
-    {
-        std::lock_guard lock(stats.mu);
-        lat = stats.latencyMs;
-    }
     std::sort(lat.begin(), lat.end());
     const auto pct = [&](double q) {
         return lat.empty() ? 0.0
@@ -283,6 +301,13 @@ int main(int argc, char** argv) {
                 pct(0.50), pct(0.99));
     std::printf("  delivered %ld of %ld sent, %ld write failures   (target: all)\n",
                 stats.received.load(), stats.sent.load(), stats.failed.load());
+    const double cpuUser = cpuEnd.first - cpuStart.first;
+    const double cpuSys = cpuEnd.second - cpuStart.second;
+    std::printf(
+        "  CPU while sending (server and load clients): %.2f s user, %.2f s system, %.1f us per"
+        " delivered message\n",
+        cpuUser, cpuSys,
+        stats.received > 0 ? (cpuUser + cpuSys) * 1e6 / double(stats.received.load()) : 0.0);
     std::printf(
         "  resident memory (server and load clients) before %ld kB, peak %ld kB, after all"
         " left %ld kB; matches left %zu   (target: memory returns, no matches left)\n",

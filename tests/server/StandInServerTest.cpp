@@ -392,6 +392,115 @@ TEST_F(StandInServerTest, ProtocolFaultsCloseTheSocket) {
     EXPECT_EQ(reply->at("cid"), "1");
 }
 
+// The usual spelling of match data takes a short path; every spelling must read as the full
+// decoder reads it: the same relayed frame, the same refusal, the same error.
+TEST_F(StandInServerTest, MatchDataReadsAlikeInEverySpelling) {
+    const std::string tokenA = Login("forest-device-md-1", "md_a");
+    auto a = Connect(tokenA);
+    auto b = Connect(Login("forest-device-md-2", "md_b"));
+    a->Send({{"cid", "1"}, {"match_create", json::object()}});
+    const auto created = a->NextWith("match");
+    ASSERT_TRUE(created);
+    const std::string id = created->at("match").at("match_id");
+    const json aSelf = created->at("match").at("self");
+    b->Send({{"cid", "2"}, {"match_join", {{"match_id", id}}}});
+    ASSERT_TRUE(b->NextWith("match"));
+
+    enum class Outcome { Relayed, Error, Closed };
+    struct Case {
+        const char* name;
+        std::string text;  // "@" stands for the match id, "#" for it without its final dot
+        Outcome outcome;
+        json expected;  // relayed fields besides match_id and presence, or the error
+    };
+    const auto send = [](const std::string& fields) {
+        return R"({"match_data_send":{"match_id":"@",)" + fields + "}}";
+    };
+    using O = Outcome;
+    const std::vector<Case> cases = {
+        {"usual spelling",
+         send(R"("op_code":"7","data":"aGk=")"),
+         O::Relayed,
+         {{"op_code", "7"}, {"data", "aGk="}}},
+        {"bare op code, cid and white space",
+         " {\n\"cid\" : \"3\" ,\t\"match_data_send\":{ \"op_code\" : 12 , \"match_id\" : \"@\" } "
+         "} \r\n",
+         O::Relayed,
+         {{"op_code", "12"}}},
+        {"negative op code", send(R"("op_code":"-5")"), O::Relayed, {{"op_code", "-5"}}},
+        {"op code zero and empty data", send(R"("op_code":0,"data":"")"), O::Relayed,
+         json::object()},
+        {"widest op code",
+         send(R"("op_code":"9223372036854775807")"),
+         O::Relayed,
+         {{"op_code", "9223372036854775807"}}},
+        {"reliable",
+         send(R"("op_code":"1","reliable":true)"),
+         O::Relayed,
+         {{"op_code", "1"}, {"reliable", true}}},
+        {"not reliable", send(R"("op_code":"1","reliable":false)"), O::Relayed, {{"op_code", "1"}}},
+        {"unpadded data", send(R"("data":"aGk")"), O::Relayed, {{"data", "aGk="}}},
+        {"url-safe data", send(R"("data":"-_8")"), O::Relayed, {{"data", "+/8="}}},
+        {"camelCase names",
+         R"({"matchDataSend":{"matchId":"@","opCode":"7"}})",
+         O::Relayed,
+         {{"op_code", "7"}}},
+        {"escaped id",
+         R"({"match_data_send":{"match_id":"#\u002e","op_code":"2"}})",
+         O::Relayed,
+         {{"op_code", "2"}}},
+        {"null fields",
+         send(R"("op_code":"4","data":null,"reliable":null)"),
+         O::Relayed,
+         {{"op_code", "4"}}},
+        {"repeated field keeps the last",
+         send(R"("op_code":"1","op_code":"2")"),
+         O::Relayed,
+         {{"op_code", "2"}}},
+        {"malformed id",
+         R"({"cid":"5","match_data_send":{"match_id":"nope","op_code":"1"}})",
+         O::Error,
+         {{"code", 3}, {"message", "Invalid match ID"}}},
+        {"bad base64", send(R"("data":"a*b")"), O::Closed, {}},
+        {"fractional op code", send(R"("op_code":1.5)"), O::Closed, {}},
+        {"op code not a number", send(R"("op_code":"1x")"), O::Closed, {}},
+        {"op code past int64", send(R"("op_code":"9223372036854775808")"), O::Closed, {}},
+        {"unknown field", send(R"("op_code":"1","extra":1)"), O::Closed, {}},
+        {"id not text", R"({"match_data_send":{"match_id":5}})", O::Closed, {}},
+        {"text after the message", send(R"("op_code":"1")") + "x", O::Closed, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = c.text;
+        for (std::size_t at; (at = text.find_first_of("@#")) != std::string::npos;) {
+            text.replace(at, 1, text[at] == '@' ? id : id.substr(0, id.size() - 1));
+        }
+        if (c.outcome == O::Closed) {
+            RawSocket other(server.Port(), "/ws?token=" + tokenA);
+            ASSERT_TRUE(other.Open());
+            other.SendText(text);
+            EXPECT_EQ(other.WaitClosed(), 0);
+            continue;
+        }
+        a->SendText(text);
+        if (c.outcome == O::Error) {
+            EXPECT_EQ(a->NextWith("error"), (json{{"error", c.expected}}));
+            continue;
+        }
+        json expected = c.expected;
+        expected["match_id"] = id;
+        expected["presence"] = aSelf;
+        const auto relayed = b->NextWith("match_data");
+        ASSERT_TRUE(relayed);
+        EXPECT_EQ(relayed->at("match_data"), expected);
+    }
+    // Nothing else was relayed in between.
+    a->SendText(R"({"match_data_send":{"match_id":")" + id + R"(","op_code":"99"}})");
+    const auto last = b->NextWith("match_data");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->at("match_data").at("op_code"), "99");
+}
+
 TEST_F(StandInServerTest, KeepAlivePingsKeepAnsweringClientsAndDropSilentOnes) {
     const std::string token = Login("forest-device-ka-1", "ka_a");
     auto answering = Connect(token);

@@ -221,6 +221,157 @@ std::optional<std::pair<std::string, std::string>> SplitMatchId(const std::strin
     return std::make_pair(id.substr(0, dot), id.substr(dot + 1));
 }
 
+// match_data_send in the shape clients write it, read without building a JSON tree: snake_case
+// names, each once, strings of printable ASCII with no escapes, op_code as a plain integer.
+// Anything else (escapes, other text, nulls, presences, camelCase) gives nullopt and goes to
+// Decode, so both read every message alike.
+class DataSendScan {
+  public:
+    explicit DataSendScan(std::string_view text) : t_(text) {}
+
+    std::optional<DataSend> Read() {
+        DataSend d;
+        bool sawCid = false, sawBody = false;
+        if (!Eat('{')) return std::nullopt;
+        do {
+            const auto key = Plain();
+            if (!key || !Eat(':')) return std::nullopt;
+            if (*key == "cid" && !sawCid) {
+                sawCid = true;
+                if (!Plain()) return std::nullopt;
+            } else if (*key == "match_data_send" && !sawBody) {
+                sawBody = true;
+                if (!Body(d)) return std::nullopt;
+            } else {
+                return std::nullopt;
+            }
+        } while (Eat(','));
+        if (!Eat('}') || !sawBody) return std::nullopt;
+        Space();
+        if (i_ != t_.size()) return std::nullopt;
+        return d;
+    }
+
+  private:
+    bool Body(DataSend& d) {
+        if (!Eat('{')) return false;
+        bool id = false, op = false, data = false, reliable = false;
+        if (Eat('}')) return false;  // no match id: the locked path answers
+        do {
+            const auto key = Plain();
+            if (!key || !Eat(':')) return false;
+            if (*key == "match_id" && !id) {
+                id = true;
+                const auto v = Plain();
+                if (!v) return false;
+                d.matchId = std::string(*v);
+            } else if (*key == "op_code" && !op) {
+                op = true;
+                if (!OpCode(d.opCode)) return false;
+            } else if (*key == "data" && !data) {
+                data = true;
+                const auto v = Plain();
+                if (!v) return false;
+                auto bytes = Base64Decode(*v, false);
+                if (!bytes) bytes = Base64Decode(*v, true);
+                if (!bytes) return false;
+                d.data = std::move(*bytes);
+            } else if (*key == "reliable" && !reliable) {
+                reliable = true;
+                if (Word("true")) {
+                    d.reliable = true;
+                } else if (!Word("false")) {
+                    return false;
+                }
+            } else {
+                return false;
+            }
+        } while (Eat(','));
+        return id && Eat('}');
+    }
+
+    // A quoted or bare integer of at most 18 digits (bare ones as JSON writes them).
+    bool OpCode(std::int64_t& out) {
+        Space();
+        const bool quoted = i_ < t_.size() && t_[i_] == '"';
+        if (quoted) ++i_;
+        const std::size_t start = i_;
+        if (i_ < t_.size() && t_[i_] == '-') ++i_;
+        const std::size_t digits = i_;
+        while (i_ < t_.size() && t_[i_] >= '0' && t_[i_] <= '9') ++i_;
+        const std::size_t n = i_ - digits;
+        if (n == 0 || n > 18) return false;
+        if (!quoted && t_[digits] == '0' && (n > 1 || digits > start)) return false;
+        const auto value = ParseInt64(t_.substr(start, i_ - start));
+        if (!value) return false;
+        if (quoted) {
+            if (i_ >= t_.size() || t_[i_] != '"') return false;
+            ++i_;
+        } else if (i_ < t_.size() && (t_[i_] == '.' || t_[i_] == 'e' || t_[i_] == 'E')) {
+            return false;
+        }
+        out = *value;
+        return true;
+    }
+
+    void Space() {
+        while (i_ < t_.size() &&
+               (t_[i_] == ' ' || t_[i_] == '\t' || t_[i_] == '\n' || t_[i_] == '\r')) {
+            ++i_;
+        }
+    }
+    bool Eat(char c) {
+        Space();
+        if (i_ >= t_.size() || t_[i_] != c) return false;
+        ++i_;
+        return true;
+    }
+    bool Word(std::string_view w) {
+        Space();
+        if (t_.substr(i_, w.size()) != w) return false;
+        i_ += w.size();
+        return true;
+    }
+    std::optional<std::string_view> Plain() {
+        if (!Eat('"')) return std::nullopt;
+        const std::size_t start = i_;
+        for (; i_ < t_.size(); ++i_) {
+            const auto c = static_cast<unsigned char>(t_[i_]);
+            if (c == '"') return t_.substr(start, i_++ - start);
+            if (c < 0x20 || c > 0x7e || c == '\\') return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    std::string_view t_;
+    std::size_t i_ = 0;
+};
+
+DataSend DataSendFrom(const json& body) {
+    DataSend d{Str(body, "match_id"),
+               body.value("op_code", std::int64_t{0}),
+               Str(body, "data"),
+               body.value("reliable", false),
+               {}};
+    if (const auto p = body.find("presences"); p != body.end()) {
+        for (const auto& x : *p) d.targets.push_back(Str(x, "session_id"));
+    }
+    return d;
+}
+
+// JSON text of a string; printable ASCII without quotes or backslashes is written as it stands.
+void AppendJsonString(std::string& out, const std::string& s) {
+    const bool plain = std::all_of(
+        s.begin(), s.end(), [](char c) { return c >= 0x20 && c <= 0x7e && c != '"' && c != '\\'; });
+    if (!plain) {
+        out += Dump(json(s));
+        return;
+    }
+    out += '"';
+    out += s;
+    out += '"';
+}
+
 // --- one envelope ----------------------------------------------------------------------------
 
 class SocketCall {
@@ -449,7 +600,7 @@ void SocketCall::MatchDataSend() {
         return;
     }
     if (!m.authoritative) {
-        s_.RelayMatchData(session_, body_);
+        s_.RelayMatchData(session_, DataSendFrom(body_));
         return;
     }
     const std::int64_t op = body_.value("op_code", std::int64_t{0});
@@ -1058,28 +1209,26 @@ void StandInServer::Impl::SyncRelay(const std::string& matchId) {
     }
 }
 
-bool StandInServer::Impl::RelayMatchData(const WsSessionPtr& s, const json& body) {
-    const std::string id = Str(body, "match_id");
-    if (!SplitMatchId(id)) return false;
-    // Built before the shard is locked: the frame depends only on the sender and the message.
-    const std::int64_t op = body.value("op_code", std::int64_t{0});
-    const std::string data = Str(body, "data");
-    std::string text = R"({"match_data":{)";
-    if (!data.empty()) text += R"("data":")" + Base64Encode(data) + R"(",)";
-    text += R"("match_id":)" + Dump(json(id));
-    if (op != 0) text += R"(,"op_code":")" + std::to_string(op) + '"';
-    text += R"(,"presence":)" + s->presenceJson;
-    if (body.value("reliable", false)) text += R"(,"reliable":true)";
-    text += "}}";
-    std::set<std::string> targets;
-    if (const auto p = body.find("presences"); p != body.end() && !p->empty()) {
-        for (const auto& x : *p) targets.insert(Str(x, "session_id"));
-    }
+bool StandInServer::Impl::RelayMatchData(const WsSessionPtr& s, const standin::DataSend& d) {
+    if (!SplitMatchId(d.matchId)) return false;
+    // Built once, before the shard is locked: the frame depends only on the sender and the
+    // message, and every receiver shares it.
+    auto text = std::make_shared<std::string>();
+    text->reserve(96 + d.matchId.size() + d.data.size() * 4 / 3 + s->presenceJson.size());
+    *text += R"({"match_data":{)";
+    if (!d.data.empty()) *text += R"("data":")" + Base64Encode(d.data) + R"(",)";
+    *text += R"("match_id":)";
+    AppendJsonString(*text, d.matchId);
+    if (d.opCode != 0) *text += R"(,"op_code":")" + std::to_string(d.opCode) + '"';
+    *text += R"(,"presence":)" + s->presenceJson;
+    if (d.reliable) *text += R"(,"reliable":true)";
+    *text += "}}";
+    const std::shared_ptr<const std::string> frame = std::move(text);
     const std::string& me = s->presence.sessionId;
-    auto& shard = RelayShardOf(id);
+    auto& shard = RelayShardOf(d.matchId);
     // Sent under the shard lock: a member that leaves gets nothing relayed after its leave.
     std::lock_guard lock(shard.mu);
-    const auto it = shard.routes.find(id);
+    const auto it = shard.routes.find(d.matchId);
     if (it == shard.routes.end()) return false;
     const auto& members = it->second;
     if (std::none_of(members.begin(), members.end(),
@@ -1087,8 +1236,10 @@ bool StandInServer::Impl::RelayMatchData(const WsSessionPtr& s, const json& body
         return true;
     }
     for (const auto& m : members) {
-        const bool wanted = targets.empty() ? m.sessionId != me : targets.count(m.sessionId) > 0;
-        if (wanted) m.session->Send(text);
+        const bool wanted = d.targets.empty() ? m.sessionId != me
+                                              : std::find(d.targets.begin(), d.targets.end(),
+                                                          m.sessionId) != d.targets.end();
+        if (wanted) m.session->Send(frame);
     }
     return true;
 }
@@ -1099,15 +1250,24 @@ void StandInServer::Impl::CountSocketMessage(const std::string& name) {
 }
 
 bool StandInServer::Impl::OnSocketText(const WsSessionPtr& s, const std::string& text) {
+    // Relayed match data, the bulk of the traffic, passes the JSON tree and the server lock by.
+    if (const auto fast = DataSendScan(text).Read();
+        fast && !s->finished && s->listed && RelayMatchData(s, *fast)) {
+        ++dataSendCount;
+        return true;
+    }
     auto env = Decode(text);
     if (!env) {
         CountSocketMessage("(undecodable)");
         return false;
     }
-    CountSocketMessage(env->name);
+    if (env->name == "match_data_send") {
+        ++dataSendCount;
+    } else {
+        CountSocketMessage(env->name);
+    }
     if (s->finished || !s->listed) return true;
-    // Relayed match data, the bulk of the traffic, passes the server lock by.
-    if (env->name == "match_data_send" && RelayMatchData(s, env->body)) return true;
+    if (env->name == "match_data_send" && RelayMatchData(s, DataSendFrom(env->body))) return true;
     std::unique_lock lock(mu);
     if (s->finished || !s->listed) return true;
     SocketCall(*this, s, std::move(*env), lock).Run();

@@ -241,6 +241,10 @@ void WsSession::Start(http::request<http::string_body> upgrade) {
 }
 
 void WsSession::Send(std::string text) {
+    Send(std::make_shared<const std::string>(std::move(text)));
+}
+
+void WsSession::Send(std::shared_ptr<const std::string> text) {
     // Takes no lock: the relay calls this under its shard lock.
     const std::chrono::milliseconds delay(server_.replyDelayMs.load());
     auto self = shared_from_this();
@@ -295,14 +299,14 @@ void WsSession::WriteNext() {
         return;
     }
     writing_ = true;
-    auto out = std::make_shared<Out>(std::move(queue_.front()));
+    Out out = std::move(queue_.front());
     queue_.pop_front();
     auto self = shared_from_this();
-    switch (out->kind) {
+    switch (out.kind) {
         case Out::Text:
             ws_.text(true);
-            ws_.async_write(asio::buffer(out->text),
-                            [self, out](beast::error_code ec, std::size_t) {
+            ws_.async_write(asio::buffer(*out.text),
+                            [self, text = out.text](beast::error_code ec, std::size_t) {
                                 if (ec) {
                                     self->TearDown();
                                     return;
@@ -326,7 +330,7 @@ void WsSession::WriteNext() {
             closeTimer_.async_wait([self](beast::error_code ec) {
                 if (!ec) self->TearDown();
             });
-            ws_.async_close(websocket::close_reason(out->code),
+            ws_.async_close(websocket::close_reason(out.code),
                             [self](beast::error_code) { self->TearDown(); });
             break;
         case Out::DropNow:
@@ -436,7 +440,13 @@ StandInServer::Impl::Impl(Options o)
       acceptRetry(listenStrand) {
     tokenKey = RandomBytes(32);
     refreshKey = RandomBytes(32);
-    for (auto& c : contexts) work.push_back(asio::make_work_guard(*c));
+    for (auto& c : contexts) {
+        work.push_back(asio::make_work_guard(*c));
+        // Makes the context's reactor (its epoll, wake-up and timer descriptors) now: made by
+        // the first connection accepted onto it, it would throw out of the accept path when
+        // descriptors have run out, and accepting would stop.
+        asio::steady_timer reactor(*c);
+    }
     port = opts.port;
     Listen();
     for (auto& c : contexts) {
@@ -500,6 +510,9 @@ void StandInServer::Impl::Accept() {
             return;
         }
         acceptBackoff = std::chrono::milliseconds(0);
+        // Small frames go out at once, as the real server sends them, not held for an ack.
+        beast::error_code ignored;
+        s.set_option(tcp::no_delay(true), ignored);
         std::make_shared<HttpSession>(*this, std::move(s))->Start();
         Accept();
     });
@@ -1179,6 +1192,7 @@ std::size_t StandInServer::TotalRequestCount() const {
 }
 
 std::size_t StandInServer::SocketMessageCount(const std::string& message) const {
+    if (message == "match_data_send") return impl_->dataSendCount;
     std::lock_guard lock(impl_->countsMu);
     const auto it = impl_->socketCounts.find(message);
     return it == impl_->socketCounts.end() ? 0 : it->second;
@@ -1206,6 +1220,7 @@ void StandInServer::ResetCounters() {
     impl_->totalRequests = 0;
     std::lock_guard counts(impl_->countsMu);
     impl_->socketCounts.clear();
+    impl_->dataSendCount = 0;
 }
 
 }  // namespace testkit

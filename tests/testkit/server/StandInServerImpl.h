@@ -179,6 +179,15 @@ struct RelayMember {
     WsSessionPtr session;
 };
 
+// One match_data_send as the relay reads it.
+struct DataSend {
+    std::string matchId;
+    std::int64_t opCode = 0;
+    std::string data;  // decoded
+    bool reliable = false;
+    std::vector<std::string> targets;  // session ids; none: every other member
+};
+
 struct RelayShard {
     std::mutex mu;
     std::unordered_map<std::string, std::vector<RelayMember>> routes;  // by match id
@@ -237,7 +246,7 @@ struct StandInServer::Impl {
     void ForgetEmptyRelayedMatches();
     // Relays match data of a relayed match without the server lock; false when the match is
     // not a live relayed one (the locked path then answers).
-    bool RelayMatchData(const WsSessionPtr& s, const json& body);
+    bool RelayMatchData(const WsSessionPtr& s, const standin::DataSend& d);
     // Mirrors a match's members into the relay routes; called under mu after every change.
     void SyncRelay(const std::string& matchId);
     standin::RelayShard& RelayShardOf(const std::string& matchId);
@@ -333,6 +342,8 @@ struct StandInServer::Impl {
     std::size_t totalRequests = 0;
     mutable std::mutex countsMu;  // guards socketCounts alone
     std::map<std::string, std::size_t> socketCounts;
+    // match_data_send is counted apart: it is most of the traffic and would queue on countsMu.
+    std::atomic<std::size_t> dataSendCount{0};
 };
 
 }  // namespace testkit
@@ -347,6 +358,8 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
 
     void Start(http::request<http::string_body> upgrade);
     void Send(std::string text);
+    // One text shared by every receiver of a relayed message.
+    void Send(std::shared_ptr<const std::string> text);
     // Sends a close frame (code none: an empty frame) after what is queued, then ends TCP.
     void Close(websocket::close_code code = websocket::close_code::none);
     // Ends TCP at once, with no close frame.
@@ -363,7 +376,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   private:
     struct Out {
         enum Kind { Text, Ping, CloseFrame, DropNow } kind;
-        std::string text;
+        std::shared_ptr<const std::string> text;
         websocket::close_code code = websocket::close_code::none;
     };
     void Enqueue(Out out);
