@@ -1,6 +1,7 @@
 #include "app/scenes/GamePorts.h"
 
 #include "core/GamePorts.h"
+#include "core/NakamaSessionManager.h"
 #include "items/DiceManager.h"
 #include "items/Gift.h"
 #include "items/PetManager.h"
@@ -49,7 +50,9 @@ void WireGamePorts() {
         static SceneItems items;
         return &items;
     };
-    // The session's host setter is not wired yet: the address panel logs and keeps the host.
+    UiPorts::Current().setIp = [](const std::string& ip) {
+        if (auto* session = NakamaSessionManager::Instance()) session->SetIp(ip);
+    };
     UiPorts::Current().showUpdatePanel = [](bool canTerminate) {
         if (auto* editor = ProfileUpdatePanel::Instance()) editor->ShowUpdatePanel(canTerminate);
     };
