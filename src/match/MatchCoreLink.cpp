@@ -1,5 +1,6 @@
 #include "match/MatchCoreLink.h"
 
+#include "core/CurancyManager.h"
 #include "engine/SceneManager.h"
 
 namespace forest {
@@ -22,6 +23,24 @@ MatchCoreLink MatchCoreLink::FromSession() {
     link.ConnectAsync = [] {
         if (auto* session = NakamaSessionManager::Instance())
             engine::Forget(session->ConnectAsync());
+    };
+    link.SubCurancy = [](int amount, std::string itemType, std::string itemId) {
+        if (auto* wallet = CurancyManager::Instance()) wallet->SubCurancy(amount, itemType, itemId);
+    };
+    link.BackToGame = [] {
+        if (auto* wallet = CurancyManager::Instance()) wallet->BackToGame();
+    };
+    link.GetMissionAfterReward = [] {
+        if (auto* session = NakamaSessionManager::Instance())
+            engine::Forget(session->GetMissionAfterReward());
+    };
+    link.GetEventAfterGame = [] {
+        if (auto* session = NakamaSessionManager::Instance())
+            engine::Forget(session->GetEventAfterGame());
+    };
+    link.GetEventAfterGameVer2 = [] {
+        if (auto* session = NakamaSessionManager::Instance())
+            engine::Forget(session->GetEventAfterGameVer2());
     };
     link.LoadScene = [](std::string scene) { engine::SceneManager::LoadScene(scene); };
     return link;

@@ -1,8 +1,8 @@
 #pragma once
 // What the match hub calls of core: the login's user name, the wallet's fee debit and prize
 // credit, the re-fetches after a match, the other players' accounts, the socket probe and the
-// full login. Each member may be empty: that call is then skipped. FromSession fills the session
-// calls from the live session manager; the scene fills the rest. Main thread only.
+// full login. Each member may be empty: that call is then skipped. FromSession fills every call
+// from the live session manager and wallet of the moment; tests replace members. Main thread only.
 #include <functional>
 #include <string>
 #include <vector>
