@@ -669,6 +669,35 @@ TEST_F(ClientLoopback, ClientThatCancelledItsSearchGetsNothingOfTheMatchThatStar
     EXPECT_EQ(master->Rejections(), 0u);
 }
 
+TEST_F(ClientLoopback, PlayerWhoLeftAFourSeatMatchGetsNothingMoreWhileItGoesOn) {
+    // Client and rival on "city3" with two bots; the client, first in, plays the bots' turns.
+    ScriptedPlayer rival(w.server, "rival", 1000);
+    const std::string id = ClientSearch("city3");
+    EXPECT_EQ(rival.Search("city3"), id);
+    EXPECT_EQ(rival.Join(id), "");
+    master->Advance(std::chrono::milliseconds(master->settings().rules.fillMs));
+    ASSERT_NO_FATAL_FAILURE(InStep(id, rival));
+    ASSERT_EQ(ClientStates(MatchOpCode::Start).size(), 1u);
+
+    const std::size_t from = rival.states.size();
+    rival.Send(id, MatchOpCode::Leave, "{}");
+    ASSERT_TRUE(rival.WaitOp(MatchOpCode::Leave, from));
+    ASSERT_TRUE(w.WaitForPost([&] { return hub->states.back().op == MatchOpCode::PlayerLeft; }));
+
+    // The client's turn runs out and the bots' turns come; the leaver hears none of it.
+    const std::size_t handled = hub->states.size();
+    RunOutTurn(id);
+    RunOutTurn(id);
+    ASSERT_TRUE(ClientWaitStates(handled + 2));
+    EXPECT_EQ(hub->states[handled].op, MatchOpCode::TurnWithBots);
+    constexpr std::int64_t kMarker = MatchOpCode::Array;
+    w.server.SendMatchState(id, kMarker, "{}", {rival.userId});
+    ASSERT_TRUE(rival.WaitStates(from + 2));
+    EXPECT_EQ(rival.states[from + 1].op, kMarker) << "a state after its own leave";
+    EXPECT_EQ(master->PhaseOf(id), GameMasterMatch::Phase::Running);
+    EXPECT_EQ(master->Rejections(), 0u);
+}
+
 // The seats, turn and dice of a restore, against the master's own state.
 template <class Restore>
 void ExpectRestoreMatches(const Restore& r, const GameMasterMatch& m) {

@@ -303,11 +303,12 @@ void GameMaster::Flush(const std::string& id, Entry& e) {
         server_.SetWallet(user, w.dump());
     }
     for (auto& out : e.match->TakeOutgoing()) {
-        // "Everyone" is everyone seated: a player who cancelled its search is still a member of
-        // the server's match until its leave arrives, and must not see a match it is not in.
+        // "Everyone" is everyone still in the match: a player who cancelled its search or left
+        // stays a member of the server's match until its own leave arrives, and must not see
+        // the match go on.
         if (out.targets.empty()) {
             for (const auto& s : e.match->seats()) {
-                if (!s.bot) out.targets.push_back(s.userId);
+                if (!s.bot && !s.left) out.targets.push_back(s.userId);
             }
             if (out.targets.empty()) continue;
         }

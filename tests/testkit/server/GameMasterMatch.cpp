@@ -227,7 +227,8 @@ void GameMasterMatch::Send(std::int64_t op, std::string data, std::vector<std::s
     if (!skipped.empty()) {
         if (targets.empty()) {
             for (const auto& s : seats_) {
-                if (!s.bot && std::find(skipped.begin(), skipped.end(), s.userId) == skipped.end())
+                if (!s.bot && !s.left &&
+                    std::find(skipped.begin(), skipped.end(), s.userId) == skipped.end())
                     targets.push_back(s.userId);
             }
             if (targets.empty()) return;
