@@ -8,7 +8,10 @@
 #include "board/TurnRig.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/Localization.h"
+#include "engine/Presentation.h"
 #include "engine/Transform.h"
+#include "testkit/Screenshot.h"
 
 namespace forest {
 namespace {
@@ -82,6 +85,33 @@ TEST(MatchBoardView, ATappedLitTileSendsItsRecordAndATreeTapInGuessModeItsGuess)
     // Out of guess mode the same press is the tile's again (unlit: nothing goes out).
     rig.Press(model[treeTile].position);
     EXPECT_EQ(rig.outbox.sends.size(), 2u);
+}
+
+}  // namespace
+}  // namespace forest
+
+namespace forest {
+namespace {
+
+// The view while the local player chooses: trees standing, the roll of 3 and 5 lit, the pawn on
+// its start, in both languages.
+TEST(MatchBoardViewShot, ChoosingInBothLanguages) {
+    for (const char* language : {"Persian", "English"}) {
+        SCOPED_TRACE(language);
+        engine::Localization::SetLanguage(language);
+        ViewRig rig;
+        engine::Presentation::EnsureInstalled();
+        move& c = *rig.view.controller;
+        c.StartGame(true);
+        c.CallBackDice(3, 5);
+        c.ChangeYourTurn();
+        c.DiceRoll();
+        rig.harness.RunFor(3.1);
+        rig.harness.RunFrames(2);
+        testkit::ExpectFrameMatchesReference("board", std::string("match_view_") + language, 960,
+                                             540);
+    }
+    engine::Localization::SetLanguage("Persian");
 }
 
 }  // namespace
