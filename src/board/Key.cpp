@@ -127,6 +127,8 @@ engine::Routine box::UpTreeRoutine() {
 
 void box::ShowGuessArea(bool show) {
     Show(colliderPosition, show);
+    // The tap area: this object's collider, when it has one, takes taps only in guess mode.
+    if (auto* tap = gameObject()->GetComponent<engine::Collider2D>()) tap->SetEnabled(show);
     if (colliderPosition) {
         if (auto* a = colliderPosition->GetComponent<engine::Animation>()) {
             if (show) {

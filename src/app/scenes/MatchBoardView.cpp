@@ -1,0 +1,179 @@
+#include "app/scenes/MatchBoardView.h"
+
+#include "engine/AssetCatalogue.h"
+#include "engine/Collider2D.h"
+#include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+
+namespace forest {
+namespace {
+
+constexpr int kPawnOrder = 4;  // over the highlights
+
+engine::Ref<engine::GameObject> Hidden(const char* name, engine::Transform* parent) {
+    engine::GameObject* o = engine::GameObject::Create(name, parent);
+    o->SetActive(false);
+    return engine::Ref<engine::GameObject>(o);
+}
+
+// Draws a pawn look's body layer on the pawn's sprite.
+class LookSprite : public engine::Behaviour {
+  public:
+    engine::Ref<PlayerFace> face;
+    engine::Ref<engine::SpriteRenderer> body;
+    void Update() override {
+        PlayerFace* f = face.TryGet();
+        engine::SpriteRenderer* r = body.TryGet();
+        if (!f || !r || f->renderer.sprite == shown_) return;
+        shown_ = f->renderer.sprite;
+        r->SetSpriteAddress(shown_);
+    }
+
+  private:
+    std::string shown_;
+};
+
+}  // namespace
+
+MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnPeers& peers) {
+    MatchBoardView view;
+    view.screen = BuildBoardScreen("online", 0, 0);
+    PathManager* board = view.screen.board;
+    if (!board) return view;
+    view.looks = std::make_unique<LookCatalogue>(LoadLookCatalogue(LookCataloguePath()));
+
+    // The camera.
+    view.camera = view.screen.camera->gameObject()->AddComponent<CameraController>();
+    view.camera->cam = engine::Ref<engine::Camera>(view.screen.camera);
+    view.camera->SetOrginalSize(view.screen.camera->orthographicSize);
+
+    // The local pawn, its pet and the HUD objects the controller shows and hides.
+    const BoardModel& model = board->model();
+    const BoardPoint home = model[model.StartTile()].position;
+    engine::GameObject* pawn = engine::GameObject::Create("Pawn");
+    pawn->transform()->SetPosition({home.x, home.y + 0.55f, home.z});
+    auto* body = pawn->AddComponent<engine::SpriteRenderer>();
+    body->size = {0.5f, 0.62f};
+    body->sortingOrder = kPawnOrder;
+    move* c = pawn->AddComponent<move>();
+    view.controller = c;
+    c->player = engine::Ref<engine::GameObject>(pawn);
+    c->_startPosition = pawn->transform()->position();
+    engine::GameObject* pet = engine::GameObject::Create("Pet");
+    pet->transform()->SetPosition({home.x - 0.065f, home.y + 0.18f, home.z});
+    pet->SetActive(false);
+    c->playerPet = engine::Ref<engine::GameObject>(pet);
+    c->_startPositionPet = pet->transform()->position();
+    engine::GameObject* hud = engine::GameObject::Create("Hud");
+    for (auto* ref : {&c->diceRoll, &c->dice3d, &c->yourTurn, &c->yourSecondDice, &c->nameTag,
+                      &c->playerSprite, &c->allCanvas, &c->arrowTimer, &c->arrowLose, &c->arrowDice,
+                      &c->allDice, &c->doubleDiceText}) {
+        *ref = Hidden("HudPart", hud->transform());
+    }
+    c->anim = engine::Ref<engine::Animation>(pawn->AddComponent<engine::Animation>());
+    auto* face = pawn->AddComponent<PlayerFace>();
+    face->catalogue = view.looks.get();
+    face->myProfile = true;
+    face->SetPic("BoyJean");
+    c->playerFace = engine::Ref<PlayerFace>(face);
+    auto* look = pawn->AddComponent<LookSprite>();
+    look->face = engine::Ref<PlayerFace>(face);
+    look->body = engine::Ref<engine::SpriteRenderer>(body);
+    for (auto* d : {&c->diceObj1, &c->diceObj2, &c->diceObj1Profile, &c->diceObj2Profile}) {
+        engine::GameObject* die = engine::GameObject::Create("Die", hud->transform());
+        die->SetActive(false);
+        *d = engine::Ref<Die>(die->AddComponent<Die>());
+    }
+
+    // Panels and the score board.
+    engine::GameObject* panels = engine::GameObject::Create("Panels");
+    for (size_t i = 0; i < view.panels.size(); ++i) {
+        engine::GameObject* o = engine::GameObject::Create("Panel", panels->transform());
+        Profile* p = o->AddComponent<Profile>();
+        for (auto& f : p->fault)
+            f = engine::Ref<engine::GameObject>(engine::GameObject::Create("Miss", o->transform()));
+        p->textInfoObject = Hidden("Label", o->transform());
+        view.panels[i] = p;
+    }
+    view.panels[0]->player = true;
+    view.panels[0]->controller = engine::Ref<move>(c);
+    c->profileManager = engine::Ref<Profile>(view.panels[0]);
+    engine::GameObject* rankObject = engine::GameObject::Create("ScoreBoard");
+    view.rank = rankObject->AddComponent<RankInGameManager>();
+    view.rank->rankPanel = Hidden("Rows", rankObject->transform());
+    view.rank->Bind(&match);
+    for (Profile* p : view.panels) {
+        auto* row = engine::GameObject::Create("Row", view.rank->rankPanel->transform())
+                        ->AddComponent<RankInGameObj>();
+        view.rank->players.emplace_back(row);
+        view.rank->playersProfile.emplace_back(p);
+        view.rank->seatPanels.emplace_back(p);
+    }
+
+    // Key, reveal and deck.
+    engine::GameObject* keyObject = engine::GameObject::Create("Key");
+    view.key = keyObject->AddComponent<Key>();
+    view.key->hint = Hidden("Hint", keyObject->transform());
+    view.key->showBoxTrue = Hidden("RightBanner", keyObject->transform());
+    view.key->showBoxFalse = Hidden("WrongBanner", keyObject->transform());
+    view.key->opponentHint = Hidden("OpponentHint", keyObject->transform());
+    view.key->controller = engine::Ref<move>(c);
+    view.key->Bind(&match, &peers);
+    c->key = engine::Ref<Key>(view.key);
+    engine::GameObject* revealObject = engine::GameObject::Create("Reveal");
+    view.reveal = revealObject->AddComponent<Tree3d>();
+    view.reveal->tree = Hidden("PeekTree", revealObject->transform());
+    view.reveal->treeGuess = Hidden("GuessTree", revealObject->transform());
+    view.reveal->backGround = Hidden("Backdrop", revealObject->transform());
+    c->tree3d = engine::Ref<Tree3d>(view.reveal);
+    engine::GameObject* deckObject = engine::GameObject::Create("Deck");
+    view.deck = deckObject->AddComponent<CardManager>();
+    view.deck->allCard = Hidden("Pile", deckObject->transform());
+    view.deck->showButton = Hidden("Peek", deckObject->transform());
+    view.deck->hideButton = Hidden("PutBack", deckObject->transform());
+    view.deck->boardCamera = engine::Ref<engine::GameObject>(view.screen.camera->gameObject());
+    view.deck->Bind(&match);
+    for (int i = 0; i < 13; ++i) {
+        auto* card = engine::GameObject::Create("Card", view.deck->allCard->transform())
+                         ->AddComponent<Card>();
+        view.deck->cards.emplace_back(card);
+    }
+    for (int i = 12; i >= 0; --i)
+        view.key->allCards.emplace_back(view.deck->cards[static_cast<size_t>(i)].TryGet());
+
+    // The trees: each tree object of the board becomes a guess target.
+    c->box.resize(model.treeTiles.size());
+    for (size_t t = 0; t < model.treeTiles.size(); ++t) {
+        PathObj* tile = board->Tile(model.treeTiles[t]);
+        engine::GameObject* treeObject = tile ? tile->box.TryGet() : nullptr;
+        if (!treeObject) continue;
+        // The tap area sits just in front of the tile, so in guess mode the tree takes the tap.
+        engine::GameObject* tap = engine::GameObject::Create("TreeTap", tile->transform());
+        const engine::Vector3 at = treeObject->transform()->position();
+        tap->transform()->SetPosition({at.x, at.y, at.z - 0.1f});
+        auto* collider = tap->AddComponent<engine::BoxCollider2D>();
+        collider->size = {0.8f, 1.0f};
+        collider->SetEnabled(false);
+        box* b = tap->AddComponent<box>();
+        b->boxLocation = model.treeTiles[t];
+        b->tree = engine::Ref<engine::GameObject>(treeObject);
+        b->_startPos = at;
+        treeObject->SetActive(false);  // trees drop in at the match start
+        b->colliderPosition = Hidden("GuessArea", treeObject->transform());
+        b->outTree = Hidden("OutMark", treeObject->transform());
+        b->rememberTree = Hidden("RememberMark", treeObject->transform());
+        b->tree3d = engine::Ref<Tree3d>(view.reveal);
+        b->controller = engine::Ref<move>(c);
+        c->box[t] = engine::Ref<box>(b);
+    }
+
+    BoardServices services;
+    services.match = &turn;
+    services.camera = view.camera;
+    c->Bind(board, &match, services, &peers);
+    board->services = c->services();
+    return view;
+}
+
+}  // namespace forest

@@ -1,0 +1,41 @@
+#pragma once
+// The in-match board view: the online board screen with the local pawn and its turn controller,
+// the thirteen trees as guess targets, the key, the 3D reveal, the deck, six seat panels, the
+// score board and the board camera, wired to each other and to the match's ports. What the
+// dispatcher drives during a match. Main thread only.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/scenes/BoardScreen.h"
+#include "board/BoardOutbox.h"
+#include "board/BoardServices.h"
+#include "board/BoardState.h"
+#include "board/CameraController.h"
+#include "board/CardManager.h"
+#include "board/Key.h"
+#include "board/PlayerFace.h"
+#include "board/Profile.h"
+#include "board/RankInGameManager.h"
+#include "board/TurnPeers.h"
+#include "board/move.h"
+
+namespace forest {
+
+struct MatchBoardView {
+    BoardScreen screen;
+    move* controller = nullptr;
+    Key* key = nullptr;
+    Tree3d* reveal = nullptr;
+    CardManager* deck = nullptr;
+    RankInGameManager* rank = nullptr;
+    CameraController* camera = nullptr;
+    std::array<Profile*, 6> panels{};  // by seat index; panel 0 is the local player's
+    std::unique_ptr<LookCatalogue> looks;
+};
+
+// Builds the view over `match` (the shared match state, whose outbox sends) with the given turn
+// view and peers; an empty view (controller null) when the online board does not load.
+MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnPeers& peers);
+
+}  // namespace forest
