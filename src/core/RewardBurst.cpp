@@ -1,6 +1,7 @@
 #include "core/RewardBurst.h"
 
 #include "core/CurancyManager.h"
+#include "engine/Time.h"
 
 namespace forest {
 
@@ -25,6 +26,7 @@ engine::Routine StandInBurst::Burst() {
 
 engine::Routine StandInBurst::Fly() {
     co_await engine::WaitForSeconds(kArrival);
+    arrivals.push_back(engine::Time::time());
     if (auto* wallet = CurancyManager::Instance()) wallet->Anim(gold);
 }
 

@@ -22,6 +22,7 @@ class StandInBurst : public RewardBurst {
     double rate = 0.1;                    // pause between two flyers of a burst, seconds
     bool gold = true;                     // coin flyers make the coin bar shine on arrival
     std::vector<engine::Vector3> starts;  // every burst's origin, in order
+    std::vector<double> arrivals;         // game time of each flyer telling the wallet
 
     void StartParticle(engine::Vector3 position) override;
 

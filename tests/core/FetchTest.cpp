@@ -13,6 +13,7 @@
 
 #include "LoadWorld.h"
 #include "Loopback.h"
+#include "core/CurancyManager.h"
 #include "engine/Localization.h"
 #include "engine/Time.h"
 #include "platform/Analytics.h"
@@ -115,17 +116,34 @@ TEST(FetchConfig, ACoinPackTagFailureKeepsTheRest) {
     EXPECT_TRUE(w.rpcs.Calls().empty());  // the tag is not asked for again in this scene
 }
 
-TEST(FetchSession, ALapsedSessionLogsInAgainThenRequests) {
+TEST(FetchSession, ALapsedSessionLogsInAgainThenRequestsEitherWay) {
+    for (bool reloginFails : {false, true}) {
+        SCOPED_TRACE(reloginFails ? "the re-login fails" : "the re-login succeeds");
+        LoadWorld w;
+        ASSERT_EQ(w.Login(), AuthenticationResponse::Authenticated);
+        w.rpcs.Clear();
+        w.server.ResetCounters();
+        // The client's clock says the token has lapsed; the server still takes it.
+        engine::Time::SetVirtualWallTime(std::chrono::system_clock::now() + std::chrono::hours(2));
+        ASSERT_FALSE(w.session->IsConnected());
+        if (reloginFails) w.session->_deviceId = "x";  // an id the server refuses
+        w.Await(w.session->GetMissionAfterReward());
+        EXPECT_EQ(w.Requests(sessiontest::kDeviceAuth), 1u);
+        EXPECT_EQ(w.rpcs.Calls(), std::vector<std::string>{"getMission"});
+        // Only the failed re-login's own panel.
+        EXPECT_EQ(SessionWorld::Shown(w.menu->errorNakama), reloginFails);
+        EXPECT_EQ(w.owners().Count("GetMission"), 2);
+    }
+}
+
+TEST(FetchWallet, AMissingMemberReadsZero) {
     LoadWorld w;
+    const std::string userId = w.server.CreateDeviceAccount(sessiontest::kDevice);
+    w.server.SetWallet(userId, R"({"gold":7})");
     ASSERT_EQ(w.Login(), AuthenticationResponse::Authenticated);
-    w.rpcs.Clear();
-    w.server.ResetCounters();
-    engine::Time::SetVirtualWallTime(std::chrono::system_clock::now() + std::chrono::hours(2));
-    ASSERT_FALSE(w.session->IsConnected());
-    w.Await(w.session->GetMissionAfterReward());
-    EXPECT_EQ(w.Requests(sessiontest::kDeviceAuth), 1u);
-    EXPECT_EQ(w.rpcs.Calls(), std::vector<std::string>{"getMission"});
-    EXPECT_FALSE(SessionWorld::Shown(w.menu->errorNakama));
+    EXPECT_EQ(CurancyManager::Instance()->coin, 7);
+    EXPECT_EQ(CurancyManager::Instance()->ticket, 0);
+    EXPECT_TRUE(w.session->WalletRecived);
 }
 
 TEST(FetchRandomize, StatusOpensTheFirstSuitChoiceOnce) {

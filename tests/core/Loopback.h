@@ -24,6 +24,17 @@
 
 namespace forest::loopback {
 
+// `base` with the backend settings pointing at the stand-in server on loopback.
+inline engine::Settings PointedAt(engine::Settings base, const testkit::StandInServer& server) {
+    base.Set(backend::ClientOptions::kSchemeSetting, "http");
+    base.Set(backend::ClientOptions::kHostSetting, "127.0.0.1");
+    base.Set(backend::ClientOptions::kPortSetting, server.Port());
+    base.Set(backend::ClientOptions::kServerKeySetting, server.options().serverKey);
+    base.Set(backend::ClientOptions::kRequestTimeoutSetting, 5);
+    base.Set(backend::SocketOptions::kConnectTimeoutSetting, 5);
+    return base;
+}
+
 // The stand-in server with the settings pointing at it; declared before the harness of a test,
 // so the server outlives the scene (the unload closes the socket).
 struct Wire {
@@ -31,14 +42,7 @@ struct Wire {
     engine::Settings saved = engine::Settings::Current();
 
     Wire() {
-        engine::Settings s = saved;
-        s.Set(backend::ClientOptions::kSchemeSetting, "http");
-        s.Set(backend::ClientOptions::kHostSetting, "127.0.0.1");
-        s.Set(backend::ClientOptions::kPortSetting, server.Port());
-        s.Set(backend::ClientOptions::kServerKeySetting, server.options().serverKey);
-        s.Set(backend::ClientOptions::kRequestTimeoutSetting, 5);
-        s.Set(backend::SocketOptions::kConnectTimeoutSetting, 5);
-        engine::Settings::SetCurrent(s);
+        engine::Settings::SetCurrent(PointedAt(saved, server));
         engine::Time::SetVirtualWallTime(std::chrono::system_clock::now());
         NakamaSessionManager::serverAdress.clear();
     }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Loopback.h"
+
 #include "backend/Client.h"
 #include "backend/Socket.h"
 #include "core/CurancyManager.h"
@@ -104,14 +106,7 @@ struct SessionWorld {
     }
 
     explicit SessionWorld(bool withHub = true) {
-        engine::Settings s = saved;
-        s.Set(backend::ClientOptions::kSchemeSetting, "http");
-        s.Set(backend::ClientOptions::kHostSetting, "127.0.0.1");
-        s.Set(backend::ClientOptions::kPortSetting, server.Port());
-        s.Set(backend::ClientOptions::kServerKeySetting, server.options().serverKey);
-        s.Set(backend::ClientOptions::kRequestTimeoutSetting, 5);
-        s.Set(backend::SocketOptions::kConnectTimeoutSetting, 5);
-        engine::Settings::SetCurrent(s);
+        engine::Settings::SetCurrent(loopback::PointedAt(saved, server));
         // Tokens carry the server's real expiry: the client's wall clock must agree with it.
         engine::Time::SetVirtualWallTime(std::chrono::system_clock::now());
         NakamaSessionManager::serverAdress.clear();

@@ -268,6 +268,26 @@ TEST(WalletPrize, BackInTheMenuCountsItUp) {
     EXPECT_EQ(resources[0].amount, 400);
 }
 
+TEST(WalletFlight, FlyersArriveOneAfterAnother) {
+    testkit::Harness h(kFrame);
+    Bars b;
+    auto* burst = engine::GameObject::Create("burst")->AddComponent<StandInBurst>();
+    b.wallet->goldParticle = burst;
+    h.RunFrames(1);
+    const double t0 = engine::Time::time();
+    b.wallet->AddCurancy(5, "reward", "mission", {1, 2, 0});
+    h.RunFor(3);
+    ASSERT_EQ(burst->starts.size(), 1u);
+    EXPECT_EQ(burst->starts[0].x, 1);
+    // Switched on 0.5 s after the call and `rate` apart; each tells the wallet 1.05 s later.
+    ASSERT_EQ(burst->arrivals.size(), 5u);
+    for (std::size_t i = 0; i < burst->arrivals.size(); ++i) {
+        const double expected = 0.5 + 0.1 * static_cast<double>(i) + 1.05;
+        EXPECT_GE(burst->arrivals[i] - t0, expected - 1e-9) << i;
+        EXPECT_LE(burst->arrivals[i] - t0, expected + kLag) << i;
+    }
+}
+
 TEST(WalletOfflineFees, SettledWithTheServer) {
     struct Case {
         const char* name;
