@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Color.h"
+#include "engine/RenderContext.h"
+#include "engine/Renderer.h"
+
 namespace engine {
 
 class Transform;
@@ -18,6 +22,7 @@ struct CanvasDrawList {
         std::uint32_t node;       // the node the step belongs to
         std::uint32_t slot;       // alpha slot read (Draw) or inherited (Begin)
         std::uint32_t component;  // index in the node's components (Draw)
+        std::uint32_t replay;     // kNoReplay, or the draw's entry in `replays`
         void* item;               // CanvasGroup, Graphic or RectMask2D
         // What a draw reads besides the graphic (its object, transform and rectangle):
         // fetched into the cache a few steps ahead, as a large canvas lies far apart in memory.
@@ -34,7 +39,28 @@ struct CanvasDrawList {
         std::uint32_t componentCount;
         bool clip;
     };
+    // A plain Image's last draw, sent again while nothing it reads has changed: its own fields
+    // and tint, the group alpha, the canvas's mapping, and (globally) every world transform
+    // and rectangle size. Only its own draw call is kept, so an Image draws through it.
+    struct Replay {
+        bool valid = false;
+        bool drawn = false;
+        std::uint64_t worldEpoch = 0;
+        std::uint64_t sizeEpoch = 0;
+        ScreenMapping mapping;
+        float pixelsPerUnit = 0;
+        float alpha = 0;
+        Color color;
+        const Sprite* sprite = nullptr;
+        float fillAmount = 0;
+        int type = 0, fillMethod = 0, fillOrigin = 0;
+        bool fillClockwise = false, preserveAspect = false;
+        const Sprite* drawSprite = nullptr;
+        std::vector<Vertex> vertices;
+    };
+    static constexpr std::uint32_t kNoReplay = UINT32_MAX;
     std::vector<Step> steps;
+    std::vector<Replay> replays;
     std::vector<Node> nodes;
     std::vector<Transform*> kids;
     std::vector<float> alphas;

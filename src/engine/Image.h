@@ -13,6 +13,7 @@ class Image : public Graphic, public ILayoutElement {
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     SpritePtr sprite() const { return sprite_; }
+    const Sprite* spritePointer() const { return sprite_.get(); }
     void SetSprite(SpritePtr s) {
         sprite_ = std::move(s);
         SetLayoutDirty();  // the preferred size is the sprite's

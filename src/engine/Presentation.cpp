@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/AnimationSystem.h"
@@ -135,30 +136,46 @@ void BuildNode(DrawList& list, Transform* t, std::uint32_t parent, std::uint32_t
     for (std::uint32_t i = 0; i < count; ++i) {
         auto* g = detail::ComponentCast<CanvasGroup>(components[i].get());
         if (g == nullptr || !g->enabled()) continue;
-        if (slot != n) list.steps.push_back({DrawList::Kind::Begin, n, parentSlot, 0, nullptr, {}});
+        if (slot != n)
+            list.steps.push_back(
+                {DrawList::Kind::Begin, n, parentSlot, 0, DrawList::kNoReplay, nullptr, {}});
         slot = n;
-        list.steps.push_back({DrawList::Kind::Group, n, n, i, g, {}});
+        list.steps.push_back({DrawList::Kind::Group, n, n, i, DrawList::kNoReplay, g, {}});
     }
     for (std::uint32_t i = 0; i < count; ++i) {
         auto* g = detail::ComponentCast<Graphic>(components[i].get());
-        if (g != nullptr && g->isActiveAndEnabled() && !g->IsDestroyed())
-            list.steps.push_back(
-                {DrawList::Kind::Draw, n, slot, i, g, {go, t, go->GetComponent<RectTransform>()}});
+        if (g == nullptr || !g->isActiveAndEnabled() || g->IsDestroyed()) continue;
+        std::uint32_t replay = DrawList::kNoReplay;
+        if (typeid(*g) == typeid(Image)) {
+            replay = static_cast<std::uint32_t>(list.replays.size());
+            list.replays.emplace_back();
+        }
+        list.steps.push_back({DrawList::Kind::Draw,
+                              n,
+                              slot,
+                              i,
+                              replay,
+                              g,
+                              {go, t, go->GetComponent<RectTransform>()}});
     }
     auto* mask = go->GetComponent<RectMask2D>();
     const bool clip = mask && mask->enabled();
-    if (clip) list.steps.push_back({DrawList::Kind::PushClip, n, slot, 0, mask, {}});
+    if (clip)
+        list.steps.push_back({DrawList::Kind::PushClip, n, slot, 0, DrawList::kNoReplay, mask, {}});
     const auto kidsBegin = static_cast<std::uint32_t>(list.kids.size());
     list.kids.insert(list.kids.end(), t->children().begin(), t->children().end());
     const auto kidsEnd = static_cast<std::uint32_t>(list.kids.size());
     list.nodes.push_back({t, parent, slot, kidsBegin, kidsEnd, indexInKids, count, clip});
     for (std::uint32_t k = kidsBegin; k < kidsEnd; ++k)
         BuildNode(list, list.kids[k], n, k - kidsBegin, slot);
-    if (clip) list.steps.push_back({DrawList::Kind::PopClip, n, slot, 0, nullptr, {}});
+    if (clip)
+        list.steps.push_back(
+            {DrawList::Kind::PopClip, n, slot, 0, DrawList::kNoReplay, nullptr, {}});
 }
 
 void Build(DrawList& list, Transform* root) {
     list.steps.clear();
+    list.replays.clear();
     list.nodes.clear();
     list.kids.clear();
     list.nodes.push_back({nullptr, 0, 0, 0, 0, 0, 0, false});
@@ -205,6 +222,90 @@ void FinishByTree(DrawList& list, const DrawList::Step& step, RenderContext& ctx
     }
 }
 
+// Passes everything to the frame's driver and keeps the one triangle list an Image draws.
+class Capture final : public Renderer {
+  public:
+    Capture(Renderer& to, std::vector<Vertex>& vertices) : to_(to), vertices_(vertices) {}
+    bool isHeadless() const override { return to_.isHeadless(); }
+    void BeginFrame(int width, int height, Color clear) override {
+        ++others;
+        to_.BeginFrame(width, height, clear);
+    }
+    void DrawTriangles(const Sprite* sprite, const std::vector<Vertex>& vertices) override {
+        if (++triangles == 1) {
+            this->sprite = sprite;
+            vertices_.assign(vertices.begin(), vertices.end());
+        }
+        to_.DrawTriangles(sprite, vertices);
+    }
+    void DrawGlyph(const GlyphDraw& glyph) override {
+        ++others;
+        to_.DrawGlyph(glyph);
+    }
+    void DrawText(const TextDraw& text) override {
+        ++others;
+        to_.DrawText(text);
+    }
+    void PushClip(const Rect& screen) override {
+        ++others;
+        to_.PushClip(screen);
+    }
+    void PopClip() override {
+        ++others;
+        to_.PopClip();
+    }
+    void EndFrame() override {
+        ++others;
+        to_.EndFrame();
+    }
+    int triangles = 0;
+    int others = 0;
+    const Sprite* sprite = nullptr;
+
+  private:
+    Renderer& to_;
+    std::vector<Vertex>& vertices_;
+};
+
+bool Unchanged(const DrawList::Replay& rp, const Image& img, float alpha,
+               const RenderContext& ctx) {
+    return rp.valid && rp.worldEpoch == Transform::WorldEpoch() &&
+           rp.sizeEpoch == RectTransform::SizeEpoch() && rp.alpha == alpha &&
+           rp.mapping == ctx.mapping() && rp.pixelsPerUnit == ctx.pixelsPerUnit() &&
+           rp.color == img.color() && rp.sprite == img.spritePointer() &&
+           rp.fillAmount == img.fillAmount() && rp.type == static_cast<int>(img.type) &&
+           rp.fillMethod == static_cast<int>(img.fillMethod) && rp.fillOrigin == img.fillOrigin &&
+           rp.fillClockwise == img.fillClockwise && rp.preserveAspect == img.preserveAspect;
+}
+
+// Draws a plain Image from its replay when nothing it reads changed, else draws it and keeps
+// what it drew.
+void DrawImage(DrawList::Replay& rp, Image& img, float alpha, RenderContext& ctx, Renderer& r) {
+    if (Unchanged(rp, img, alpha, ctx)) {
+        if (rp.drawn) r.DrawTriangles(rp.drawSprite, rp.vertices);
+        return;
+    }
+    Capture capture(r, rp.vertices);
+    RenderContext recording(capture, ctx.mapping(), ctx.pixelsPerUnit());
+    img.Render(recording, alpha);
+    rp.valid = capture.others == 0 && capture.triangles <= 1;
+    rp.drawn = capture.triangles == 1;
+    rp.drawSprite = capture.sprite;
+    rp.worldEpoch = Transform::WorldEpoch();
+    rp.sizeEpoch = RectTransform::SizeEpoch();
+    rp.mapping = ctx.mapping();
+    rp.pixelsPerUnit = ctx.pixelsPerUnit();
+    rp.alpha = alpha;
+    rp.color = img.color();
+    rp.sprite = img.spritePointer();
+    rp.fillAmount = img.fillAmount();
+    rp.type = static_cast<int>(img.type);
+    rp.fillMethod = static_cast<int>(img.fillMethod);
+    rp.fillOrigin = img.fillOrigin;
+    rp.fillClockwise = img.fillClockwise;
+    rp.preserveAspect = img.preserveAspect;
+}
+
 constexpr std::size_t kPrefetchAhead = 16;
 
 void PrefetchObject(const void* p, std::size_t bytes) {
@@ -220,9 +321,17 @@ void PrefetchObject(const void* p, std::size_t bytes) {
     }
 }
 
-void Prefetch(const DrawList::Step& step) {
+void Prefetch(const DrawList& list, const DrawList::Step& step) {
     if (step.kind != DrawList::Kind::Draw) return;
     PrefetchObject(step.item, sizeof(Image));
+    if (step.replay != DrawList::kNoReplay) {
+        const DrawList::Replay& rp = list.replays[step.replay];
+        PrefetchObject(&rp, sizeof(rp));
+        if (rp.valid) {
+            PrefetchObject(rp.vertices.data(), rp.vertices.size() * sizeof(Vertex));
+            return;
+        }
+    }
     PrefetchObject(step.reads[0], sizeof(GameObject));
     PrefetchObject(step.reads[1], sizeof(Transform));
     PrefetchObject(step.reads[2], sizeof(RectTransform));
@@ -243,7 +352,7 @@ void Presentation::DrawCanvas(Canvas& canvas, RenderContext& ctx, Renderer& r) {
     float* alphas = list.alphas.data();
     const std::size_t count = list.steps.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead < count) Prefetch(list.steps[i + kPrefetchAhead]);
+        if (i + kPrefetchAhead < count) Prefetch(list, list.steps[i + kPrefetchAhead]);
         const DrawList::Step& step = list.steps[i];
         switch (step.kind) {
             case DrawList::Kind::Begin:
@@ -257,7 +366,12 @@ void Presentation::DrawCanvas(Canvas& canvas, RenderContext& ctx, Renderer& r) {
             case DrawList::Kind::Draw: {
                 const float alpha = alphas[step.slot];
                 if (alpha <= 0.0f) break;
-                static_cast<Graphic*>(step.item)->Render(ctx, alpha);
+                auto* g = static_cast<Graphic*>(step.item);
+                if (step.replay != DrawList::kNoReplay) {
+                    DrawImage(list.replays[step.replay], *static_cast<Image*>(g), alpha, ctx, r);
+                } else {
+                    g->Render(ctx, alpha);
+                }
                 if (Runtime::structureVersion != version) {
                     list.valid = false;
                     const DrawList::Step at = step;

@@ -23,6 +23,8 @@ class RectTransform : public Component {
     ~RectTransform() override { InvalidateSizes(); }
     // Sizes are cached until any rectangle, parent link or RectTransform of the scene changes.
     static void InvalidateSizes() { ++sizeEpoch_; }
+    // Engine-internal: moves whenever any rectangle's size or pivot may have changed.
+    static std::uint64_t SizeEpoch() { return sizeEpoch_; }
 
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }

@@ -13,6 +13,7 @@ struct ScreenMapping {
     Vector3 center;
     float unitsPerPixel = 1;
     Vector2 half;
+    friend bool operator==(const ScreenMapping&, const ScreenMapping&) = default;
     Vector2 operator()(const Vector3& p) const {
         if (identity) return {p.x, p.y};
         return {(p.x - center.x) / unitsPerPixel + half.x,
@@ -26,6 +27,7 @@ class RenderContext {
         : renderer_(renderer), toScreen_(toScreen), pixelsPerUnit_(pixelsPerWorldUnit) {}
     Renderer& renderer() { return renderer_; }
     Vector2 ToScreen(const Vector3& world) const { return toScreen_(world); }
+    const ScreenMapping& mapping() const { return toScreen_; }
     // Screen pixels per world unit at the drawing plane (for picking glyph pixel sizes).
     float pixelsPerUnit() const { return pixelsPerUnit_; }
 

@@ -53,6 +53,7 @@ const Transform::Affine& Transform::ComputeWorld() const {
 
 void Transform::InvalidateWorld() {
     if (!worldValid_) return;
+    ++worldEpoch_;
     worldValid_ = false;
     for (Transform* c : children_) c->InvalidateWorld();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Transform: position, rotation (Euler degrees) and scale, local and world, and the hierarchy:
 // parent and children in sibling order.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,9 @@ class Transform : public Component {
     // engine's setters call it; so do labels whose preferred size changed.
     void MarkLayoutDirty();
 
+    // Engine-internal: moves whenever a world position, rotation or scale that was read changes.
+    static std::uint64_t WorldEpoch() { return worldEpoch_; }
+
   private:
     friend class Runtime;
     friend class GameObject;
@@ -98,6 +102,8 @@ class Transform : public Component {
         MarkLayoutParentsDirty(this);
     }
     static void MarkLayoutParentsDirty(Transform* t);
+
+    static inline std::uint64_t worldEpoch_ = 0;
 
     Vector3 localPosition_;
     Vector3 localEuler_;

@@ -133,6 +133,100 @@ INSTANTIATE_TEST_SUITE_P(
                    [](DrawWalk&, Tree& t) { t.b->AddComponent<CanvasGroup>()->alpha = 0; },
                    {"a", "c"}}));
 
+// A plain image is drawn again from what it drew last while nothing it reads changed; each
+// change below must reach the next frame as a fresh draw would show it.
+struct RedrawCase {
+    const char* name;
+    std::function<void(DrawWalk&, GameObject* panel, Image* image)> change;
+};
+
+std::ostream& operator<<(std::ostream& os, const RedrawCase& c) {
+    return os << c.name;
+}
+
+class ImageRedraw : public ::testing::TestWithParam<RedrawCase>, public DrawWalk {
+  protected:
+    struct Drawn {
+        std::string sprite;
+        Rect bounds;
+        Color color;
+        bool operator==(const Drawn& o) const {
+            return sprite == o.sprite && bounds.x == o.bounds.x && bounds.y == o.bounds.y &&
+                   bounds.width == o.bounds.width && bounds.height == o.bounds.height &&
+                   color == o.color;
+        }
+    };
+    std::vector<Drawn> Frame() {
+        Presentation::RenderFrame(*recorder);
+        std::vector<Drawn> out;
+        for (const auto& r : recorder->records()) out.push_back({r.sprite, r.bounds, r.color});
+        return out;
+    }
+};
+
+TEST_P(ImageRedraw, NextFrameShowsTheChange) {
+    GameObject* panel = Element("Panel", {0, 0}, {200, 200}, nullptr, false);
+    panel->AddComponent<CanvasGroup>();
+    GameObject* go = Element("Image", {10, 20}, {40, 30}, panel->transform());
+    auto* image = go->GetComponent<Image>();
+    image->SetSprite(AssetCatalogue::MakeShape("plain", Color::White(), 40, 30));
+    const auto before = Frame();
+    ASSERT_EQ(Frame(), before);
+    GetParam().change(*this, panel, image);
+    const auto after = Frame();
+    EXPECT_NE(after, before);
+    // A structure change makes every draw afresh.
+    Object::Destroy(GameObject::Create("bump"));
+    EXPECT_EQ(Frame(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageRedraw,
+    ::testing::Values(
+        RedrawCase{"Colour", [](DrawWalk&, GameObject*, Image* i) { i->SetColor(Color::Red()); }},
+        RedrawCase{"Sprite",
+                   [](DrawWalk&, GameObject*, Image* i) {
+                       i->SetSprite(AssetCatalogue::MakeShape("other", Color::White(), 40, 30));
+                   }},
+        RedrawCase{"FillAmount",
+                   [](DrawWalk&, GameObject*, Image* i) {
+                       i->type = Image::Type::Filled;
+                       i->SetFillAmount(0.5f);
+                   }},
+        RedrawCase{"FillSettingOnly",
+                   [](DrawWalk& w, GameObject*, Image* i) {
+                       i->type = Image::Type::Filled;
+                       i->SetFillAmount(0.5f);
+                       w.Drawn();
+                       i->fillOrigin = 1;
+                   }},
+        RedrawCase{"PreserveAspect",
+                   [](DrawWalk&, GameObject*, Image* i) {
+                       i->SetSprite(AssetCatalogue::MakeShape("square", Color::White(), 10, 10));
+                       i->preserveAspect = true;
+                   }},
+        RedrawCase{"ParentMoved",
+                   [](DrawWalk&, GameObject* p, Image*) {
+                       p->transform()->SetLocalPosition({30, 0, 0});
+                   }},
+        RedrawCase{"ParentScaled",
+                   [](DrawWalk&, GameObject* p, Image*) {
+                       p->transform()->SetLocalScale({2, 2, 1});
+                   }},
+        RedrawCase{"OwnSize",
+                   [](DrawWalk&, GameObject*, Image* i) {
+                       i->rectTransform()->SetSizeDelta({80, 30});
+                   }},
+        RedrawCase{"OwnPivot",
+                   [](DrawWalk&, GameObject*, Image* i) {
+                       i->rectTransform()->SetPivot({0, 0});
+                   }},
+        RedrawCase{"GroupAlpha", [](DrawWalk&, GameObject* p,
+                                    Image*) { p->GetComponent<CanvasGroup>()->alpha = 0.5f; }},
+        RedrawCase{"CameraMoved", [](DrawWalk& w, GameObject*, Image*) {
+                       w.camera->transform()->SetPosition({1, 0, -10});
+                   }}));
+
 TEST_F(DrawWalkFrames, GroupAlphaChangesReachTheNextFrameWithoutAStructureChange) {
     GameObject* panel = Item("panel");
     auto* group = panel->AddComponent<CanvasGroup>();
