@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+// GCC 12's optimiser reads the vectors inside the nested designated initialisers of this table as
+// uninitialised; they are not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace forest {
 namespace {
 
