@@ -77,7 +77,8 @@ class RpcLog {
                 if (id == "list_all") {
                     auto body = nlohmann::json::parse(payload, nullptr, false);
                     if (body.is_object() && body.contains("collection")) {
-                        name += ":" + body["collection"].get<std::string>();
+                        name += ':';
+                        name += body["collection"].get<std::string>();
                     }
                 }
                 std::lock_guard lock(state->mutex);

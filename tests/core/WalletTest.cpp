@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -310,22 +312,28 @@ TEST(WalletOfflineFees, SettledWithTheServer) {
         w.Connect();
         std::vector<std::string> payloads;
         std::mutex mutex;
-        w.server.RegisterRpc("DecCoinAll", [&](const std::string&, const std::string& payload) {
-            {
-                std::lock_guard lock(mutex);
-                payloads.push_back(payload);
-            }
-            if (c.addedDuringCall) {
-                engine::Prefs::SetInt("OfflineM",
-                                      engine::Prefs::GetInt("OfflineM", 0) + c.addedDuringCall);
-            }
-            return testkit::RpcReply::Ok(c.reply);
-        });
+        // The reply waits until the second call has been made, so the first is still out then.
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        w.server.RegisterRpc(
+            "DecCoinAll", [&, released](const std::string&, const std::string& payload) {
+                {
+                    std::lock_guard lock(mutex);
+                    payloads.push_back(payload);
+                }
+                released.wait_for(std::chrono::seconds(5));
+                if (c.addedDuringCall) {
+                    engine::Prefs::SetInt("OfflineM",
+                                          engine::Prefs::GetInt("OfflineM", 0) + c.addedDuringCall);
+                }
+                return testkit::RpcReply::Ok(c.reply);
+            });
         auto* wallet = engine::GameObject::Create("wallet")->AddComponent<CurancyManager>();
         w.h.RunFrames(1);
         engine::Prefs::SetInt("OfflineM", 3);
         wallet->SetCurancy(1000, 0);         // starts the settlement
         auto second = wallet->DecCoinAll();  // joins the running one
+        release.set_value();
         w.Await(second);
         EXPECT_EQ(wallet->coin, c.coinAfter);
         EXPECT_EQ(engine::Prefs::GetInt("OfflineM", -1), c.owedAfter);
