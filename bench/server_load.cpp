@@ -45,6 +45,13 @@ long ResidentKb() {
     return -1;
 }
 
+double LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    double one = -1;
+    in >> one;
+    return one;
+}
+
 // User and system CPU time of the whole process so far, in seconds.
 std::pair<double, double> CpuSeconds() {
     rusage u{};
@@ -265,6 +272,7 @@ int main(int argc, char** argv) {
 
     const auto period = std::chrono::milliseconds(1000 / rate);
     const auto cpuStart = CpuSeconds();
+    const double loadStart = LoadAverage();
     const auto end = Clock::now() + std::chrono::seconds(seconds);
     for (int i = 0; i < clients; ++i) all[i]->StartSending(matchIds[i / 2], period, end);
     std::this_thread::sleep_until(end);
@@ -297,6 +305,9 @@ int main(int argc, char** argv) {
     };
     std::printf("stand-in server load: %d clients in relayed pairs, %d msg/s each, %d s\n", clients,
                 rate, seconds);
+    // The figures depend on what else the machine runs: its load is printed beside them.
+    std::printf("  machine load average at the start %.1f, at the end %.1f, on %u cores\n",
+                loadStart, LoadAverage(), std::thread::hardware_concurrency());
     std::printf("  latency p50 %.2f ms, p99 %.2f ms   (target p99 < 50 ms at 5000 clients)\n",
                 pct(0.50), pct(0.99));
     std::printf("  delivered %ld of %ld sent, %ld write failures   (target: all)\n",

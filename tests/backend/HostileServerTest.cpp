@@ -58,7 +58,9 @@ class HostileSocketServer : public ::testing::Test {
     void SetUp() override {
         SocketOptions options;
         options.keepAliveInterval = std::chrono::milliseconds(0);
-        options.replyTimeout = std::chrono::milliseconds(5000);
+        // Far past what any wait here allows: refusing a 4 MB frame takes seconds under the
+        // sanitizers on a busy machine, and a request must fail by the close, not time out first.
+        options.replyTimeout = std::chrono::seconds(60);
         socket = client.NewSocket(options);
         socket->Closed.Add([this] { ++closed; });
         Await(socket->ConnectAsync(Session::Restore(SampleToken()), true, 5, "en"));

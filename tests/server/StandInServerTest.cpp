@@ -102,7 +102,9 @@ TEST_F(StandInServerTest, AuthenticateAnswersLikeTheServer) {
     std::string firstUid;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::int64_t before = server.NowUnix();
         const auto res = Auth(c.id, c.query, c.key, c.kind);
+        const std::int64_t after = server.NowUnix();
         ASSERT_EQ(res.status, c.status) << res.body;
         const json body = res.Json();
         if (c.code != 0) {
@@ -118,7 +120,9 @@ TEST_F(StandInServerTest, AuthenticateAnswersLikeTheServer) {
             EXPECT_FALSE(body.contains("created"));
             EXPECT_EQ(claims.at("uid"), firstUid);
         }
-        EXPECT_EQ(claims.at("exp").get<std::int64_t>(), server.NowUnix() + 60);
+        // Issued in some second between the two readings: a second may turn during the call.
+        EXPECT_GE(claims.at("exp").get<std::int64_t>(), before + 60);
+        EXPECT_LE(claims.at("exp").get<std::int64_t>(), after + 60);
         EXPECT_GT(Claims(body.at("refresh_token")).at("exp").get<std::int64_t>(),
                   claims.at("exp").get<std::int64_t>());
     }
