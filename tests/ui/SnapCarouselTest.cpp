@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/EngineTestSupport.h"
@@ -188,7 +189,11 @@ struct Strip {
 
 std::vector<std::string> Names(int n) {
     std::vector<std::string> out;
-    for (int i = 0; i < n; ++i) out.push_back("c" + std::to_string(i));
+    for (int i = 0; i < n; ++i) {
+        std::string name = "c";  // appended, not concatenated: GCC's restrict check trips on that
+        name += std::to_string(i);
+        out.push_back(std::move(name));
+    }
     return out;
 }
 

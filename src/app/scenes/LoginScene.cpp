@@ -350,6 +350,7 @@ LoginSceneObjects BuildLoginScene() {
 
     scenes::BuildMatchPanels(*hub, root);
 
+    RaisePanels(o.panels);
     engine::Presentation::LayoutPass();
     return o;
 }

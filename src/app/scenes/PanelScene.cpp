@@ -73,10 +73,14 @@ MenuManagerUI* PagedPanel(engine::Transform* root) {
 }
 
 LoadingMenu* Connecting(engine::Transform* root) {
-    GameObject* go = UiObject("LoadingMenu", root, {0, 0}, {420, 200});
+    // A veil over the whole screen: while shown nothing beneath takes taps.
+    GameObject* go = Cover(root, "LoadingMenu", "boot/veil");
     auto* loading = go->AddComponent<LoadingMenu>();
     loading->canvasGroup = HiddenGroup(go);
     GameObject* connecting = UiObject("connectingPanel", go->transform(), {0, 0}, {420, 200});
+    auto* frame = connecting->AddComponent<engine::Image>();
+    frame->SetSpriteAddress("ui/panel-loading");
+    frame->type = engine::Image::Type::Sliced;
     Label(connecting->transform(), "Text", Say("در حال اتصال...", "Connecting..."), {0, -50},
           {400, 40}, 24);
     GameObject* icon = UiObject("loadingIcon", connecting->transform(), {0, 30}, {56, 56});
@@ -186,6 +190,12 @@ PanelSceneObjects BuildPanels(engine::Transform* root, MenuManager* menu) {
         Strip<ScrollSanpVip>(menu->vipShop.Get(), "Vip", &VipPack::vipName),
     };
     return o;
+}
+
+void RaisePanels(const PanelSceneObjects& panels) {
+    if (panels.loading) panels.loading->transform()->SetAsLastSibling();
+    if (panels.serverIp) panels.serverIp->transform()->SetAsLastSibling();
+    if (panels.serverIpButton) panels.serverIpButton->transform()->SetAsLastSibling();
 }
 
 }  // namespace forest

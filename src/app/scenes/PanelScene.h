@@ -34,5 +34,7 @@ struct PanelSceneObjects {
 
 // Builds under `root`; the shop panels are the menu hub's.
 PanelSceneObjects BuildPanels(engine::Transform* root, MenuManager* menu);
+// Puts the stack's panels (and the developer button) above whatever was built after them.
+void RaisePanels(const PanelSceneObjects& panels);
 
 }  // namespace forest
