@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "testkit/server/GameMaster.h"
+#include "testkit/server/ItemHandlers.h"
 #include "testkit/server/StandInServer.h"
 
 int main(int argc, char** argv) {
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
         // Plays the online matches: bots, turns and results on a real clock.
         testkit::GameMaster master(server);
         master.RunRealTimer();
+        testkit::ItemHandlers items(server);  // buying and equipping dice, pets and suits
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
                            server.Port(), options.dataDir);
         int sig = 0;

@@ -1,0 +1,64 @@
+#pragma once
+// What the item shops need of the floors beside and above them, reached through slots the app's
+// scene wiring fills: the rewarded video, the VIP pack pop-up, the table-unlock panel, the
+// loadout, and the server calls. An empty slot skips its call (logged where it matters).
+// Main thread only.
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Task.h"
+
+namespace forest {
+
+struct Dice;
+class Item;
+class PetItem;
+class SuitItem;
+
+// The equipped cards as the player's loadout keeps them.
+class ItemLoadout {
+  public:
+    virtual void SetTextureDice(Item& card) = 0;
+    virtual void DefaultDice() = 0;
+    virtual void SumTextDice(int count) = 0;
+    virtual void SetTexturePet(PetItem& card) = 0;
+    virtual void DefaultPet() = 0;
+    virtual void SumTextPet(int count) = 0;
+    virtual void SetSuit(SuitItem& card) = 0;
+    // Asks the server for the default suit.
+    virtual void DefaultSuit() = 0;
+    virtual void SumTextSuit(int count) = 0;
+    // The worn suit's picture name; empty while the loadout has none.
+    virtual std::string SuitPicture() const = 0;
+
+  protected:
+    ~ItemLoadout() = default;
+};
+
+struct ItemPorts {
+    // A rewarded video for an ad slot.
+    std::function<void(int slot)> showAd;
+    // The pop-up of the VIP pack that contains an item.
+    std::function<void(engine::GameObject* popUp)> showVipPopUp;
+    // The two-player unlock panel learns the table dice and its item name.
+    std::function<void(const Dice& record, const std::string& itemName)> tableRewardSetValue;
+    std::function<ItemLoadout*()> loadout;
+    // The face-skin card of that name leaves the equipped state (a suit change took it off).
+    std::function<void(const std::string& skin)> skinOnEquipCue;
+    // The account's avatar address becomes the worn suit. Unset: the session's account call,
+    // skipped when the address already names it.
+    std::function<void(const std::string& suit)> updateAvatar;
+    // One RPC, the reply parsed; throws on a failed call or an unparsable reply. Unset: the
+    // session's client, re-authenticating first when the session has lapsed.
+    std::function<engine::Task<nlohmann::json>(std::string id, std::string payload)> rpc;
+
+    static ItemPorts& Current();
+    engine::Task<nlohmann::json> Call(std::string id, std::string payload);
+    ItemLoadout* Loadout() const { return loadout ? loadout() : nullptr; }
+    void UpdateAvatar(const std::string& suit);
+};
+
+}  // namespace forest
