@@ -68,6 +68,10 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     engine::Task<bool> SendMatchStateMessage(std::int64_t opCode, const T& record) {
         return SendBody(socket_, CurrentMatchId(), opCode, T::ToJson(record));
     }
+    // A body already in its wire text (the board's move record); the same operation.
+    engine::Task<bool> SendMatchStateText(std::int64_t opCode, std::string body) {
+        return SendBody(socket_, CurrentMatchId(), opCode, std::move(body));
+    }
     // The in-match chat's send (ops 20 to 23); the same operation.
     template <class T>
     engine::Task<bool> SendMatchStateEmoji(std::int64_t opCode, const T& record) {

@@ -119,14 +119,15 @@ class RecordingPorts : public MatchPorts {
     void SetStartGame() override { Note("SetStartGame()"); }
 };
 
-// Sends complete at once and are logged as "send(<op>)"; joins and leaves answer from the
-// queued outcomes (an empty text: success; otherwise that error message).
+// Sends complete at once, are logged as "send(<op>)" and keep their text; joins and leaves answer
+// from the queued outcomes (an empty text: success; otherwise that error message).
 class ScriptedSocket : public MatchStateSocket {
   public:
     engine::Task<void> SendMatchStateAsync(std::string matchId, std::int64_t opCode,
-                                           std::string) override {
+                                           std::string body) override {
         Note("send(" + std::to_string(opCode) + ")");
         sentTo.push_back(std::move(matchId));
+        bodies.push_back(std::move(body));
         if (failSends) throw std::runtime_error("socket is closed");
         return engine::CompletedTask();
     }
@@ -148,6 +149,7 @@ class ScriptedSocket : public MatchStateSocket {
 
     std::deque<std::string> joins, leaves;
     std::vector<std::string> sentTo;
+    std::vector<std::string> bodies;  // the sent texts, in order
     bool failSends = false;
     engine::Event<const backend::MatchState&> received;
 
