@@ -19,45 +19,52 @@ engine::Task<void> Report(engine::Task<bool> send, SendDone done) {
     if (done) done(sent);
 }
 
-NakamaManager* LiveHub(std::int64_t opCode) {
+// `send` makes the hub's send; with no live hub nothing goes out and `done` hears false.
+template <class MakeSend>
+void SendReported(std::int64_t opCode, MakeSend send, SendDone done) {
     auto* hub = NakamaManager::Inst.TryGet();
-    if (!hub) engine::log().error("Error while sending match state: no match hub (op {})", opCode);
-    return hub;
+    if (!hub) {
+        engine::log().error("Error while sending match state: no match hub (op {})", opCode);
+        if (done) done(false);
+        return;
+    }
+    engine::Forget(Report(send(*hub), std::move(done)));
 }
 
 }  // namespace
 
 void MatchOutbox::SendMove(const MoveRecord& record, SendDone done) {
-    auto* hub = LiveHub(MatchOpCode::Move);
-    if (!hub) {
-        if (done) done(false);
-        return;
-    }
-    engine::Forget(Report(hub->SendMatchStateText(MatchOpCode::Move, MoveRecordJson(record)),
-                          std::move(done)));
+    SendReported(
+        MatchOpCode::Move,
+        [&record](NakamaManager& hub) {
+            return hub.SendMatchStateText(MatchOpCode::Move, MoveRecordJson(record));
+        },
+        std::move(done));
 }
 
 void MatchOutbox::SendGuess(int picture, SendDone done) {
-    auto* hub = LiveHub(MatchOpCode::Guess);
-    if (!hub) {
-        if (done) done(false);
-        return;
-    }
-    engine::Forget(
-        Report(hub->SendMatchStateMessage(MatchOpCode::Guess, MatchMessageGuess{picture}),
-               std::move(done)));
+    SendReported(
+        MatchOpCode::Guess,
+        [picture](NakamaManager& hub) {
+            return hub.SendMatchStateMessage(MatchOpCode::Guess, MatchMessageGuess{picture});
+        },
+        std::move(done));
 }
 
 void MatchOutbox::RequestResync() {
-    if (auto* hub = LiveHub(MatchOpCode::Resync)) {
-        engine::Forget(hub->SendMatchStateMessage(MatchOpCode::Resync, MatchMessageEmpty{}));
-    }
+    SendReported(MatchOpCode::Resync,
+                 [](NakamaManager& hub) {
+                     return hub.SendMatchStateMessage(MatchOpCode::Resync, MatchMessageEmpty{});
+                 },
+                 {});
 }
 
 void MatchOutbox::RequestRank() {
-    if (auto* hub = LiveHub(MatchOpCode::Rank)) {
-        engine::Forget(hub->SendMatchStateMessage(MatchOpCode::Rank, MatchMessageEmpty{}));
-    }
+    SendReported(MatchOpCode::Rank,
+                 [](NakamaManager& hub) {
+                     return hub.SendMatchStateMessage(MatchOpCode::Rank, MatchMessageEmpty{});
+                 },
+                 {});
 }
 
 }  // namespace forest
