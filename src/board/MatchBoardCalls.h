@@ -2,19 +2,15 @@
 // The board and in-match view as the match hub calls them: the own turn controller `move`, the
 // other seats' `ClientMove`, the key handler `Key`, the deck `CardManager`, the panel and pawn
 // calls of `Profile` and `PlayerFace`, the score board `RankInGameManager` and the in-match menu
-// `GameMenuFunction`, and the shared match fields the hub writes. These stand-ins record each call
-// (object name, call, arguments) in one ordered log and do nothing else; the board's own
-// components take their place. They live in their own namespace so they never meet the board's
-// real classes of the same names.
+// `GameMenuFunction`. These stand-ins record each call (object name, call, arguments) in one
+// ordered log and do nothing else; the board's own components take their place. They live in their
+// own namespace so they never meet the board's real classes of the same names.
 //
 // The board floor cannot see the match records, so a call that takes a record gets it as its
 // JSON text. Main thread only.
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "board/BoardState.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -42,56 +38,6 @@ class Recorder : public engine::Behaviour {
   protected:
     void Record(const char* type, const std::string& call) const {
         CallLog().push_back(std::string(type) + "(" + gameObject()->name() + ")." + call);
-    }
-};
-
-// One write of the shared match fields: every member present replaces that field.
-struct SetMatchFields {
-    std::optional<std::vector<std::string>> Pos;
-    std::optional<std::vector<int>> box;
-    std::optional<std::vector<int>> image;
-    std::optional<std::vector<int>> items;
-    std::optional<int> currentImageNumber;
-    std::optional<std::string> turn;
-    std::optional<int> dice1;
-    std::optional<int> dice2;
-    std::optional<std::string> BotUserHandle;
-    std::optional<int> allTurnNumber;
-    std::optional<int> itemNumber;
-};
-
-// The shared match fields (`GameManager`): read-only view, one apply path.
-class MatchFields {
-  public:
-    static const MatchState& View() { return State(); }
-    static void Apply(const SetMatchFields& c) {
-        MatchState& s = State();
-        std::string names;
-        auto take = [&names](auto& field, const auto& value, const char* name) {
-            if (!value) return;
-            field = *value;
-            names += names.empty() ? name : std::string(",") + name;
-        };
-        take(s.Pos, c.Pos, "Pos");
-        take(s.box, c.box, "box");
-        take(s.image, c.image, "image");
-        take(s.items, c.items, "items");
-        take(s.currentImageNumber, c.currentImageNumber, "currentImageNumber");
-        take(s.turn, c.turn, "turn");
-        take(s.dice1, c.dice1, "dice1");
-        take(s.dice2, c.dice2, "dice2");
-        take(s.BotUserHandle, c.BotUserHandle, "BotUserHandle");
-        take(s.allTurnNumber, c.allTurnNumber, "allTurnNumber");
-        take(s.itemNumber, c.itemNumber, "itemNumber");
-        CallLog().push_back("GameManager.Apply(" + names + ")");
-    }
-    // A fresh state (a new scene, a test).
-    static void Reset(MatchState state = {}) { State() = std::move(state); }
-
-  private:
-    static MatchState& State() {
-        static MatchState state;
-        return state;
     }
 };
 

@@ -33,6 +33,7 @@
 #include "engine/Text.h"
 #include "match/EndGameHandler.h"
 #include "match/MatchCoreLink.h"
+#include "match/MatchFieldsPatch.h"
 #include "match/MatchPorts.h"
 #include "match/MatchStateSocket.h"
 
@@ -66,6 +67,10 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     template <class T>
     engine::Task<bool> SendMatchStateMessage(std::int64_t opCode, const T& record) {
         return SendBody(socket_, CurrentMatchId(), opCode, T::ToJson(record));
+    }
+    // A body already in its wire text (the board's move record); the same operation.
+    engine::Task<bool> SendMatchStateText(std::int64_t opCode, std::string body) {
+        return SendBody(socket_, CurrentMatchId(), opCode, std::move(body));
     }
     // The in-match chat's send (ops 20 to 23); the same operation.
     template <class T>
@@ -167,6 +172,8 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     engine::Ref<boardcalls::CardManager> cardOnline;
     engine::Ref<boardcalls::RankInGameManager> rankInGame;
     int onlineTileCount = 0;  // tiles of the online board (`onlinePath`)
+    // Hears the names of the fields after each write of the shared match fields (a log).
+    std::function<void(const std::string& fields)> matchFieldsApplied;
 
     // Result panels and match screens.
     engine::Ref<EndGameHandler> wining1, wining2, wining3, winingEvent, loser;
@@ -238,6 +245,10 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     boardcalls::ClientMove& ClientOf(const std::string& name) const;
     boardcalls::move& Move() const;
     void Send(std::int64_t opCode);
+    // The shared match fields of the scene's GameManager (empty when it has none), and their one
+    // write path: the patch onto them as a SetMatchFields command.
+    const MatchState& Fields() const;
+    void ApplyFields(const MatchFieldsPatch& patch);
     void BuildSeatTables(const std::vector<std::string>& seats, bool showPawns);
     void DressSeats(const std::array<const std::optional<std::string>*, 6>& skins);
     void KickLabels(engine::GameObject& pawn);

@@ -3,9 +3,11 @@
 // what the handler did before stays done. Nothing is sent back for a bad state.
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <set>
 #include <stdexcept>
 
+#include "board/GameManager.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Prefs.h"
@@ -33,9 +35,6 @@ constexpr const char* kKickedLabel = "اخراج از بازی";
 constexpr const char* kLeftLabel = "از بازی رفته";
 constexpr const char* kFoundLabel = "حریف پیدا شد !";
 constexpr int kKeyTile = 46;
-
-using boardcalls::MatchFields;
-
 
 template <class R>
 std::string Json(const R& record) {
@@ -85,6 +84,24 @@ boardcalls::move& NakamaManager::Move() const {
 
 void NakamaManager::Send(std::int64_t opCode) {
     engine::Forget(SendMatchStateMessage(opCode, MatchMessageEmpty{}));
+}
+
+const MatchState& NakamaManager::Fields() const {
+    static const MatchState kNone;
+    const auto* game = GameManager::Instance();
+    return game ? game->match() : kNone;
+}
+
+void NakamaManager::ApplyFields(const MatchFieldsPatch& patch) {
+    auto* game = GameManager::Instance();
+    if (!game) {
+        engine::log().warn("match fields not written: the scene has no GameManager");
+        return;
+    }
+    auto next = std::make_shared<MatchState>(game->match());
+    const std::string names = patch.ApplyTo(*next);
+    game->Apply(SetMatchFields{std::move(next)});
+    if (matchFieldsApplied) matchFieldsApplied(names);
 }
 
 // ---- the dispatcher --------------------------------------------------------------------------
@@ -220,7 +237,7 @@ void NakamaManager::OnStart(const std::string& body) {
     if (record.Coin != 0 && core.SubCurancy) core.SubCurancy(record.Coin, "cityFee", table);
 
     _table = table;
-    boardcalls::SetMatchFields fields;
+    MatchFieldsPatch fields;
     fields.Pos = seats;
     fields.box = record.Box.value_or(std::vector<int>{});
     fields.image = record.Image.value_or(std::vector<int>{});
@@ -230,13 +247,13 @@ void NakamaManager::OnStart(const std::string& body) {
     fields.dice2 = record.Dice2;
     fields.BotUserHandle = record.BotUserHandle.value_or("");
     fields.allTurnNumber = record.allTurnNumber;
-    MatchFields::Apply(fields);
+    ApplyFields(fields);
 
     BuildSeatTables(seats, false);
     if (ports_->ItemEventActive()) {
-        boardcalls::SetMatchFields items;
+        MatchFieldsPatch items;
         items.items = record.Items.value_or(std::vector<int>{});
-        MatchFields::Apply(items);
+        ApplyFields(items);
     }
     DressSeats(
         {&record.Skin1, &record.Skin2, &record.Skin3, &record.Skin4, &record.Skin5, &record.Skin6});
@@ -320,9 +337,9 @@ void NakamaManager::DressSeats(const std::array<const std::optional<std::string>
 
 void NakamaManager::OnMove(const std::string& body) {
     const auto record = MatchMessageMoveBack::Parse(body);
-    boardcalls::SetMatchFields fields;
+    MatchFieldsPatch fields;
     fields.allTurnNumber = record.allTurnNumber;
-    MatchFields::Apply(fields);
+    ApplyFields(fields);
     if (!IsOwn(record.Turn)) {
         ClientOf(record.Turn.value_or("")).ClientMoveFun(Json(record));
         if (record.Position == kKeyTile) {
@@ -373,9 +390,9 @@ void NakamaManager::PassTurn(const std::string& sender, bool own, int turnPass, 
 
 void NakamaManager::StartTurn(const std::string& turn, int dice1, int dice2, bool botPlayer,
                               std::vector<int> memories) {
-    boardcalls::SetMatchFields fields;
+    MatchFieldsPatch fields;
     fields.turn = turn;
-    MatchFields::Apply(fields);
+    ApplyFields(fields);
     if (turn == Own()) {
         Move().CallBackDice(dice1, dice2);
         Move().ChangeYourTurn();
@@ -389,13 +406,13 @@ void NakamaManager::OnTurn(const std::string& body) {
     Move().OffUi();
     const auto record = MatchMessageTurn::Parse(body);
     // The server's turn counter is the one consistency test: a gap asks for the whole state.
-    if (record.allTurnNumber - MatchFields::View().allTurnNumber >= 2) {
+    if (record.allTurnNumber - Fields().allTurnNumber >= 2) {
         Send(MatchOpCode::Resync);
         return;
     }
-    boardcalls::SetMatchFields number;
+    MatchFieldsPatch number;
     number.allTurnNumber = record.allTurnNumber;
-    MatchFields::Apply(number);
+    ApplyFields(number);
     PassTurn(record.Sender.value_or(""), IsOwn(record.Sender), record.TurnPass, TurnKind::Turn);
     StartTurn(record.Turn.value_or(""), record.Dice1, record.Dice2, false, {});
 }
@@ -403,9 +420,9 @@ void NakamaManager::OnTurn(const std::string& body) {
 void NakamaManager::OnTurnWithBots(const std::string& body) {
     Move().OffUi();
     const auto record = MatchMessageTurnBot::Parse(body);
-    boardcalls::SetMatchFields number;
+    MatchFieldsPatch number;
     number.allTurnNumber = record.allTurnNumber;
-    MatchFields::Apply(number);
+    ApplyFields(number);
     PassTurn(record.Sender.value_or(""), IsOwn(record.Sender), record.TurnPass,
              TurnKind::TurnWithBots);
     StartTurn(record.Turn.value_or(""), record.Dice1, record.Dice2, IsOwn(record.BotUserHandle),
@@ -420,10 +437,10 @@ void NakamaManager::OnKicked(const std::string& body) {
 
 void NakamaManager::OnBotTurn(const std::string& body) {
     const auto record = MatchMessageTurnBot::Parse(body);
-    boardcalls::SetMatchFields fields;
+    MatchFieldsPatch fields;
     fields.turn = record.Turn.value_or("");
     fields.allTurnNumber = record.allTurnNumber;
-    MatchFields::Apply(fields);
+    ApplyFields(fields);
     if (IsOwn(record.BotUserHandle)) {
         StartCoroutine(Move().OtherClientRolling10(record.Dice1, record.Dice2, true,
                                                    record.Memories.value_or(std::vector<int>{}),
@@ -486,7 +503,7 @@ void NakamaManager::OnChat(std::int64_t opCode, const std::string& body) {
 }
 
 void NakamaManager::OnPlayerLeft(const std::string& body) {
-    const auto& seats = MatchFields::View().Pos;
+    const std::vector<std::string> seats = Fields().Pos;  // a removal may rewrite the fields
     for (std::size_t i = 0; i < seats.size(); ++i) {
         if (seats[i] == body) RemovePlayer(static_cast<int>(i));
     }

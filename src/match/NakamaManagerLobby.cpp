@@ -347,7 +347,7 @@ void NakamaManager::ResetNakama() {
     imInGame = false;
     loserMan = false;
     winnerMan = false;
-    boardcalls::SetMatchFields fields;
+    MatchFieldsPatch fields;
     fields.Pos = std::vector<std::string>{};
     fields.box = std::vector<int>{};
     fields.image = std::vector<int>{};
@@ -355,7 +355,7 @@ void NakamaManager::ResetNakama() {
     fields.turn = std::string();
     fields.dice1 = 0;
     fields.dice2 = 0;
-    boardcalls::MatchFields::Apply(fields);
+    ApplyFields(fields);
     Pos.clear();
     engine::Prefs::SetString(kMatchmakerMatchedKey, "");
     allPlayer.clear();

@@ -15,9 +15,6 @@ namespace {
 constexpr const char* kKickedLabel = "اخراج از بازی";
 constexpr const char* kLeftLabel = "از بازی رفته";
 
-using boardcalls::MatchFields;
-
-
 // Every present player of a restore record, in number order.
 template <class R>
 void PutPlayersBack(NakamaManager& hub, const R& record) {
@@ -35,26 +32,26 @@ void NakamaManager::OnBackToGame(const std::string& body) {
     const auto record = MatchMessageBackToGame::Parse(body);
     _table = record.Table.value_or("");
     const std::vector<std::string> seats = record.Pos.value_or(std::vector<std::string>{});
-    boardcalls::SetMatchFields deal;
+    MatchFieldsPatch deal;
     deal.Pos = seats;
     deal.box = record.Box.value_or(std::vector<int>{});
     deal.image = record.Image.value_or(std::vector<int>{});
     deal.currentImageNumber = record.CurrentImageNumber;
     deal.dice1 = record.Dice1;
     deal.dice2 = record.Dice2;
-    MatchFields::Apply(deal);
+    ApplyFields(deal);
 
     if (!imInGame) {
         BuildSeatTables(seats, true);
         if (ports_->ItemEventActive()) {
             const std::vector<int> items = record.Items.value_or(std::vector<int>{});
-            boardcalls::SetMatchFields fields;
+            MatchFieldsPatch fields;
             fields.items = items;
             fields.itemNumber = 0;
-            MatchFields::Apply(fields);
+            ApplyFields(fields);
             // At most itemEvent items, and only on tiles the board has.
-            const std::size_t count = std::min(
-                items.size(), static_cast<std::size_t>(std::max(0, MatchFields::View().itemEvent)));
+            const std::size_t count =
+                std::min(items.size(), static_cast<std::size_t>(std::max(0, Fields().itemEvent)));
             std::vector<int> placed;
             for (std::size_t k = 0; k < count; ++k) {
                 if (items[k] >= 1 && items[k] <= onlineTileCount) {
@@ -79,13 +76,13 @@ void NakamaManager::OnBackToGame(const std::string& body) {
         if (auto* deck = cardOnline.TryGet()) deck->ShowCardAgain();
         ports_->AcceptInvitationsAgain(engine::Prefs::GetString("lastParty"));
         matchPlayed_ = true;
-    } else if (MatchFields::View().allTurnNumber < record.allTurnNumber) {
+    } else if (Fields().allTurnNumber < record.allTurnNumber) {
         PutPlayersBack(*this, record);
     }
 
-    boardcalls::SetMatchFields number;
+    MatchFieldsPatch number;
     number.allTurnNumber = record.allTurnNumber;
-    MatchFields::Apply(number);
+    ApplyFields(number);
     imInGame = true;
     Move().SetMemoriesToBack(record.MemoriesMe.value_or(std::vector<int>{}));
     if (auto* key = keyOnline.TryGet()) key->ShowOutTree();
@@ -97,16 +94,15 @@ void NakamaManager::OnResync(const std::string& body) {
     const auto record = MatchMessageBackToGamePing::Parse(body);
     if (auto* sign = wifiStatus.TryGet()) sign->SetActive(false);
     engine::log().info("999 omaaaaaaaaaaaaaaaaaaaaaaaaaad");
-    boardcalls::SetMatchFields fields;
+    MatchFieldsPatch fields;
     fields.currentImageNumber = record.CurrentImageNumber;
     fields.dice1 = record.Dice1;
     fields.dice2 = record.Dice2;
-    MatchFields::Apply(fields);
-    if (record.allTurnNumber - MatchFields::View().allTurnNumber >= 2)
-        PutPlayersBack(*this, record);
-    boardcalls::SetMatchFields number;
+    ApplyFields(fields);
+    if (record.allTurnNumber - Fields().allTurnNumber >= 2) PutPlayersBack(*this, record);
+    MatchFieldsPatch number;
     number.allTurnNumber = record.allTurnNumber;
-    MatchFields::Apply(number);
+    ApplyFields(number);
     imInGame = true;
     if (auto* key = keyOnline.TryGet()) key->ShowOutTree();
     ResumeTurn(record.Turn, record.Dice1, record.Dice2, record.TurnTime, record.BotUserHandle,
@@ -117,9 +113,9 @@ void NakamaManager::ResumeTurn(const std::optional<std::string>& turn, int dice1
                                int turnTime, const std::optional<std::string>& botUserHandle,
                                std::vector<int> memoriesBot) {
     if (!turn) return;
-    boardcalls::SetMatchFields fields;
+    MatchFieldsPatch fields;
     fields.turn = *turn;
-    MatchFields::Apply(fields);
+    ApplyFields(fields);
     if (IsOwn(turn)) {
         if (dice1 != 0 || dice2 != 0) Move().CallBackDiceBackToGame(dice1, dice2, turnTime);
         return;

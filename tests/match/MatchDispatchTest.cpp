@@ -74,7 +74,7 @@ TEST_F(MatchDispatchTest, StartRunsItsStepsInOrderAndFillsTheSeatTables) {
     EXPECT_EQ(hub->playerTikInGame[1].TryGet(), nullptr);
     EXPECT_EQ(hub->allPlayerFace.size(), 2u);
 
-    const MatchState& m = boardcalls::MatchFields::View();
+    const MatchState& m = Fields();
     EXPECT_EQ(m.Pos, (std::vector<std::string>{"bob", "me", "cat"}));
     EXPECT_EQ(m.box, (std::vector<int>{2, 0}));
     EXPECT_EQ(m.image, (std::vector<int>{3, 1}));
@@ -134,7 +134,7 @@ TEST_F(MatchDispatchTest, StartEdgeCases) {
         hub->imInGame = c.alreadyInGame;
         hub->_table = c.table;
         hub->Pos.clear();
-        boardcalls::MatchFields::Reset();
+        ResetFields();
         Dispatch(MatchOpCode::Start, R"({"Table":")" + c.table + R"(","Coin":)" +
                                          std::to_string(c.coin) + R"(,"Pos":)" + c.pos +
                                          R"(,"Turn":"me"})");
@@ -182,21 +182,21 @@ TEST_F(MatchDispatchTest, TurnGapAppliesOneAheadAndBehindAndResyncsOnTwoOrMore) 
     StartMatch({"me", "bob"}, 10);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        boardcalls::SetMatchFields reset;
+        MatchFieldsPatch reset;
         reset.allTurnNumber = 10;
         reset.turn = "me";
-        boardcalls::MatchFields::Apply(reset);
+        SetFields(reset);
         Log().clear();
         Dispatch(MatchOpCode::Turn, R"({"Turn":"me","Dice1":2,"Dice2":3,"Sender":"bob",)"
                                     R"("TurnPass":2,"allTurnNumber":)" +
                                         std::to_string(10 + c.gap) + "}");
         if (c.applied) {
-            EXPECT_EQ(boardcalls::MatchFields::View().allTurnNumber, 10 + c.gap);
+            EXPECT_EQ(Fields().allTurnNumber, 10 + c.gap);
             EXPECT_EQ(Log().back(), "move(me).ChangeYourTurn()");
         } else {
             EXPECT_EQ(Log(), (Calls{"move(me).OffUi()", "send(999)"}));
-            EXPECT_EQ(boardcalls::MatchFields::View().allTurnNumber, 10);
-            EXPECT_EQ(boardcalls::MatchFields::View().turn, "me");
+            EXPECT_EQ(Fields().allTurnNumber, 10);
+            EXPECT_EQ(Fields().turn, "me");
         }
     }
 }
@@ -289,7 +289,7 @@ TEST_F(MatchDispatchTest, TurnPassesAndRemovalsOfOpsThreeThirtyFiveAndSixSixtySi
             EXPECT_EQ(hub->loser->singleButton->activeSelf(), !c.doubleButton);
             EXPECT_EQ(hub->loser->reward->text(), "0");
         }
-        const MatchState& m = boardcalls::MatchFields::View();
+        const MatchState& m = Fields();
         if (c.op == 666) {
             EXPECT_EQ(m.allTurnNumber, 7) << "a removal starts no turn";
             EXPECT_EQ(m.turn, "me");
@@ -344,7 +344,7 @@ TEST_F(MatchDispatchTest, BotTurnsPlayOnlyOnTheBotPlayersClient) {
     Log().clear();
     Dispatch(MatchOpCode::BotTurn, R"({"Turn":"bot1","BotUserHandle":"bob","allTurnNumber":7})");
     EXPECT_EQ(Log(), (Calls{"GameManager.Apply(turn,allTurnNumber)"}));
-    EXPECT_EQ(boardcalls::MatchFields::View().turn, "bot1");
+    EXPECT_EQ(Fields().turn, "bot1");
 }
 
 TEST_F(MatchDispatchTest, GuessResultsGoToTheirSideAndABotsRightGuessIsNoted) {

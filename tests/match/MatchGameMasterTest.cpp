@@ -108,7 +108,7 @@ class MatchGameMasterTest : public MatchHubTest {
                 if (mv.IdPos && !testkit::GameBoard::Online()->IsKey(mv.Position)) move = mv;
             }
         });
-        const int before = boardcalls::MatchFields::View().allTurnNumber;
+        const int before = Fields().allTurnNumber;
         const std::size_t moves = std::count_if(Log().begin(), Log().end(), [](const auto& c) {
             return c.rfind("move(me).InstanceServerMove(", 0) == 0;
         });
@@ -124,7 +124,7 @@ class MatchGameMasterTest : public MatchHubTest {
         }
         master.Advance(20s);
         Pump([&] {
-            return boardcalls::MatchFields::View().allTurnNumber != before ||
+            return Fields().allTurnNumber != before ||
                    master.PhaseOf(matchId) != GameMasterMatch::Phase::Running;
         });
         return true;
@@ -205,8 +205,8 @@ TEST_F(MatchGameMasterTest, ADroppedSocketIsProbedRejoinedAndResynchronisedOnThe
     master.WithMatch(matchId, [&](GameMasterMatch& m) {
         masterTurn = m.seats()[std::size_t(m.turnSeat())].name;
     });
-    EXPECT_EQ(boardcalls::MatchFields::View().turn, masterTurn);
-    EXPECT_EQ(boardcalls::MatchFields::View().allTurnNumber, MasterTurnNumber());
+    EXPECT_EQ(Fields().turn, masterTurn);
+    EXPECT_EQ(Fields().allTurnNumber, MasterTurnNumber());
 }
 
 TEST_F(MatchGameMasterTest, ARestartedClientRejoinsAndRebuildsFromTheFullState) {
@@ -223,7 +223,7 @@ TEST_F(MatchGameMasterTest, ARestartedClientRejoinsAndRebuildsFromTheFullState) 
     ASSERT_TRUE(Pump([&] { return Has("move(me).StartGame(true)"); })) << "no full state";
     EXPECT_EQ(hub->Pos, (std::map<std::string, int>{{"me", 0}, {"bob", 1}}));
     EXPECT_TRUE(hub->imInGame);
-    EXPECT_EQ(boardcalls::MatchFields::View().allTurnNumber, MasterTurnNumber());
+    EXPECT_EQ(Fields().allTurnNumber, MasterTurnNumber());
 }
 
 TEST_F(MatchGameMasterTest, MoreThan25SecondsAwayInAMatchShowsTheDisconnectPanelAndBootsBackIn) {

@@ -1,8 +1,9 @@
 #pragma once
 // A match hub in a small scene: the own turn controller, five pooled seats (pawn, panel, tick
 // row, avatar), the key handler, deck, score board and result panels, recording ports and core
-// calls, and a socket that records sends and answers joins and leaves as told. Every board call,
-// port call and core call lands in one ordered log (boardcalls::CallLog()).
+// calls, the board's GameManager, and a socket that records sends and answers joins and leaves as
+// told. Every board call, match-field write, port call and core call lands in one ordered log
+// (boardcalls::CallLog()).
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "board/GameManager.h"
 #include "board/MatchBoardCalls.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -19,6 +21,7 @@
 #include "engine/Prefs.h"
 #include "engine/Text.h"
 #include "match/EndGameHandler.h"
+#include "match/MatchFieldsPatch.h"
 #include "match/MatchOpCode.h"
 #include "match/NakamaManager.h"
 #include "testkit/Harness.h"
@@ -116,14 +119,15 @@ class RecordingPorts : public MatchPorts {
     void SetStartGame() override { Note("SetStartGame()"); }
 };
 
-// Sends complete at once and are logged as "send(<op>)"; joins and leaves answer from the
-// queued outcomes (an empty text: success; otherwise that error message).
+// Sends complete at once, are logged as "send(<op>)" and keep their text; joins and leaves answer
+// from the queued outcomes (an empty text: success; otherwise that error message).
 class ScriptedSocket : public MatchStateSocket {
   public:
     engine::Task<void> SendMatchStateAsync(std::string matchId, std::int64_t opCode,
-                                           std::string) override {
+                                           std::string body) override {
         Note("send(" + std::to_string(opCode) + ")");
         sentTo.push_back(std::move(matchId));
+        bodies.push_back(std::move(body));
         if (failSends) throw std::runtime_error("socket is closed");
         return engine::CompletedTask();
     }
@@ -145,6 +149,7 @@ class ScriptedSocket : public MatchStateSocket {
 
     std::deque<std::string> joins, leaves;
     std::vector<std::string> sentTo;
+    std::vector<std::string> bodies;  // the sent texts, in order
     bool failSends = false;
     engine::Event<const backend::MatchState&> received;
 
@@ -179,10 +184,13 @@ class MatchHubTest : public ::testing::Test {
     static constexpr int kTicks = 3;
 
     void SetUp() override {
-        boardcalls::MatchFields::Reset();
         Log().clear();
+        game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
         engine::GameObject* root = engine::GameObject::Create("hub");
         hub = root->AddComponent<NakamaManager>();
+        hub->matchFieldsApplied = [](const std::string& fields) {
+            Note("GameManager.Apply(" + fields + ")");
+        };
         ports = std::make_shared<RecordingPorts>();
         hub->SetPorts(ports);
         socket = std::make_shared<ScriptedSocket>();
@@ -273,7 +281,15 @@ class MatchHubTest : public ::testing::Test {
         harness.RunFrames(1);
     }
 
-    void TearDown() override { boardcalls::MatchFields::Reset(); }
+    // The board's shared match fields, as the hub wrote them.
+    const MatchState& Fields() const { return game->match(); }
+    // Writes fields the way the hub does, without logging.
+    void SetFields(const MatchFieldsPatch& patch) {
+        auto next = std::make_shared<MatchState>(game->match());
+        patch.ApplyTo(*next);
+        game->Apply(SetMatchFields{std::move(next)});
+    }
+    void ResetFields() { game->Apply(SetMatchFields{std::make_shared<const MatchState>()}); }
 
     EndGameHandler* Panel(const std::string& name) {
         auto* object = engine::GameObject::Create(name);
@@ -324,6 +340,7 @@ class MatchHubTest : public ::testing::Test {
 
     testkit::Harness harness;
     NakamaManager* hub = nullptr;
+    GameManager* game = nullptr;
     std::shared_ptr<RecordingPorts> ports;
     std::shared_ptr<ScriptedSocket> socket;
     boardcalls::move* controller = nullptr;

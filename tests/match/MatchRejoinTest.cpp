@@ -307,7 +307,7 @@ TEST_F(MatchRejoinTest, ReturnAfterAMatchRunsItsStepsInOrderAndTakesOneUseOffThe
                             "GameManager.Apply(Pos,box,image,currentImageNumber,turn,dice1,dice2)",
                             "BackToGame()", "DecSkin()", "GetMissionAfterReward()",
                             "GetEventAfterGame()", "GetEventAfterGameVer2()"}));
-    const MatchState& m = boardcalls::MatchFields::View();
+    const MatchState& m = Fields();
     EXPECT_TRUE(m.Pos.empty());
     EXPECT_EQ(m.turn, "");
     EXPECT_EQ(m.allTurnNumber, 6) << "the turn counter outlives the match";

@@ -62,7 +62,7 @@ TEST_F(MatchRestoreTest, FirstFullStateBuildsSeatsItemsPlayersAndBoardAndRejoins
     EXPECT_TRUE(seats[1].pawn->activeSelf());
     EXPECT_FALSE(seats[2].pawn->activeSelf());
     EXPECT_EQ(seats[0].ticks->sum->text(), "1");
-    const MatchState& m = boardcalls::MatchFields::View();
+    const MatchState& m = Fields();
     EXPECT_EQ(m.allTurnNumber, 3);
     EXPECT_EQ(m.turn, "bob");
     EXPECT_EQ(m.items, (std::vector<int>{5, 70, 9, 0, 3}));
@@ -171,8 +171,8 @@ TEST_F(MatchRestoreTest, ResyncUpdatesTheTurnAndPutsPlayersBackOnlyTwoAhead) {
         EXPECT_EQ(Log(), expected);
         EXPECT_FALSE(hub->wifiStatus->activeSelf());
         EXPECT_NE(capture.text().find("999 omaaaaaaaaaaaaaaaaaaaaaaaaaad"), std::string::npos);
-        EXPECT_EQ(boardcalls::MatchFields::View().allTurnNumber, c.counter);
-        EXPECT_EQ(boardcalls::MatchFields::View().currentImageNumber, 6);
+        EXPECT_EQ(Fields().allTurnNumber, c.counter);
+        EXPECT_EQ(Fields().currentImageNumber, 6);
     }
 }
 

@@ -1,13 +1,16 @@
 #include "app/scenes/GamePorts.h"
 
+#include "board/GameManager.h"
 #include "core/GamePorts.h"
 #include "core/NakamaSessionManager.h"
+#include "engine/SceneManager.h"
 #include "items/DiceManager.h"
 #include "items/Gift.h"
 #include "items/PetManager.h"
 #include "items/SkinManager.h"
 #include "items/SuitManager.h"
 #include "items/VideoConfig.h"
+#include "match/MatchOutbox.h"
 #include "match/NakamaManager.h"
 #include "social/ProfileUpdatePanel.h"
 #include "ui/MenuManager.h"
@@ -56,6 +59,15 @@ void WireGamePorts() {
     UiPorts::Current().showUpdatePanel = [](bool canTerminate) {
         if (auto* editor = ProfileUpdatePanel::Instance()) editor->ShowUpdatePanel(canTerminate);
     };
+    // The board's sends reach the server: each loaded scene's GameManager gets the match outbox,
+    // which sends through whichever hub is live.
+    static MatchOutbox outbox;
+    static engine::EventToken outboxWiring;
+    engine::SceneManager::sceneLoaded().Remove(outboxWiring);
+    outboxWiring =
+        engine::SceneManager::sceneLoaded().Add([](engine::Scene*, engine::LoadSceneMode) {
+            if (auto* game = GameManager::Instance()) game->state().SetOutbox(&outbox);
+        });
 }
 
 }  // namespace forest
