@@ -22,6 +22,7 @@ struct MatchFieldsPatch {
     std::optional<std::string> BotUserHandle;
     std::optional<int> allTurnNumber;
     std::optional<int> itemNumber;
+    std::optional<std::string> matchId;  // the match the fields belong to (start and restore)
 
     // Writes the present members onto `state` and returns their names, comma-separated, in
     // member order.
@@ -43,6 +44,7 @@ struct MatchFieldsPatch {
         take(state.BotUserHandle, BotUserHandle, "BotUserHandle");
         take(state.allTurnNumber, allTurnNumber, "allTurnNumber");
         take(state.itemNumber, itemNumber, "itemNumber");
+        take(state.matchId, matchId, "matchId");
         return names;
     }
 };

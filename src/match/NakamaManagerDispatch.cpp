@@ -247,6 +247,8 @@ void NakamaManager::OnStart(const std::string& body) {
     fields.dice2 = record.Dice2;
     fields.BotUserHandle = record.BotUserHandle.value_or("");
     fields.allTurnNumber = record.allTurnNumber;
+    // A kept move is resent only in the match it was made in.
+    fields.matchId = match ? match->matchId : std::string();
     ApplyFields(fields);
 
     BuildSeatTables(seats, false);

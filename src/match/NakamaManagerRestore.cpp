@@ -39,6 +39,7 @@ void NakamaManager::OnBackToGame(const std::string& body) {
     deal.currentImageNumber = record.CurrentImageNumber;
     deal.dice1 = record.Dice1;
     deal.dice2 = record.Dice2;
+    deal.matchId = match ? match->matchId : std::string();
     ApplyFields(deal);
 
     if (!imInGame) {

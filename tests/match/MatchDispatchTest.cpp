@@ -43,7 +43,7 @@ TEST_F(MatchDispatchTest, StartRunsItsStepsInOrderAndFillsTheSeatTables) {
                          "Attribution(match_start_4)",
                          "SubCurancy(50,cityFee,city3)",
                          "GameManager.Apply(Pos,box,image,currentImageNumber,turn,dice1,dice2,"
-                         "BotUserHandle,allTurnNumber)",
+                         "BotUserHandle,allTurnNumber,matchId)",
                          "GameManager.Apply(items)",
                          R"(PlayerFace(p1).SetString({"name":"bob","pet":2}))",
                          R"(PlayerFace(myPawn).SetString({"name":"me"}))",
@@ -83,6 +83,7 @@ TEST_F(MatchDispatchTest, StartRunsItsStepsInOrderAndFillsTheSeatTables) {
     EXPECT_EQ(m.dice2, 6);
     EXPECT_EQ(m.BotUserHandle, "me");
     EXPECT_EQ(m.allTurnNumber, 4);
+    EXPECT_EQ(m.matchId, "m.1");  // a kept move is resent only in this match
 }
 
 TEST_F(MatchDispatchTest, StartEdgeCases) {

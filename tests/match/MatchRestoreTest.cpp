@@ -30,7 +30,7 @@ TEST_F(MatchRestoreTest, FirstFullStateBuildsSeatsItemsPlayersAndBoardAndRejoins
     Dispatch(MatchOpCode::BackToGame, kFullState + "3}");
 
     EXPECT_EQ(Log(), (Calls{
-                         "GameManager.Apply(Pos,box,image,currentImageNumber,dice1,dice2)",
+                         "GameManager.Apply(Pos,box,image,currentImageNumber,dice1,dice2,matchId)",
                          "GameManager.Apply(items,itemNumber)",
                          "PlaceEventItems([5,9,3])",
                          "GetUserAccount(bob,cat)",
@@ -81,7 +81,7 @@ TEST_F(MatchRestoreTest, LaterFullStatesPutPlayersBackOnlyWhenNewer) {
     Dispatch(MatchOpCode::BackToGame, kFullState + "3}");
     Log().clear();
     Dispatch(MatchOpCode::BackToGame, kFullState + "3}");
-    EXPECT_EQ(Log(), (Calls{"GameManager.Apply(Pos,box,image,currentImageNumber,dice1,dice2)",
+    EXPECT_EQ(Log(), (Calls{"GameManager.Apply(Pos,box,image,currentImageNumber,dice1,dice2,matchId)",
                             "GameManager.Apply(allTurnNumber)", "move(me).SetMemoriesToBack([1,2])",
                             "Key(key).ShowOutTree()", "GameManager.Apply(turn)",
                             "move(me).OtherClientRolling10(2,5,false,[7],bob)",
