@@ -8,6 +8,7 @@
 #include "items/SkinManager.h"
 #include "items/SuitManager.h"
 #include "items/VideoConfig.h"
+#include "liveops/LeaderboardSocialStandIn.h"
 #include "match/NakamaManager.h"
 #include "social/ProfileUpdatePanel.h"
 #include "ui/MenuManager.h"
@@ -55,6 +56,10 @@ void WireGamePorts() {
     };
     UiPorts::Current().showUpdatePanel = [](bool canTerminate) {
         if (auto* editor = ProfileUpdatePanel::Instance()) editor->ShowUpdatePanel(canTerminate);
+    };
+    LeaderboardSocial::Slot() = []() -> LeaderboardSocial* {
+        static LeaderboardSocialStandIn social;
+        return &social;
     };
 }
 
