@@ -10,6 +10,7 @@
 #include "items/SkinManager.h"
 #include "items/SuitManager.h"
 #include "items/VideoConfig.h"
+#include "liveops/LeaderboardSocialStandIn.h"
 #include "match/MatchOutbox.h"
 #include "match/NakamaManager.h"
 #include "social/ProfileUpdatePanel.h"
@@ -68,6 +69,10 @@ void WireGamePorts() {
         engine::SceneManager::sceneLoaded().Add([](engine::Scene*, engine::LoadSceneMode) {
             if (auto* game = GameManager::Instance()) game->state().SetOutbox(&outbox);
         });
+    LeaderboardSocial::Slot() = []() -> LeaderboardSocial* {
+        static LeaderboardSocialStandIn social;
+        return &social;
+    };
 }
 
 }  // namespace forest
