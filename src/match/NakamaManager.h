@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include "backend/ApiTypes.h"
 #include "backend/Socket.h"
 #include "board/MatchBoardCalls.h"
@@ -33,8 +34,10 @@
 #include "engine/Text.h"
 #include "match/EndGameHandler.h"
 #include "match/MatchCoreLink.h"
+#include "match/MatchMakerHandler.h"
 #include "match/MatchPorts.h"
 #include "match/MatchStateSocket.h"
+#include "match/MatchmakingPorts.h"
 
 namespace forest {
 
@@ -214,6 +217,59 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     void OpponentDis();
     engine::Routine OpponentDisExecutedOnTheMainThread();
 
+    // ==== matchmaking: status check, starts, join, waiting-room roster ====================
+    // The server calls of the searches: login test, re-login and an RPC whose reply is parsed
+    // as JSON. FromSession reaches the live session manager at each call.
+    struct MatchmakingServer {
+        std::function<bool()> isConnected;
+        std::function<engine::Task<bool>()> reLogin;
+        std::function<engine::Task<nlohmann::json>(std::string id, std::string payload)> rpc;
+        std::function<bool()> isConnectedSocket;
+        std::function<engine::Task<bool>()> connectSocket;
+        std::function<std::string()> ownUserId;
+        static MatchmakingServer FromSession();
+    };
+    MatchmakingServer server = MatchmakingServer::FromSession();
+    // Never null: the do-nothing ports until the scene sets its own.
+    void SetMatchmakingPorts(std::shared_ptr<MatchmakingPorts> ports);
+    MatchmakingPorts& matchmakingPorts() const { return *matchmakingPorts_; }
+
+    // Status check, then the ordinary, event or friends start; each returns at once.
+    void MatchMaker(std::string table);
+    void MatchMakerEvent(std::string table);
+    void MatchMakerFriends(std::string table);
+    // A party member joins the host's match; false when refused.
+    engine::Task<bool> JoinToFriendsMatch(std::string matchId);
+
+    // Wait estimates in seconds from the online counts.
+    static int WaitEstimate(int onlineCount);
+    int TimerMatchMake2() const;
+    int TimerMatchMake4() const { return TimerMatchMake2(); }
+    int TimerMatchMake6() const { return TimerMatchMake2(); }
+    int TimerMatchMakeEvent() const;
+    // "estimated time: " text or its Persian form for the current language.
+    static std::string WaitText(int seconds);
+
+    // Posted: the own name and avatar on the menu and in the current room view's own slot.
+    void SetStatus();
+    const std::string& HostId() const { return hostId_; }
+    bool IsHost() const;
+
+    bool StartedMatchMaker = false;  // a status check is in flight
+    int _timerMatch = 0;             // wait estimate of the current search
+    bool imReady = false;            // the ready record went out
+    bool serverStatus = false;       // the own name and avatar are shown
+    bool BotStatus = false;
+    std::array<engine::Ref<MatchMakerHandler>, 3> room;  // views for 2, 4 and 6 players
+    engine::Ref<MatchMakerHandler> currentRoom;
+    engine::Ref<engine::RtlText> myName;
+    engine::Ref<SeatAvatar> myAvatarSet;  // the menu avatar's picture
+    // Presences of the current match; a bot seat holds none.
+    std::vector<std::optional<backend::UserPresence>> ConnectedOpponents;
+
+    static constexpr const char* kCityRewardKey = "cityReward";
+    // ==== end of matchmaking ==================================================================
+
     // The stored-settings key of the remembered match id.
     static constexpr const char* kMatchmakerMatchedKey = "MatchmakerMatched";
 
@@ -266,6 +322,27 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     void ReturnToMenu();
     void Subscribe();
     void Unsubscribe();
+
+    // ==== matchmaking (private) ===============================================================
+    enum class StartKind { Ordinary, Event, Friends };
+    void StatusCheck(std::string table, StartKind kind);
+    engine::Task<void> RunStatusCheck(std::string table, StartKind kind);
+    engine::Task<void> CallBackServerStatus(nlohmann::json reply, std::string table,
+                                            StartKind kind);
+    engine::Task<bool> StartMatchmakerAsync(std::string mode);
+    engine::Task<bool> StartMatchmakerEventAsync(std::string mode);
+    engine::Task<bool> StartMatchmakerFriendsAsync(std::string mode);
+    engine::Task<void> JoinMatch(std::string matched);
+    // Searches only: every room view hidden, `_timerMatch` 0, no current room view.
+    void ClearRooms();
+    void ShowRoom(std::size_t index);
+    bool HasFee(int slot);
+    void ShowSearchScreen();
+    void StartFailed(const std::string& why);
+    void ChooseHost(const std::vector<backend::UserPresence>& matched);
+    std::shared_ptr<MatchmakingPorts> matchmakingPorts_ = std::make_shared<MatchmakingPorts>();
+    std::string hostId_;
+    // ==== end of matchmaking (private) =======================================================
 
     std::shared_ptr<MatchPorts> ports_ = std::make_shared<MatchPorts>();
     bool matchPlayed_ = false;  // a match ran on this client since the last return to the menu
