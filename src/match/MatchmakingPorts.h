@@ -16,6 +16,9 @@ class MatchmakingPorts {
     virtual void ShowLoading() {}
     virtual void ShowMenuError() {}
 
+    // The search screen's closing tween with its click sound (`EndAnim`).
+    virtual void CloseSearchScreen() {}
+
     // Table entry fee at a slot of the table configuration (0 to 7).
     virtual int CoinFee(int /*slot*/) const { return 0; }
 

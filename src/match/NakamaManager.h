@@ -227,6 +227,10 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
         std::function<bool()> isConnectedSocket;
         std::function<engine::Task<bool>()> connectSocket;
         std::function<std::string()> ownUserId;
+        // The backend's users with one user name; no connection check first.
+        std::function<engine::Task<std::optional<backend::Users>>(std::string username)> users;
+        std::function<std::optional<backend::Account>()> account;  // the own account
+        std::function<double()> nowTime;  // server time in epoch ms; 0 while unknown
         static MatchmakingServer FromSession();
     };
     MatchmakingServer server = MatchmakingServer::FromSession();
@@ -266,6 +270,22 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     engine::Ref<SeatAvatar> myAvatarSet;  // the menu avatar's picture
     // Presences of the current match; a bot seat holds none.
     std::vector<std::optional<backend::UserPresence>> ConnectedOpponents;
+
+    // Waiting-room roster. OnMatchPresence may run on the socket's thread: it posts the whole
+    // event as one main-thread action, so the roster and the slots change only there, in order.
+    void OnMatchPresence(const backend::MatchPresenceEvent& presence);
+    // Posts the filling of the lowest free slot of the current room view; any thread.
+    engine::Task<void> AddPlayerPlayer(std::string name);
+    // Posts the freeing of slot `i`; any thread.
+    void RemovePlayerPlayer(int i);
+    // Every opponent pawn and avatar hidden. Main thread.
+    void removeAll();
+
+    // Match start hand-over (each posted): back button locked; the board 2 s later.
+    void DeActiveBack();
+    void SetStartGame();
+    // Stores the match id and sends the ready record once.
+    void SetJoinGame();
 
     static constexpr const char* kCityRewardKey = "cityReward";
     // ==== end of matchmaking ==================================================================
@@ -340,6 +360,16 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     void ShowSearchScreen();
     void StartFailed(const std::string& why);
     void ChooseHost(const std::vector<backend::UserPresence>& matched);
+    void HandlePresence(const backend::MatchPresenceEvent& presence);
+    engine::Task<void> FillSlot(std::string name);
+    void FreeSlot(int i);
+    engine::Routine StartGameScene();
+    void StartGame();
+    // The socket the presence handler was attached to.
+    std::shared_ptr<MatchStateSocket> presenceSocket_;
+    engine::EventToken presenceSubscription_;
+    void SubscribePresences();
+    void UnsubscribePresences();
     std::shared_ptr<MatchmakingPorts> matchmakingPorts_ = std::make_shared<MatchmakingPorts>();
     std::string hostId_;
     // ==== end of matchmaking (private) =======================================================

@@ -15,6 +15,9 @@
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Prefs.h"
+#include "engine/Routine.h"
+#include "match/MatchMessageStartMatch.h"
+#include "match/MatchOpCode.h"
 #include "match/NakamaManager.h"
 
 namespace forest {
@@ -119,6 +122,19 @@ NakamaManager::MatchmakingServer NakamaManager::MatchmakingServer::FromSession()
         auto* session = NakamaSessionManager::Instance();
         if (!session) return engine::FromResult(false);
         return session->ConnectSocketAsync();
+    };
+    s.users = [](std::string username) -> engine::Task<std::optional<backend::Users>> {
+        auto* session = NakamaSessionManager::Instance();
+        if (!session) throw std::runtime_error("no session manager for the user " + username);
+        return session->GetAccountAsync(std::vector<std::string>{std::move(username)});
+    };
+    s.account = []() -> std::optional<backend::Account> {
+        auto* session = NakamaSessionManager::Instance();
+        return session ? session->Account : std::nullopt;
+    };
+    s.nowTime = [] {
+        auto* session = NakamaSessionManager::Instance();
+        return session ? session->nowTime : 0.0;
     };
     s.ownUserId = [] {
         auto* session = NakamaSessionManager::Instance();
@@ -253,6 +269,7 @@ engine::Task<void> NakamaManager::CallBackServerStatus(nlohmann::json reply, std
     if (auto* back = backButton.TryGet()) back->SetInteractable(true);
     SetActive(canceling, false);
     UnsubscribeMatchStates();
+    UnsubscribePresences();
 }
 
 // ---- starts --------------------------------------------------------------------------------
@@ -449,12 +466,13 @@ engine::Task<void> NakamaManager::JoinMatch(std::string matched) {
     bool joined = false;
     try {
         UnsubscribeMatchStates();
+        UnsubscribePresences();
         if (!server.isConnectedSocket || !server.isConnectedSocket()) {
             const bool connected = server.connectSocket ? co_await server.connectSocket() : false;
             if (!connected) SetActive(error, true);
         }
         if (auto* controller = moveController.TryGet()) controller->ResetScenes();
-        ports_->removeAll();
+        removeAll();
         ConnectedOpponents.clear();
         if (!socket_) throw std::runtime_error("no realtime socket");
         backend::Match joinedMatch = co_await socket_->JoinMatchAsync(matched);
@@ -471,10 +489,13 @@ engine::Task<void> NakamaManager::JoinMatch(std::string matched) {
                 [&](const auto& entry) { return entry && entry->userId == presence.userId; });
             if (known) continue;
             ConnectedOpponents.push_back(presence);
-            ports_->AddPlayerPlayer(presence.username);
+            co_await AddPlayerPlayer(presence.username);
             opponentReady = true;
         }
+        // States and presences the server sent before the join's reply are held by the socket
+        // and delivered now, after the roster above.
         SubscribeMatchStates();
+        SubscribePresences();
         SetStatus();
     } catch (const std::exception& e) {
         failure = e.what();
@@ -482,9 +503,10 @@ engine::Task<void> NakamaManager::JoinMatch(std::string matched) {
     }
     if (failure.empty()) co_return;
     UnsubscribeMatchStates();
+    UnsubscribePresences();
     engine::log().error("Couldn't join match: {}", failure);
     ports_->DesignEvent("MatchMaking:" + _table + ":error:" + failure);
-    ports_->removeAll();
+    removeAll();
     // The search screen would wait for nothing, and cancel cannot leave it.
     if (joined) {
         const std::string id = matchmakerMatched;
@@ -515,14 +537,14 @@ void NakamaManager::ChooseHost(const std::vector<backend::UserPresence>& matched
 void NakamaManager::SetStatus() {
     engine::MainThread::Post(self_, [this] {
         serverStatus = true;
-        auto* session = NakamaSessionManager::Instance();
-        if (!session || !session->Account) {
+        const auto account = server.account ? server.account() : std::nullopt;
+        if (!account) {
             engine::log().warn("Own name not shown: no account");
             return;
         }
-        const backend::User& user = session->Account->user;
+        const backend::User& user = account->user;
         const std::string name = ShownName(user.displayName);
-        const auto gold = GoldName(user.metadata, session->nowTime);
+        const auto gold = GoldName(user.metadata, server.nowTime ? server.nowTime() : 0.0);
         const auto colour = [&](engine::RtlText& label) {
             if (gold)
                 label.SetColor(*gold ? matchmakingPorts_->GoldColor() : engine::Color::White());
@@ -541,6 +563,173 @@ void NakamaManager::SetStatus() {
             }
         }
     });
+}
+
+// ---- waiting-room roster -------------------------------------------------------------------
+
+void NakamaManager::SubscribePresences() {
+    UnsubscribePresences();
+    auto* event = socket_ ? socket_->ReceivedMatchPresence() : nullptr;
+    if (!event) {
+        engine::log().warn("Match presences not subscribed: the socket offers none");
+        return;
+    }
+    // Only the weak handle: the socket thread may raise it while the hub goes away.
+    presenceSubscription_ = event->Add([hub = self_](const backend::MatchPresenceEvent& p) {
+        engine::MainThread::Post(hub, [hub, p] {
+            if (NakamaManager* live = hub.TryGet()) live->HandlePresence(p);
+        });
+    });
+    presenceSocket_ = socket_;
+}
+
+void NakamaManager::UnsubscribePresences() {
+    if (presenceSocket_ && presenceSubscription_) {
+        if (auto* event = presenceSocket_->ReceivedMatchPresence())
+            event->Remove(presenceSubscription_);
+    }
+    presenceSubscription_ = {};
+    presenceSocket_.reset();
+}
+
+void NakamaManager::OnMatchPresence(const backend::MatchPresenceEvent& presence) {
+    engine::MainThread::Post(self_, [hub = self_, presence] {
+        if (NakamaManager* live = hub.TryGet()) live->HandlePresence(presence);
+    });
+}
+
+void NakamaManager::HandlePresence(const backend::MatchPresenceEvent& presence) {
+    try {
+        const std::string ownId = server.ownUserId ? server.ownUserId() : std::string();
+        for (const auto& join : presence.joins) {
+            const bool known = std::any_of(
+                ConnectedOpponents.begin(), ConnectedOpponents.end(),
+                [&](const auto& entry) { return entry && entry->userId == join.userId; });
+            if (known || join.userId == ownId) continue;
+            ConnectedOpponents.push_back(join);
+            // Already on the main thread: the slot is taken now, so a leave in this same event
+            // finds it.
+            engine::Forget(FillSlot(join.username));
+        }
+        for (const auto& leave : presence.leaves) {
+            if (leave.userId == ownId) continue;
+            // Departures after the start come as the server's own message.
+            if (imInGame) continue;
+            const auto it = std::find_if(ConnectedOpponents.begin(), ConnectedOpponents.end(),
+                                         [&](const auto& entry) {
+                                             return entry && entry->sessionId == leave.sessionId &&
+                                                    entry->userId == leave.userId;
+                                         });
+            if (it != ConnectedOpponents.end()) ConnectedOpponents.erase(it);
+            auto* view = currentRoom.TryGet();
+            if (!view) continue;
+            for (std::size_t i = 0; i < view->UserName.size(); ++i) {
+                if (view->UserName[i] == leave.username) view->FreeSlot(i);
+            }
+        }
+    } catch (const std::exception& e) {
+        engine::log().warn("Match presence event dropped: {}", e.what());
+    }
+}
+
+engine::Task<void> NakamaManager::AddPlayerPlayer(std::string name) {
+    engine::MainThread::Post(self_, [hub = self_, name] {
+        if (NakamaManager* live = hub.TryGet()) engine::Forget(live->FillSlot(name));
+    });
+    return engine::CompletedTask();
+}
+
+engine::Task<void> NakamaManager::FillSlot(std::string name) {
+    auto* view = currentRoom.TryGet();
+    if (!view) co_return;
+    const auto slot = view->FirstFreeSlot();
+    if (!slot) co_return;
+    // Taken before the lookup, so fills that run meanwhile take other slots.
+    view->UserName[*slot] = name;
+    const engine::Ref<MatchMakerHandler> viewRef = currentRoom;
+    if (!server.users) throw std::runtime_error("no user lookup");
+    const std::optional<backend::Users> users = co_await server.users(name);
+    MatchMakerHandler* live = viewRef.TryGet();
+    // A reply for a player who left (or a room since reset) must not dress another's slot.
+    if (!live || *slot >= live->UserName.size() || live->UserName[*slot] != name) co_return;
+    const double now = server.nowTime ? server.nowTime() : 0.0;
+    if (users) {
+        for (const auto& user : users->users) {
+            if (*slot < live->playerRomeImage.size()) {
+                if (auto* avatar = live->playerRomeImage[*slot].TryGet())
+                    avatar->SetString(ChacraterString(user.avatarUrl));
+            }
+            if (*slot < live->playerRomeName.size()) {
+                if (auto* label = live->playerRomeName[*slot].TryGet()) {
+                    label->SetText(engine::RtlText::EscapeTags(ShownName(user.displayName)));
+                    const bool gold = GoldName(user.metadata, now).value_or(false);
+                    label->SetColor(gold ? matchmakingPorts_->GoldColor() : engine::Color::White());
+                }
+            }
+        }
+    }
+    live->PlaySlot(*slot, MatchMakerHandler::kFindOpponent);
+}
+
+void NakamaManager::RemovePlayerPlayer(int i) {
+    engine::MainThread::Post(self_, [hub = self_, i] {
+        if (NakamaManager* live = hub.TryGet()) live->FreeSlot(i);
+    });
+}
+
+void NakamaManager::FreeSlot(int i) {
+    auto* view = currentRoom.TryGet();
+    if (view && i >= 0) view->FreeSlot(static_cast<std::size_t>(i));
+}
+
+void NakamaManager::removeAll() {
+    for (const auto& pawn : player) SetActive(pawn, false);
+    for (const auto& avatar : avatars) SetActive(avatar, false);
+}
+
+// ---- match start hand-over -----------------------------------------------------------------
+
+void NakamaManager::DeActiveBack() {
+    engine::MainThread::Post(self_, [hub = self_] {
+        NakamaManager* live = hub.TryGet();
+        if (!live) return;
+        if (auto* back = live->backButton.TryGet()) back->SetInteractable(false);
+    });
+}
+
+void NakamaManager::SetStartGame() {
+    engine::MainThread::Post(self_, [hub = self_] {
+        NakamaManager* live = hub.TryGet();
+        if (!live) return;
+        live->StartCoroutine(live->StartGameScene());
+        live->opponentReady = false;
+    });
+}
+
+engine::Routine NakamaManager::StartGameScene() {
+    co_await engine::WaitForSeconds(2);
+    matchmakingPorts_->CloseSearchScreen();
+    if (auto* controller = moveController.TryGet()) controller->StartGame(false);
+    if (auto* key = keyOnline.TryGet()) key->StartGame();
+    if (auto* cards = cardOnline.TryGet()) cards->StartCardGenerate();
+}
+
+void NakamaManager::SetJoinGame() {
+    engine::MainThread::Post(self_, [hub = self_] {
+        NakamaManager* live = hub.TryGet();
+        if (!live) return;
+        engine::Prefs::SetString(kMatchmakerMatchedKey, live->matchmakerMatched);
+        live->StartGame();
+    });
+}
+
+void NakamaManager::StartGame() {
+    if (!imReady) {
+        const std::string own = core.ownUserName ? core.ownUserName() : std::string();
+        engine::Forget(
+            SendMatchStateMessage(MatchOpCode::Start, MatchMessageStartMatch(true, own, IsHost())));
+    }
+    imReady = true;
 }
 
 }  // namespace forest
