@@ -32,11 +32,23 @@ class RosterSocket : public ScriptedSocket {
 
     engine::Task<backend::Match> JoinMatchAsync(std::string matchId) override {
         Note("join(" + matchId + ")");
+        if (!joinFailures.empty()) {
+            const std::string why = joinFailures.front();
+            joinFailures.pop_front();
+            throw std::runtime_error(why);
+        }
         backend::Match m;
         m.matchId = matchId;
         m.presences = present;
         return engine::FromResult(std::move(m));
     }
+    engine::Task<void> SendMatchStateAsync(std::string matchId, std::int64_t opCode,
+                                           std::string body) override {
+        bodies.push_back(body);
+        return ScriptedSocket::SendMatchStateAsync(std::move(matchId), opCode, std::move(body));
+    }
+    std::vector<std::string> bodies;
+    std::deque<std::string> joinFailures;  // non-empty front: the join fails with it
     engine::Event<const backend::MatchPresenceEvent&>* ReceivedMatchPresence() override {
         return &presences;
     }
@@ -49,6 +61,14 @@ class ForwardingPorts : public RecordingPorts {
     void AddPlayerPlayer(const std::string& name) override {
         RecordingPorts::AddPlayerPlayer(name);
         engine::Forget(hub->AddPlayerPlayer(name));
+    }
+    void DeActiveBack() override {
+        RecordingPorts::DeActiveBack();
+        hub->DeActiveBack();
+    }
+    void SetStartGame() override {
+        RecordingPorts::SetStartGame();
+        hub->SetStartGame();
     }
 };
 
@@ -359,6 +379,77 @@ TEST_F(MatchmakingRosterTest, RemoveAllHidesEveryOpponentPawnAndAvatar) {
         EXPECT_FALSE(s.pawn->activeSelf());
         EXPECT_FALSE(s.avatar->activeSelf());
     }
+}
+
+TEST_F(MatchmakingRosterTest, JoinWithTheSocketDownAndRefusedReturnsToTheMenu) {
+    LogCapture log;
+    hub->server.isConnectedSocket = [] { return false; };
+    hub->server.connectSocket = [] { return engine::FromResult(false); };
+    roster->joinFailures.push_back("socket closed");
+    hub->_table = "friends";
+    Join({Presence("a")});
+    EXPECT_TRUE(hub->error->activeSelf());
+    EXPECT_NE(log.text().find("Couldn't join match: socket closed"), std::string::npos);
+    EXPECT_EQ(Count("DesignEvent(MatchMaking:friends:error:socket closed)"), 1);
+    EXPECT_FALSE(hub->IsSubscribedToMatchStates());
+    EXPECT_FALSE(hub->matchMakerTicket);
+    EXPECT_FALSE(hub->matchMaking);
+    EXPECT_FALSE(hub->matchMakeMenu->activeSelf());
+    EXPECT_TRUE(hub->menu->activeSelf());
+    EXPECT_FALSE(hub->game->activeSelf());
+}
+
+TEST_F(MatchmakingRosterTest, JoinFailingAfterTheMatchWasJoinedLeavesIt) {
+    hub->server.ownUserId = []() -> std::string { throw std::runtime_error("no session"); };
+    Join({Presence("a")});
+    EXPECT_EQ(Count("leave(m.7)"), 1);
+    EXPECT_FALSE(hub->matchMakerTicket);
+    EXPECT_TRUE(hub->matchmakerMatched.empty());
+    EXPECT_FALSE(hub->match.has_value());
+    EXPECT_FALSE(hub->IsSubscribedToMatchStates());
+    EXPECT_TRUE(hub->menu->activeSelf());
+    EXPECT_TRUE(hub->error->activeSelf());
+}
+
+TEST_F(MatchmakingRosterTest, MatchStartLocksBackThenLaysTheBoardTwoSecondsLater) {
+    Join({Presence("a")});
+    hub->backButton->SetInteractable(true);
+    Log().clear();
+    Dispatch(MatchOpCode::Start, R"({"Table":"city1","Coin":0,"Pos":["me","a"],"Turn":"me"})");
+    EXPECT_TRUE(hub->backButton->interactable());  // posted, not at once
+    harness.RunFrames(1);
+    EXPECT_FALSE(hub->backButton->interactable());
+    EXPECT_FALSE(hub->opponentReady);
+    const auto boardCalls = [] {
+        std::vector<std::string> calls;
+        for (const auto& line : Log()) {
+            if (line.rfind("move(me).StartGame", 0) == 0 || line.rfind("Key(", 0) == 0 ||
+                line.rfind("CardManager(", 0) == 0)
+                calls.push_back(line);
+        }
+        return calls;
+    };
+    harness.RunFor(1.9);
+    EXPECT_TRUE(boardCalls().empty());
+    harness.RunFor(0.2);
+    EXPECT_EQ(boardCalls(),
+              (std::vector<std::string>{"move(me).StartGame(false)", "Key(key).StartGame()",
+                                        "CardManager(deck).StartCardGenerate()"}));
+}
+
+TEST_F(MatchmakingRosterTest, SetJoinGameStoresEachTimeAndSendsTheReadyRecordOnce) {
+    Join({});
+    hub->SetJoinGame();
+    harness.RunFrames(1);
+    EXPECT_EQ(engine::Prefs::GetString(NakamaManager::kMatchmakerMatchedKey), "m.7");
+    hub->matchmakerMatched = "m.8";
+    hub->SetJoinGame();
+    harness.RunFrames(1);
+    EXPECT_EQ(engine::Prefs::GetString(NakamaManager::kMatchmakerMatchedKey), "m.8");
+    EXPECT_EQ(Count("send(0)"), 1);
+    ASSERT_EQ(roster->bodies.size(), 1u);
+    EXPECT_EQ(roster->bodies[0], R"({"Ready":true,"OwnerId":"me","Host":false})");
+    EXPECT_TRUE(hub->imReady);
 }
 
 }  // namespace
