@@ -16,6 +16,10 @@ class MatchmakingPorts {
     virtual void ShowLoading() {}
     virtual void ShowMenuError() {}
 
+    // Menu hub: the mode picker panel closes; the menu's delayed back step starts.
+    virtual void HideMode() {}
+    virtual void BackLate() {}
+
     // The search screen's closing tween with its click sound (`EndAnim`).
     virtual void CloseSearchScreen() {}
 
