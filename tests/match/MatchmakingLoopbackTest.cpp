@@ -44,8 +44,11 @@ class MatchmakingLoopbackTest : public MatchHubTest {
         bobId = server.CreateDeviceAccount("mm-loopback-bob", "bob");
         server.SetWallet(meId, R"({"gold":1000})");
         server.SetWallet(bobId, R"({"gold":1000})");
-        client = std::make_unique<backend::Client>("http", server.Host(), server.Port(),
-                                                   server.options().serverKey);
+        backend::ClientOptions options;
+        options.host = server.Host();
+        options.port = server.Port();
+        options.serverKey = server.options().serverKey;
+        client = std::make_unique<backend::Client>(options);
         meSession = backend::Session::Restore(server.IssueToken(meId));
         bobSession = backend::Session::Restore(server.IssueToken(bobId));
 
@@ -105,7 +108,7 @@ class MatchmakingLoopbackTest : public MatchHubTest {
         auto socket = backend::Socket::Create(backend::detail::IoService::Shared(), "http",
                                               server.Host(), server.Port());
         auto connect = socket->ConnectAsync(session);
-        EXPECT_TRUE(harness.RunUntil([&] { return connect.IsCompleted(); }));
+        EXPECT_TRUE(Pump([&] { return connect.IsCompleted(); }));
         connect.Result();
         return socket;
     }

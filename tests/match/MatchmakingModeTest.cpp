@@ -34,7 +34,6 @@ class PickerPorts : public MatchmakingPorts {
     }
 };
 
-
 class MatchmakingModeTest : public ::testing::Test {
   protected:
     // A picker whose labels start as the scene set them; `saved` is the stored mode, if any.
@@ -233,11 +232,12 @@ TEST_F(MatchmakingModeTest, PlayHandsTheTableToTheHub) {
     auto hubPorts = std::make_shared<PickerPorts>();
     hub->SetMatchmakingPorts(hubPorts);
     std::vector<std::string> rpcs;
+    engine::TaskCompletionSource<nlohmann::json> statusReply;
     hub->server = {};
     hub->server.isConnected = [] { return true; };
     hub->server.rpc = [&](std::string id, std::string) {
         rpcs.push_back(id);
-        return engine::TaskCompletionSource<nlohmann::json>().GetTask();  // never answers
+        return statusReply.GetTask();
     };
     Build("friends");
     harness.RunFrames(1);
@@ -253,6 +253,10 @@ TEST_F(MatchmakingModeTest, PlayHandsTheTableToTheHub) {
     picker->MatchMaker();
     EXPECT_EQ(rpcs, (std::vector<std::string>{"getServerStatus"}));
     EXPECT_EQ(hubPorts->Count("ShowLoading"), 1);
+
+    statusReply.SetException(std::make_exception_ptr(std::runtime_error("no answer")));
+    harness.RunFrames(1);
+    EXPECT_FALSE(hub->StartedMatchMaker);
 
     picker->HidePlayGame();
     EXPECT_FALSE(picker->playButton->activeSelf());
