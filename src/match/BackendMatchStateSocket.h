@@ -18,6 +18,9 @@ class BackendMatchStateSocket final : public MatchStateSocket {
     engine::Event<const backend::MatchState&>& ReceivedMatchState() override {
         return socket_->ReceivedMatchState;
     }
+    engine::Event<const backend::MatchPresenceEvent&>* ReceivedMatchPresence() override {
+        return &socket_->ReceivedMatchPresence;
+    }
     engine::Task<backend::Match> JoinMatchAsync(std::string matchId) override;
     engine::Task<void> LeaveMatchAsync(std::string matchId) override;
 

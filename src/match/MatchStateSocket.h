@@ -23,6 +23,10 @@ class MatchStateSocket {
                                                    std::string body) = 0;
 
     virtual engine::Event<const backend::MatchState&>& ReceivedMatchState() = 0;
+    // Joins and leaves of the current match, raised on the IO thread; null when not offered.
+    virtual engine::Event<const backend::MatchPresenceEvent&>* ReceivedMatchPresence() {
+        return nullptr;
+    }
 
     // Joins a match by id (no join metadata); faults with the backend's error.
     virtual engine::Task<backend::Match> JoinMatchAsync(std::string matchId) = 0;

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include "backend/ApiTypes.h"
 #include "backend/Socket.h"
 #include "board/MatchBoardCalls.h"
@@ -34,8 +35,10 @@
 #include "match/EndGameHandler.h"
 #include "match/MatchCoreLink.h"
 #include "match/MatchFieldsPatch.h"
+#include "match/MatchMakerHandler.h"
 #include "match/MatchPorts.h"
 #include "match/MatchStateSocket.h"
+#include "match/MatchmakingPorts.h"
 
 namespace forest {
 
@@ -156,8 +159,6 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     std::vector<engine::Ref<objectTrue>> playerTikInGame;        // tick rows by seat
     std::vector<engine::Ref<engine::GameObject>> allPlayerFace;  // the other seats' pawns
     int mypos = 0;
-    // Opponents in the waiting room; a seated bot has an entry with no presence.
-    std::vector<std::optional<backend::UserPresence>> ConnectedOpponents;
 
     // Scene pools, the n-th other seat taking the n-th entry: pawns (each with a ClientMove and
     // a PlayerFace, its panel being its ClientMove's profile), tick rows, panels.
@@ -223,6 +224,79 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     void OpponentDis();
     engine::Routine OpponentDisExecutedOnTheMainThread();
 
+    // ==== matchmaking: status check, starts, join, waiting-room roster ====================
+    // The server calls of the searches: login test, re-login and an RPC whose reply is parsed
+    // as JSON. FromSession reaches the live session manager at each call.
+    struct MatchmakingServer {
+        std::function<bool()> isConnected;
+        std::function<engine::Task<bool>()> reLogin;
+        std::function<engine::Task<nlohmann::json>(std::string id, std::string payload)> rpc;
+        std::function<bool()> isConnectedSocket;
+        std::function<engine::Task<bool>()> connectSocket;
+        std::function<std::string()> ownUserId;
+        // The backend's users with one user name; no connection check first.
+        std::function<engine::Task<std::optional<backend::Users>>(std::string username)> users;
+        std::function<std::optional<backend::Account>()> account;  // the own account
+        std::function<double()> nowTime;  // server time in epoch ms; 0 while unknown
+        static MatchmakingServer FromSession();
+    };
+    MatchmakingServer server = MatchmakingServer::FromSession();
+    // Never null: the do-nothing ports until the scene sets its own.
+    void SetMatchmakingPorts(std::shared_ptr<MatchmakingPorts> ports);
+    MatchmakingPorts& matchmakingPorts() const { return *matchmakingPorts_; }
+
+    // Status check, then the ordinary, event or friends start; each returns at once.
+    void MatchMaker(std::string table);
+    void MatchMakerEvent(std::string table);
+    void MatchMakerFriends(std::string table);
+    // A party member joins the host's match; false when refused.
+    engine::Task<bool> JoinToFriendsMatch(std::string matchId);
+
+    // Wait estimates in seconds from the online counts.
+    static int WaitEstimate(int onlineCount);
+    int TimerMatchMake2() const;
+    int TimerMatchMake4() const { return TimerMatchMake2(); }
+    int TimerMatchMake6() const { return TimerMatchMake2(); }
+    int TimerMatchMakeEvent() const;
+    // "estimated time: " text or its Persian form for the current language.
+    static std::string WaitText(int seconds);
+
+    // Posted: the own name and avatar on the menu and in the current room view's own slot.
+    void SetStatus();
+    const std::string& HostId() const { return hostId_; }
+    bool IsHost() const;
+
+    bool StartedMatchMaker = false;  // a status check is in flight
+    int _timerMatch = 0;             // wait estimate of the current search
+    bool imReady = false;            // the ready record went out
+    bool serverStatus = false;       // the own name and avatar are shown
+    bool BotStatus = false;
+    std::array<engine::Ref<MatchMakerHandler>, 3> room;  // views for 2, 4 and 6 players
+    engine::Ref<MatchMakerHandler> currentRoom;
+    engine::Ref<engine::RtlText> myName;
+    engine::Ref<SeatAvatar> myAvatarSet;  // the menu avatar's picture
+    // Presences of the current match; a bot seat holds none.
+    std::vector<std::optional<backend::UserPresence>> ConnectedOpponents;
+
+    // Waiting-room roster. OnMatchPresence may run on the socket's thread: it posts the whole
+    // event as one main-thread action, so the roster and the slots change only there, in order.
+    void OnMatchPresence(const backend::MatchPresenceEvent& presence);
+    // Posts the filling of the lowest free slot of the current room view; any thread.
+    engine::Task<void> AddPlayerPlayer(std::string name);
+    // Posts the freeing of slot `i`; any thread.
+    void RemovePlayerPlayer(int i);
+    // Every opponent pawn and avatar hidden. Main thread.
+    void removeAll();
+
+    // Match start hand-over (each posted): back button locked; the board 2 s later.
+    void DeActiveBack();
+    void SetStartGame();
+    // Stores the match id and sends the ready record once.
+    void SetJoinGame();
+
+    static constexpr const char* kCityRewardKey = "cityReward";
+    // ==== end of matchmaking ==================================================================
+
     // The stored-settings key of the remembered match id.
     static constexpr const char* kMatchmakerMatchedKey = "MatchmakerMatched";
 
@@ -279,6 +353,37 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     void ReturnToMenu();
     void Subscribe();
     void Unsubscribe();
+
+    // ==== matchmaking (private) ===============================================================
+    enum class StartKind { Ordinary, Event, Friends };
+    void StatusCheck(std::string table, StartKind kind);
+    engine::Task<void> RunStatusCheck(std::string table, StartKind kind);
+    engine::Task<void> CallBackServerStatus(nlohmann::json reply, std::string table,
+                                            StartKind kind);
+    engine::Task<bool> StartMatchmakerAsync(std::string mode);
+    engine::Task<bool> StartMatchmakerEventAsync(std::string mode);
+    engine::Task<bool> StartMatchmakerFriendsAsync(std::string mode);
+    engine::Task<void> JoinMatch(std::string matched);
+    // Searches only: every room view hidden, `_timerMatch` 0, no current room view.
+    void ClearRooms();
+    void ShowRoom(std::size_t index);
+    bool HasFee(int slot);
+    void ShowSearchScreen();
+    void StartFailed(const std::string& why);
+    void ChooseHost(const std::vector<backend::UserPresence>& matched);
+    void HandlePresence(const backend::MatchPresenceEvent& presence);
+    engine::Task<void> FillSlot(std::string name);
+    void FreeSlot(int i);
+    engine::Routine StartGameScene();
+    void StartGame();
+    // The socket the presence handler was attached to.
+    std::shared_ptr<MatchStateSocket> presenceSocket_;
+    engine::EventToken presenceSubscription_;
+    void SubscribePresences();
+    void UnsubscribePresences();
+    std::shared_ptr<MatchmakingPorts> matchmakingPorts_ = std::make_shared<MatchmakingPorts>();
+    std::string hostId_;
+    // ==== end of matchmaking (private) =======================================================
 
     std::shared_ptr<MatchPorts> ports_ = std::make_shared<MatchPorts>();
     bool matchPlayed_ = false;  // a match ran on this client since the last return to the menu

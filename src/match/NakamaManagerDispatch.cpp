@@ -538,7 +538,7 @@ void NakamaManager::OnBotInfo(const std::string& body) {
     ports_->DeActiveBack();
     for (const auto* bot : {&record.bot1, &record.bot2, &record.bot3, &record.bot4, &record.bot5}) {
         if (!*bot) continue;
-        ConnectedOpponents.emplace_back(std::nullopt);
+        ConnectedOpponents.emplace_back();  // a bot seat holds no presence
         ports_->AddPlayerPlayer(**bot);
         opponentReady = true;
     }

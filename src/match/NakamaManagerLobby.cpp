@@ -88,6 +88,7 @@ void NakamaManager::Subscribe() {
 
 void NakamaManager::Unsubscribe() {
     UnsubscribeMatchStates();
+    UnsubscribePresences();
 }
 
 // ---- the reconnect ladder --------------------------------------------------------------------
