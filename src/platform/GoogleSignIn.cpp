@@ -1,5 +1,6 @@
 #include "platform/GoogleSignIn.h"
 
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -12,6 +13,8 @@ GoogleSignInResult DefaultResult() {
 }
 GoogleSignInResult result = DefaultResult();
 int signIns = 0;
+int answersInFlight = 0;
+std::condition_variable answered;
 
 void Complete(GoogleSignIn::Callback done) {
     GoogleSignInResult answer;
@@ -21,8 +24,17 @@ void Complete(GoogleSignIn::Callback done) {
         ++signIns;
     }
     if (!done) return;
+    {
+        std::lock_guard lock(mutex);
+        ++answersInFlight;
+    }
     // The real service answers on one of its own threads.
-    std::thread([done = std::move(done), answer] { done(answer); }).detach();
+    std::thread([done = std::move(done), answer] {
+        done(answer);
+        std::lock_guard lock(mutex);
+        --answersInFlight;
+        answered.notify_all();
+    }).detach();
 }
 }  // namespace
 
@@ -48,6 +60,11 @@ void GoogleSignIn::Disconnect() {}
 void GoogleSignIn::SetResult(GoogleSignInResult r) {
     std::lock_guard lock(mutex);
     result = std::move(r);
+}
+
+bool GoogleSignIn::WaitForAnswers(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex);
+    return answered.wait_for(lock, limit, [] { return answersInFlight == 0; });
 }
 
 int GoogleSignIn::SignInCount() {

@@ -4,6 +4,7 @@
 // answers is set by SetResult (tests, or a build that wires a real service); by default it
 // reports that the service is not available.
 // Thread-safety: every member may be called from any thread.
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -37,6 +38,8 @@ class GoogleSignIn {
     // What the next sign-ins answer.
     static void SetResult(GoogleSignInResult result);
     static int SignInCount();  // interactive and silent sign-ins started
+    // Until every answer started so far has been handed to its callback; false after `limit`.
+    static bool WaitForAnswers(std::chrono::milliseconds limit);
     static void Reset();
 };
 

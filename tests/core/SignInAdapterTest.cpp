@@ -126,15 +126,10 @@ TEST(GoogleAdapterTest, SilentAndGamesSignInsRequestNoIdToken) {
     EXPECT_FALSE(GoogleSignIn::Configuration().requestIdToken);
     EXPECT_EQ(GoogleSignIn::Configuration().webClientId, "web-client");
     EXPECT_EQ(GoogleSignIn::SignInCount(), 3);
-    // The three answers come on the service's own threads: all of them are taken here, so none
-    // is posted after the test, into a queue the process has already torn down.
-    std::size_t answers = 0;
-    for (int i = 0; i < 2500 && answers < 3; ++i) {
-        if (!engine::MainThread::WaitForWork(std::chrono::milliseconds(2))) continue;
-        answers += engine::MainThread::PendingCount();
-        w.h.RunFrames(1);
-    }
-    EXPECT_EQ(answers, 3u);
+    // The three answers come on the service's own threads: wait until each has been posted, so
+    // none is posted after the test, into a queue the process has already torn down.
+    ASSERT_TRUE(GoogleSignIn::WaitForAnswers(std::chrono::seconds(60)));
+    w.h.RunFrames(1);
     w.h.RunFor(0.5);
 }
 

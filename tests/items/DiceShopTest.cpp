@@ -259,6 +259,10 @@ struct OrderCase {
     CardState first, second;
 };
 
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DiceOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(DiceOrder, FirstRuleThatTellsThemApartDecides) {
