@@ -370,6 +370,10 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     bool HasFee(int slot);
     void ShowSearchScreen();
     void StartFailed(const std::string& why);
+    // The start call (logging in again first if the session lapsed): the match id it answered, or
+    // none after the start-failure path ran. `logReply` logs the reply (the event start does).
+    engine::Task<std::optional<std::string>> RequestStart(const char* rpc, std::string payload,
+                                                          bool logReply);
     void ChooseHost(const std::vector<backend::UserPresence>& matched);
     void HandlePresence(const backend::MatchPresenceEvent& presence);
     engine::Task<void> FillSlot(std::string name);

@@ -333,26 +333,36 @@ engine::Task<bool> NakamaManager::StartMatchmakerAsync(std::string mode) {
     engine::Prefs::SetString(kCityRewardKey, _table);
     matchmakingPorts_->ShowLoading();
     const std::string payload = nlohmann::ordered_json{{"table", mode}}.dump();
+    const auto matchId = co_await RequestStart("startMatchMakeVer12", payload, false);
+    if (!matchId) co_return true;
+    engine::Forget(JoinMatch(*matchId));
+    SetText(timerMatchMake, WaitText(_timerMatch));
+    co_return true;
+}
+
+engine::Task<std::optional<std::string>> NakamaManager::RequestStart(const char* rpc,
+                                                                     std::string payload,
+                                                                     bool logReply) {
     std::string failure;
     try {
         if (!server.isConnected || !server.isConnected()) {
             if (server.reLogin) co_await server.reLogin();
         }
         if (!server.rpc) throw std::runtime_error("no server");
-        const nlohmann::json reply = co_await server.rpc("startMatchMakeVer12", payload);
+        const nlohmann::json reply = co_await server.rpc(rpc, payload);
         ShowSearchScreen();
+        if (logReply) engine::log().info("Retrieved tornoment info: {}", reply.dump());
         const auto it = reply.find("matchId");
         if (it == reply.end() || !it->is_string()) throw std::runtime_error("no match id");
-        const std::string matchId = it->get<std::string>();
+        std::string matchId = it->get<std::string>();
         // Nothing to wait for without a match: cancel cannot leave such a search.
         if (matchId.empty()) throw std::runtime_error("empty match id");
-        engine::Forget(JoinMatch(matchId));
-        SetText(timerMatchMake, WaitText(_timerMatch));
+        co_return matchId;
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    if (!failure.empty()) StartFailed("Matchmaking start failed: " + failure);
-    co_return true;
+    StartFailed("Matchmaking start failed: " + failure);
+    co_return std::nullopt;
 }
 
 engine::Task<bool> NakamaManager::StartMatchmakerEventAsync(std::string mode) {
@@ -369,25 +379,10 @@ engine::Task<bool> NakamaManager::StartMatchmakerEventAsync(std::string mode) {
     }
     matchmakingPorts_->ShowLoading();
     const std::string payload = nlohmann::ordered_json{{"table", mode}}.dump();
-    std::string failure;
-    try {
-        if (!server.isConnected || !server.isConnected()) {
-            if (server.reLogin) co_await server.reLogin();
-        }
-        if (!server.rpc) throw std::runtime_error("no server");
-        const nlohmann::json reply = co_await server.rpc("startMatchMakeEventVer13", payload);
-        ShowSearchScreen();
-        engine::log().info("Retrieved tornoment info: {}", reply.dump());
-        const auto it = reply.find("matchId");
-        if (it == reply.end() || !it->is_string()) throw std::runtime_error("no match id");
-        const std::string matchId = it->get<std::string>();
-        if (matchId.empty()) throw std::runtime_error("empty match id");
-        engine::Forget(JoinMatch(matchId));
-        SetText(timerMatchMake, WaitText(_timerMatch));
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
-    if (!failure.empty()) StartFailed("Matchmaking start failed: " + failure);
+    const auto matchId = co_await RequestStart("startMatchMakeEventVer13", payload, true);
+    if (!matchId) co_return true;
+    engine::Forget(JoinMatch(*matchId));
+    SetText(timerMatchMake, WaitText(_timerMatch));
     co_return true;
 }
 
@@ -408,26 +403,11 @@ engine::Task<bool> NakamaManager::StartMatchmakerFriendsAsync(std::string mode) 
         nlohmann::ordered_json{{"table", mode},
                                {"number", std::to_string(matchmakingPorts_->PartyMemberCount())}}
             .dump();
-    std::string failure;
-    try {
-        if (!server.isConnected || !server.isConnected()) {
-            if (server.reLogin) co_await server.reLogin();
-        }
-        if (!server.rpc) throw std::runtime_error("no server");
-        const nlohmann::json reply = co_await server.rpc("startMatchMakeFriends", payload);
-        ShowSearchScreen();
-        const auto it = reply.find("matchId");
-        if (it == reply.end() || !it->is_string()) throw std::runtime_error("no match id");
-        const std::string matchId = it->get<std::string>();
-        if (matchId.empty()) throw std::runtime_error("empty match id");
-        matchmakingPorts_->SendMatchMakerData(matchId);
-        engine::Forget(JoinMatch(matchId));
-        SetText(timerMatchMake,
-                Persian() ? std::string(kFriendsWaitPersian) : WaitText(_timerMatch));
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
-    if (!failure.empty()) StartFailed("Matchmaking start failed: " + failure);
+    const auto matchId = co_await RequestStart("startMatchMakeFriends", payload, false);
+    if (!matchId) co_return true;
+    matchmakingPorts_->SendMatchMakerData(*matchId);
+    engine::Forget(JoinMatch(*matchId));
+    SetText(timerMatchMake, Persian() ? std::string(kFriendsWaitPersian) : WaitText(_timerMatch));
     co_return true;
 }
 
