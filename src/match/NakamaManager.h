@@ -208,6 +208,8 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     engine::Task<void> ConectedAginInGame();
     engine::Task<void> JoinMatchAgineInGame(std::string matchId);
     engine::Task<void> JoinMatchAgin(std::string matchId);
+    void SearchLostToMenu();
+    bool RejoinFailed(const std::string& message);
     void CloseError();
     void LeaveMatch();
     engine::Task<void> LeaveMatchServer();

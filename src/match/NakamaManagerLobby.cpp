@@ -126,13 +126,30 @@ engine::Task<void> NakamaManager::ConectedAginInGame() {
         co_await JoinMatchAgineInGame(remembered);
         co_return;
     }
-    if (!matchMaking) co_return;
+    if (matchMaking) SearchLostToMenu();
+}
+
+// A search the drop ended: back to the menu with the hub's error.
+void NakamaManager::SearchLostToMenu() {
     matchMaking = false;
     ports_->HideLoading();
     SetActive(matchMakeMenu, false);
     SetActive(game, false);
     SetActive(menu, true);
     SetActive(error, true);
+}
+
+// What both rejoins do when the join failed; true when the match is gone for good.
+bool NakamaManager::RejoinFailed(const std::string& message) {
+    Unsubscribe();
+    engine::log().error("Couldn't join match: {}", message);
+    SetInteractable(backButton, true);
+    SetActive(canceling, false);
+    SetActive(returnToGame, false);
+    if (message != kMatchNotFound) return false;
+    // The match is gone for good: no later login tries it again.
+    engine::Prefs::SetString(kMatchmakerMatchedKey, "");
+    return true;
 }
 
 engine::Task<void> NakamaManager::JoinMatchAgineInGame(std::string matchId) {
@@ -152,22 +169,9 @@ engine::Task<void> NakamaManager::JoinMatchAgineInGame(std::string matchId) {
     } catch (...) {
         failure = std::current_exception();
     }
-    const std::string message = Message(failure);
-    Unsubscribe();
-    engine::log().error("Couldn't join match: {}", message);
-    SetInteractable(backButton, true);
-    SetActive(canceling, false);
-    SetActive(returnToGame, false);
-    if (message == kMatchNotFound) {
-        // The match is gone for good: no later login tries it again.
-        engine::Prefs::SetString(kMatchmakerMatchedKey, "");
+    if (RejoinFailed(Message(failure))) {
         if (matchMaking) {
-            matchMaking = false;
-            ports_->HideLoading();
-            SetActive(matchMakeMenu, false);
-            SetActive(game, false);
-            SetActive(menu, true);
-            SetActive(error, true);
+            SearchLostToMenu();
         } else if (imInGame) {
             SetActive(exit, true);
         }
@@ -197,14 +201,7 @@ engine::Task<void> NakamaManager::JoinMatchAgin(std::string matchId) {
     } catch (...) {
         failure = std::current_exception();
     }
-    const std::string message = Message(failure);
-    Unsubscribe();
-    engine::log().error("Couldn't join match: {}", message);
-    SetInteractable(backButton, true);
-    SetActive(canceling, false);
-    SetActive(returnToGame, false);
-    if (message == kMatchNotFound) {
-        engine::Prefs::SetString(kMatchmakerMatchedKey, "");
+    if (RejoinFailed(Message(failure))) {
         if (imInGame) SetActive(exit, true);
         co_return;
     }
