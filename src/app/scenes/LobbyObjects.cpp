@@ -14,6 +14,7 @@
 #include "engine/Localization.h"
 #include "engine/RtlText.h"
 #include "engine/Transform.h"
+#include "ui/SettingManager.h"
 
 namespace forest {
 
@@ -34,10 +35,19 @@ engine::GameObject* Badge(engine::Transform* parent, const std::string& name, en
     return badge;
 }
 
+// The reminders follow the settings page's switch.
+class SceneLoadServices final : public LoadStandIns {
+  public:
+    bool notiStatus() const override {
+        const auto* settings = SettingManager::Instance();
+        return settings ? settings->notiStatus : LoadStandIns::notiStatus();
+    }
+};
+
 }  // namespace
 
 void BuildLobbyManagers() {
-    engine::GameObject::Create("LoadServices")->AddComponent<LoadStandIns>();
+    engine::GameObject::Create("LoadServices")->AddComponent<SceneLoadServices>();
     engine::GameObject::Create("CurancyManager")->AddComponent<CurancyManager>();
     engine::GameObject::Create("NotificationManager")->AddComponent<NotificationManager>();
     engine::GameObject::Create("FireBaseManager")->AddComponent<FireBaseManager>();
