@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <boost/asio/post.hpp>
-
 #include "backend/Client.h"
 #include "backend/IoService.h"
 #include "backend/Socket.h"
@@ -49,7 +47,7 @@ struct ClientCpu {
     explicit ClientCpu(backend::detail::IoService& service) {
         pthread_getcpuclockid(pthread_self(), &main);
         std::promise<pthread_t> thread;
-        boost::asio::post(service.Context(), [&] { thread.set_value(pthread_self()); });
+        service.Post([&] { thread.set_value(pthread_self()); });
         pthread_getcpuclockid(thread.get_future().get(), &io);
     }
     double Now() const { return ThreadCpuSeconds(main) + ThreadCpuSeconds(io); }
