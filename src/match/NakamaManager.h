@@ -210,6 +210,7 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     engine::Task<void> JoinMatchAgin(std::string matchId);
     void SearchLostToMenu();
     bool RejoinFailed(const std::string& message);
+    engine::Task<void> JoinAgain(const std::string& matchId);
     void CloseError();
     void LeaveMatch();
     engine::Task<void> LeaveMatchServer();

@@ -152,15 +152,20 @@ bool NakamaManager::RejoinFailed(const std::string& message) {
     return true;
 }
 
+// The join both rejoins make: the match, its handlers and the status text; throws on failure.
+engine::Task<void> NakamaManager::JoinAgain(const std::string& matchId) {
+    if (!socket_) throw std::runtime_error("no realtime socket");
+    backend::Match joined = co_await socket_->JoinMatchAsync(matchId);
+    match = joined;
+    matchmakerMatched = joined.matchId;
+    Subscribe();
+    ports_->SetStatus();
+}
+
 engine::Task<void> NakamaManager::JoinMatchAgineInGame(std::string matchId) {
     std::exception_ptr failure;
     try {
-        if (!socket_) throw std::runtime_error("no realtime socket");
-        backend::Match joined = co_await socket_->JoinMatchAsync(matchId);
-        match = joined;
-        matchmakerMatched = joined.matchId;
-        Subscribe();
-        ports_->SetStatus();
+        co_await JoinAgain(matchId);
         Send(MatchOpCode::Resync);
         SetActive(game, true);
         SetActive(menu, false);
@@ -188,12 +193,7 @@ void NakamaManager::ConectedAgin() {
 engine::Task<void> NakamaManager::JoinMatchAgin(std::string matchId) {
     std::exception_ptr failure;
     try {
-        if (!socket_) throw std::runtime_error("no realtime socket");
-        backend::Match joined = co_await socket_->JoinMatchAsync(matchId);
-        match = joined;
-        matchmakerMatched = joined.matchId;
-        Subscribe();
-        ports_->SetStatus();
+        co_await JoinAgain(matchId);
         Send(MatchOpCode::BackToGame);
         SetActive(game, true);
         SetActive(menu, false);
