@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "testkit/server/ServerUtil.h"
+
 namespace {
 
 using nlohmann::json;
@@ -18,7 +20,9 @@ json Load(const std::string& rpc) {
     std::ifstream in(std::string(FOREST_ASSETS_DIR) + "/devserver/rpc/" + rpc + ".json");
     std::stringstream body;
     body << in.rdbuf();
-    return json::parse(body.str(), nullptr, false);
+    const json reply = json::parse(body.str(), nullptr, false);
+    // Times are written relative to the server's clock; read them as the server answers them.
+    return reply.is_discarded() ? reply : testkit::standin::ResolveTimes(reply, 1767225600000);
 }
 
 bool Is(const json& v, Kind kind) {

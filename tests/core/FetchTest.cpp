@@ -104,9 +104,11 @@ TEST(FetchFailures, EachFetchsAction) {
 TEST(FetchConfig, ACoinPackTagFailureKeepsTheRest) {
     LoadWorld w;
     w.rpcs.Answer("list_all:last_coin_pack", std::nullopt);
+    const double before = w.server.NowUnix() * 1000.0;
     ASSERT_EQ(w.Login(), AuthenticationResponse::Authenticated);
     EXPECT_TRUE(w.session->_ConfigReceived);
-    EXPECT_EQ(w.session->nowTime, 1767225600000.0);
+    EXPECT_GE(w.session->nowTime, before);
+    EXPECT_LE(w.session->nowTime, w.server.NowUnix() * 1000.0);
     EXPECT_EQ(w.owners().Count("SetPackConfig"), 1);
     EXPECT_EQ(w.owners().Count("SetPackTag"), 0);
     EXPECT_EQ(w.session->encodeResults2, w.owners().lastArgument["SetPackConfig"]);

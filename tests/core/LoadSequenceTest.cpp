@@ -46,7 +46,9 @@ TEST(LoadSequence, FreshLoginInOrderThenTheMenu) {
         SCOPED_TRACE(shown);
         engine::Localization::SetLanguage(shown);
         LoadWorld w;
+        const double before = w.server.NowUnix() * 1000.0;
         ASSERT_EQ(w.Login(), AuthenticationResponse::Authenticated);
+        const double after = w.server.NowUnix() * 1000.0;
         const auto calls = w.rpcs.Calls();
         EXPECT_EQ(Only(calls, kAwaited), kAwaited);
         // Steps not waited for go out after the awaited step before them was answered (they may
@@ -85,7 +87,9 @@ TEST(LoadSequence, FreshLoginInOrderThenTheMenu) {
         // The owners got their replies, and the table fees are in place for matchmaking.
         EXPECT_EQ(w.owners().coinFee[0], 50);
         EXPECT_EQ(w.owners().coinFee[3], 400);
-        EXPECT_EQ(w.session->nowTime, 1767225600000.0);
+        // The data set's "$now": the server's clock when it answered.
+        EXPECT_GE(w.session->nowTime, before);
+        EXPECT_LE(w.session->nowTime, after);
         EXPECT_EQ(w.owners().Count("StartMenu"), 0);  // "finished" gives no lobby hint
         EXPECT_EQ(engine::Prefs::GetInt("Tutorial", 0), 5);
     }

@@ -20,6 +20,7 @@
 #include "core/configGame.h"
 #include "engine/RtlText.h"
 #include "engine/Time.h"
+#include "testkit/server/ServerUtil.h"
 
 namespace forest::loadtest {
 
@@ -71,23 +72,31 @@ class RpcLog {
     void Register(const std::string& id, std::string fileReply) {
         // The server may still answer a late request after this log is gone: the handlers share
         // the state.
-        server_.RegisterRpc(
-            id, [state = state_, id, fileReply](const std::string&, const std::string& payload) {
-                std::string name = id;
-                if (id == "list_all") {
-                    auto body = nlohmann::json::parse(payload, nullptr, false);
-                    if (body.is_object() && body.contains("collection")) {
-                        name += ':';
-                        name += body["collection"].get<std::string>();
-                    }
+        // Relative times in a file are resolved when the call is answered, as the server does.
+        server_.RegisterRpc(id, [state = state_, id, fileReply, server = &server_](
+                                    const std::string&, const std::string& payload) {
+            std::string name = id;
+            if (id == "list_all") {
+                auto body = nlohmann::json::parse(payload, nullptr, false);
+                if (body.is_object() && body.contains("collection")) {
+                    name += ':';
+                    name += body["collection"].get<std::string>();
                 }
-                std::lock_guard lock(state->mutex);
-                state->calls.push_back(name);
-                auto it = state->overrides.find(name);
-                if (it == state->overrides.end()) return testkit::RpcReply::Ok(fileReply);
-                if (!it->second) return testkit::RpcReply::Error(13, name + " refused");
-                return testkit::RpcReply::Ok(*it->second);
-            });
+            }
+            std::lock_guard lock(state->mutex);
+            state->calls.push_back(name);
+            auto it = state->overrides.find(name);
+            if (it == state->overrides.end()) {
+                if (fileReply.find("\"$now") == std::string::npos)
+                    return testkit::RpcReply::Ok(fileReply);
+                return testkit::RpcReply::Ok(
+                    testkit::standin::ResolveTimes(nlohmann::json::parse(fileReply),
+                                                   server->NowUnix() * 1000)
+                        .dump());
+            }
+            if (!it->second) return testkit::RpcReply::Error(13, name + " refused");
+            return testkit::RpcReply::Ok(*it->second);
+        });
     }
 
     struct State {

@@ -458,6 +458,7 @@ HttpResponse Rest::Authenticate(bool device) {
         owners[id] = acc.id;
         s_.usernameOwners[ToLower(name)] = acc.id;
         const std::string uid = acc.id;
+        s_.SeedAccount(acc);
         s_.accounts[uid] = std::move(acc);
         a = s_.FindAccount(uid);
         created = true;

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <vector>
 
+#include "engine/Log.h"
+
 namespace testkit::standin {
 
 namespace {
@@ -505,6 +507,30 @@ std::optional<std::int64_t> ParseInt64(std::string_view text) {
     const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc{} || p != text.data() + text.size()) return std::nullopt;
     return v;
+}
+
+nlohmann::json ResolveTimes(const nlohmann::json& value, std::int64_t nowMs) {
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        if (text.rfind("$now", 0) != 0) return value;
+        if (text.size() == 4) return nowMs;
+        const char sign = text[4];
+        const std::string digits = text.substr(5);
+        const bool ok = (sign == '+' || sign == '-') && !digits.empty() && digits.size() <= 15 &&
+                        digits.find_first_not_of("0123456789") == std::string::npos;
+        if (!ok) {
+            engine::log().warn("stand-in server: unreadable time {}", text);
+            return value;
+        }
+        const std::int64_t by = std::stoll(digits);
+        return sign == '+' ? nowMs + by : nowMs - by;
+    }
+    if (value.is_array() || value.is_object()) {
+        nlohmann::json out = value;
+        for (auto& item : out) item = ResolveTimes(item, nowMs);
+        return out;
+    }
+    return value;
 }
 
 }  // namespace testkit::standin

@@ -28,6 +28,9 @@ std::string UuidFromName(std::string_view name);
 bool IsUuid(std::string_view text);
 
 std::string Rfc3339(std::int64_t unixSeconds);
+// The data set's relative times: "$now", "$now+<ms>" and "$now-<ms>" strings anywhere in `value`
+// become epoch milliseconds from `nowMs`; another string starting "$now" stays as it is (logged).
+nlohmann::json ResolveTimes(const nlohmann::json& value, std::int64_t nowMs);
 
 std::string ToLower(std::string_view text);
 std::string CamelToSnake(std::string_view key);

@@ -821,6 +821,7 @@ std::string StandInServer::CreateDeviceAccount(const std::string& deviceId,
     impl_->deviceOwners[deviceId] = a.id;
     impl_->usernameOwners[ToLower(a.username)] = a.id;
     const std::string id = a.id;
+    impl_->SeedAccount(a);
     impl_->accounts[id] = std::move(a);
     return id;
 }
@@ -896,25 +897,68 @@ std::size_t StandInServer::LoadDataSet(const std::string& dir) {
         engine::log().warn("stand-in server: no RPC data in {}", rpcDir.string());
         return 0;
     }
+    const fs::path seedFile = fs::path(dir) / "account.json";
+    if (fs::is_regular_file(seedFile, ec)) {
+        auto seed = json::parse(ReadFile(seedFile), nullptr, false);
+        if (seed.is_object()) {
+            std::lock_guard lock(impl_->mu);
+            impl_->accountSeed = std::move(seed);
+        } else {
+            engine::log().warn("stand-in server: {} is not a JSON object, skipped",
+                               seedFile.string());
+        }
+    }
     std::size_t loaded = 0;
     for (const auto& entry : fs::directory_iterator(rpcDir, ec)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        const auto parsed = json::parse(ReadFile(entry.path()), nullptr, false);
+        const std::string text = ReadFile(entry.path());
+        auto parsed = json::parse(text, nullptr, false);
         if (parsed.is_discarded()) {
             engine::log().warn("stand-in server: {} is not JSON, skipped",
                                entry.path().filename().string());
             continue;
         }
-        const std::string payload = parsed.dump();
+        RpcHandler reply;
+        if (text.find("\"$now") != std::string::npos) {
+            Impl* impl = impl_.get();
+            reply = [impl, parsed = std::move(parsed)](const std::string&, const std::string&) {
+                return RpcReply::Ok(ResolveTimes(parsed, impl->Now() * 1000).dump());
+            };
+        } else {
+            reply = [payload = parsed.dump()](const std::string&, const std::string&) {
+                return RpcReply::Ok(payload);
+            };
+        }
         std::lock_guard lock(impl_->mu);
         const std::string id = ToLower(entry.path().stem().string());
         if (impl_->rpcs.count(id)) continue;  // a handler registered by a test wins
-        impl_->rpcs[id] = [payload](const std::string&, const std::string&) {
-            return RpcReply::Ok(payload);
-        };
+        impl_->rpcs[id] = std::move(reply);
         ++loaded;
     }
     return loaded;
+}
+
+void StandInServer::Impl::SeedAccount(Account& account) {
+    if (!accountSeed.is_object()) return;
+    if (const auto w = accountSeed.find("wallet"); w != accountSeed.end() && w->is_object())
+        account.wallet = w->dump();
+    if (const auto m = accountSeed.find("metadata"); m != accountSeed.end() && m->is_object())
+        account.metadata = m->dump();
+    const auto st = accountSeed.find("storage");
+    if (st == accountSeed.end() || !st->is_object()) return;
+    const auto now = Now();
+    for (const auto& [collection, objects] : st->items()) {
+        if (!objects.is_object()) continue;
+        for (const auto& [key, value] : objects.items()) {
+            auto& o = storage[account.id + "\n" + collection + "\n" + key];
+            o.collection = collection;
+            o.key = key;
+            o.userId = account.id;
+            o.value = value.dump();
+            o.version = HexOf(HmacSha256("version", o.value)).substr(0, 32);
+            o.createTime = o.updateTime = now;
+        }
+    }
 }
 
 void StandInServer::WriteStorageObject(const std::string& userId, const std::string& collection,
@@ -932,6 +976,17 @@ void StandInServer::WriteStorageObject(const std::string& userId, const std::str
     o.permissionRead = permissionRead;
     o.permissionWrite = permissionWrite;
     o.updateTime = now;
+}
+
+std::vector<std::pair<std::string, std::string>> StandInServer::ListStorageObjects(
+    const std::string& userId, const std::string& collection) const {
+    std::lock_guard lock(impl_->mu);
+    std::vector<std::pair<std::string, std::string>> out;
+    const std::string prefix = userId + "\n" + collection + "\n";
+    for (auto it = impl_->storage.lower_bound(prefix);
+         it != impl_->storage.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+        out.emplace_back(it->second.key, it->second.value);
+    return out;
 }
 
 std::optional<std::string> StandInServer::ReadStorageObject(const std::string& userId,

@@ -141,7 +141,11 @@ class StandInServer {
     // Ids match case-insensitively, as on the real server. A test handler replaces a data-set one.
     void RegisterRpc(const std::string& id, RpcHandler handler);
     void UnregisterRpc(const std::string& id);
-    // Loads <dir>/rpc/<id>.json files as fixed RPC replies; returns how many were loaded.
+    // Loads <dir>/rpc/<id>.json files as fixed RPC replies; returns how many were loaded. A
+    // string "$now", "$now+<ms>" or "$now-<ms>" in a reply is written, at reply time, as the
+    // server clock in epoch milliseconds moved by <ms>, so the data set's times stay current.
+    // <dir>/account.json, when present, seeds every new account: {"wallet", "metadata",
+    // "storage": {collection: {key: value}}}.
     std::size_t LoadDataSet(const std::string& dir);
 
     // --- storage --------------------------------------------------------------------------
@@ -151,6 +155,9 @@ class StandInServer {
     std::optional<std::string> ReadStorageObject(const std::string& userId,
                                                  const std::string& collection,
                                                  const std::string& key) const;
+    // The user's objects of one collection, (key, value) in key order.
+    std::vector<std::pair<std::string, std::string>> ListStorageObjects(
+        const std::string& userId, const std::string& collection) const;
 
     // --- notifications --------------------------------------------------------------------
     // Pushes to the user's open sockets; persistent ones are also listed over HTTP. Returns the id.

@@ -314,6 +314,9 @@ struct StandInServer::Impl {
     std::map<std::string, std::string> usernameOwners;      // lower-case username -> user id
     std::map<std::string, RpcHandler> rpcs;                 // lower-case id
     std::map<std::string, standin::StorageObject> storage;  // "user\ncollection\nkey"
+    // What every new account starts with (the data set's account.json); null: nothing.
+    nlohmann::json accountSeed;
+    void SeedAccount(Account& account);  // under mu
     std::map<std::string, std::map<std::string, standin::FriendEdge>> friends;
     std::uint64_t friendOrder = 0;
     std::map<std::string, standin::Group> groups;
