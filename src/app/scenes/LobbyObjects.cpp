@@ -9,11 +9,14 @@
 #include "core/LocalNotification.h"
 #include "core/NotificationManager.h"
 #include "core/StreamNakama.h"
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Localization.h"
 #include "engine/RtlText.h"
 #include "engine/Transform.h"
+#include "ui/NotificationPopup.h"
 #include "ui/SettingManager.h"
 
 namespace forest {
@@ -102,6 +105,24 @@ LobbyBar BuildLobbyBar(engine::Transform* parent) {
         router->friendsSumText = friendsCount;
     }
     return bar;
+}
+
+NotificationPopup* BuildNotificationPopup(engine::Transform* parent) {
+    // Active but invisible: the panel stack's hidden state.
+    engine::GameObject* go =
+        scenekit::Panel(parent, "NotificationPopup", "", {0, 0}, {420, 220}, true);
+    auto* popup = go->AddComponent<NotificationPopup>();
+    auto* group = go->AddComponent<engine::CanvasGroup>();
+    group->alpha = 0;
+    group->blocksRaycasts = false;
+    popup->canvasGroup = group;
+    popup->titleText = scenekit::Label(go->transform(), "Title", "", {0, 60}, {380, 40}, 24);
+    popup->descriptionText =
+        scenekit::Label(go->transform(), "Description", "", {0, 0}, {380, 40}, 20);
+    engine::GameObject* dismiss =
+        scenekit::ButtonObject(go->transform(), "Dismiss", Say("باشه", "OK"), {0, -70}, [] {});
+    popup->dismissButton = dismiss->GetComponent<engine::Button>();
+    return popup;
 }
 
 }  // namespace forest

@@ -12,6 +12,8 @@ class Transform;
 
 namespace forest {
 
+class NotificationPopup;
+
 // Creates the managers in the current scene.
 void BuildLobbyManagers();
 
@@ -28,5 +30,8 @@ struct LobbyBar {
 // Builds the bar under `parent` (a canvas laid out at 800 x 600) and hands its labels, badges and
 // popups to the wallet, the room counters and the notification router in the scene.
 LobbyBar BuildLobbyBar(engine::Transform* parent);
+
+// The reward popup, hidden, under `parent`; it listens to the scene's notification router.
+NotificationPopup* BuildNotificationPopup(engine::Transform* parent);
 
 }  // namespace forest

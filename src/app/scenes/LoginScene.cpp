@@ -220,6 +220,7 @@ LoginSceneObjects BuildLoginScene() {
     menu->gift = screen("Gift", Say("هدیه", "Gifts"));
     menu->rank = screen("Rank", Say("رتبه‌ها", "Leaderboards"));
     menu->settingPage = BuildSettingsPage(m).page;
+    BuildNotificationPopup(m);
     menu->giftCode = screen("GiftCode", "Gift code");
     menu->giftCodeHint = screen("GiftCodeHint", "Gift code");
     menu->hintEvent = screen("HintEvent", "Event help");
