@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "testkit/server/GameMaster.h"
 #include "testkit/server/ItemHandlers.h"
+#include "testkit/server/LeaderboardSeed.h"
 #include "testkit/server/LoadHandlers.h"
 #include "testkit/server/StandInServer.h"
 
@@ -48,8 +49,9 @@ int main(int argc, char** argv) {
         // Plays the online matches: bots, turns and results on a real clock.
         testkit::GameMaster master(server);
         master.RunRealTimer();
-        testkit::ItemHandlers items(server);  // buying and equipping dice, pets and suits
-        testkit::LoadHandlers load(server);   // the load's account RPCs
+        testkit::ItemHandlers items(server);      // buying and equipping dice, pets and suits
+        testkit::LoadHandlers load(server);       // the load's account RPCs
+        testkit::LeaderboardSeed boards(server);  // the game boards and their seeded players
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
                            server.Port(), options.dataDir);
         int sig = 0;

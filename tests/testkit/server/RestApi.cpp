@@ -1189,7 +1189,9 @@ HttpResponse Rest::UserGroups(const std::string& userId) {
 
 std::vector<const Record*> Rest::Ranked(const Board& b) const {
     std::vector<const Record*> list;
-    for (const auto& [owner, r] : b.records) list.push_back(&r);
+    const auto now = s_.Now();
+    for (const auto& [owner, r] : b.records)
+        if (Live(b, r, now)) list.push_back(&r);
     const bool asc = b.sortOrder == 0;
     std::sort(list.begin(), list.end(), [asc](const Record* x, const Record* y) {
         if (x->score != y->score) return asc ? x->score < y->score : x->score > y->score;
@@ -1211,6 +1213,7 @@ json Rest::RecordJson(const Board& b, const Record& r, std::size_t rank) const {
     j["create_time"] = Rfc3339(r.createTime);
     j["update_time"] = Rfc3339(r.updateTime);
     if (rank != 0) j["rank"] = std::to_string(rank);
+    if (const auto end = PeriodEnd(b, s_.Now()); end != 0) j["expiry_time"] = Rfc3339(end);
     if (b.tournament && b.setup.maxNumScore != 0) j["max_num_score"] = b.setup.maxNumScore;
     return j;
 }
@@ -1241,6 +1244,7 @@ HttpResponse Rest::Leaderboard(const std::string& id, const std::string& owner, 
         if (op == 0) op = b.op;
         auto& r = b.records[me_->id];
         const auto now = s_.Now();
+        if (r.createTime != 0 && !Live(b, r, now)) r = Record{};
         const bool fresh = r.createTime == 0;
         if (fresh) r.createTime = now;
         if (b.tournament && b.setup.maxNumScore > 0 && r.numScore >= b.setup.maxNumScore) {

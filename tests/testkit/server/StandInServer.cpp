@@ -1015,6 +1015,20 @@ void StandInServer::CreateLeaderboard(const std::string& id, int sortOrder, int 
     b.createTime = impl_->Now();
 }
 
+void StandInServer::SetLeaderboardReset(const std::string& id, const std::string& schedule,
+                                        std::int64_t nextResetUnix) {
+    std::lock_guard lock(impl_->mu);
+    const auto it = impl_->boards.find(id);
+    if (it == impl_->boards.end()) return;
+    it->second.reset = schedule;
+    it->second.resetAt = nextResetUnix;
+}
+
+void StandInServer::SetDisplayName(const std::string& userId, const std::string& displayName) {
+    std::lock_guard lock(impl_->mu);
+    if (Account* a = impl_->FindAccount(userId)) a->displayName = displayName;
+}
+
 void StandInServer::WriteLeaderboardRecord(const std::string& boardId, const std::string& ownerId,
                                            std::int64_t score, std::int64_t subscore,
                                            const std::string& metadataJson) {
@@ -1023,6 +1037,7 @@ void StandInServer::WriteLeaderboardRecord(const std::string& boardId, const std
     if (it == impl_->boards.end()) return;
     auto& r = it->second.records[ownerId];
     const auto now = impl_->Now();
+    if (r.createTime != 0 && !Live(it->second, r, now)) r = Record{};
     if (r.createTime == 0) r.createTime = now;
     r.ownerId = ownerId;
     const Account* a = impl_->FindAccount(ownerId);

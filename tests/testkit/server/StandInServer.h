@@ -135,6 +135,7 @@ class StandInServer {
     // to accept. Guest names the server makes up skip the names it refuses. None by default.
     void SetUsernamePolicy(std::function<std::string(const std::string&)> policy);
     void SetMetadata(const std::string& userId, const std::string& metadataJson);
+    void SetDisplayName(const std::string& userId, const std::string& displayName);
     std::size_t AccountCount() const;
 
     // --- RPC ------------------------------------------------------------------------------
@@ -168,6 +169,11 @@ class StandInServer {
     // --- leaderboards and tournaments -----------------------------------------------------
     // sortOrder 0 ascending, 1 descending; op 1 best, 2 set, 3 increment, 4 decrement.
     void CreateLeaderboard(const std::string& id, int sortOrder = 1, int op = 1);
+    // Resets: "daily" (00:00 UTC), "weekly" (Monday 00:00 UTC) or "" (never); `nextResetUnix`, when
+    // later than now, ends the current period then instead. A record lists until the end of the
+    // period it was written in ("expiry_time") and starts again from nothing on its next write.
+    void SetLeaderboardReset(const std::string& id, const std::string& schedule,
+                             std::int64_t nextResetUnix = 0);
     void WriteLeaderboardRecord(const std::string& boardId, const std::string& ownerId,
                                 std::int64_t score, std::int64_t subscore = 0,
                                 const std::string& metadataJson = "{}");

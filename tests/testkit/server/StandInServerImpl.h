@@ -1,9 +1,11 @@
 #pragma once
 // Internals of StandInServer shared by its source files. Not for tests.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -159,7 +161,37 @@ struct Board {
     std::int64_t createTime = 0;
     std::set<std::string> joined;
     std::map<std::string, Record> records;
+    std::string reset;         // "daily" (00:00 UTC), "weekly" (Monday 00:00 UTC) or "": never
+    std::int64_t resetAt = 0;  // a reset set by a test, before the schedule's next one
 };
+
+// The period `now` (unix seconds) falls in: its end (0 for a board that never resets) and its
+// start (the last reset; the lowest time for a board that never reset).
+inline std::int64_t PeriodEnd(const Board& b, std::int64_t now) {
+    constexpr std::int64_t kDay = 86400;
+    if (b.resetAt > now) return b.resetAt;
+    const std::int64_t day = now >= 0 ? now / kDay : (now - kDay + 1) / kDay;
+    if (b.reset == "daily") return (day + 1) * kDay;
+    if (b.reset == "weekly") {
+        const std::int64_t sinceMonday = ((day + 3) % 7 + 7) % 7;  // day 0 was a Thursday
+        return (day - sinceMonday + 7) * kDay;
+    }
+    return 0;
+}
+inline std::int64_t PeriodStart(const Board& b, std::int64_t now) {
+    constexpr std::int64_t kDay = 86400;
+    std::int64_t start = std::numeric_limits<std::int64_t>::min();
+    const std::int64_t day = now >= 0 ? now / kDay : (now - kDay + 1) / kDay;
+    if (b.reset == "daily") start = day * kDay;
+    if (b.reset == "weekly") start = (day - ((day + 3) % 7 + 7) % 7) * kDay;
+    if (b.resetAt != 0 && b.resetAt <= now) start = std::max(start, b.resetAt);
+    return start;
+}
+
+// A record written before the last reset no longer lists and starts again on its next write.
+inline bool Live(const Board& b, const Record& r, std::int64_t now) {
+    return r.updateTime >= PeriodStart(b, now);
+}
 
 struct Ticket {
     std::string ticket;
