@@ -95,25 +95,20 @@ void StorePayment::Purchase(const std::string& sku, const std::string& payload) 
             return;
         }
     }
-    switch (s.outcome) {
-        case Outcome::Success: {
-            StorePayment::Receipt bought{sku, RandomHex(32),
-                                         "order." + std::to_string(++s.serial) + "." + RandomHex(8),
-                                         payload};
-            s.owned.push_back(bought);
-            Save();
-            Answer([bought] { PurchaseSucceeded().Raise(bought); });
-            return;
-        }
-        case Outcome::Cancel:
-            Answer([] { PurchaseCancelled().Raise(); });
-            return;
-        case Outcome::Failure:
-            Answer([message = s.message] { PurchaseFailed().Raise(message); });
-            return;
-        case Outcome::Silent:
-            return;
+    if (s.outcome == Outcome::Cancel) {
+        Answer([] { PurchaseCancelled().Raise(); });
+        return;
     }
+    if (s.outcome == Outcome::Failure) {
+        Answer([message = s.message] { PurchaseFailed().Raise(message); });
+        return;
+    }
+    // Paid: the store holds it from now on, whether or not the app hears of it.
+    StorePayment::Receipt bought{
+        sku, RandomHex(32), "order." + std::to_string(++s.serial) + "." + RandomHex(8), payload};
+    s.owned.push_back(bought);
+    Save();
+    if (s.outcome == Outcome::Success) Answer([bought] { PurchaseSucceeded().Raise(bought); });
 }
 
 void StorePayment::Consume(const std::string& sku, const std::string& /*market*/) {
@@ -178,6 +173,31 @@ std::vector<std::string> StorePayment::Consumed() {
 
 void StorePayment::Reset() {
     S() = State{};
+}
+
+const engine::SettingKey<std::string> kStorePurchaseSetting{"store.purchase", "success"};
+const engine::SettingKey<double> kStoreDelaySetting{"store.delay", 1.0};
+const engine::SettingKey<std::string> kStoreFileSetting{"store.purchases", ""};
+
+void ApplyStoreSettings(const engine::Settings& settings) {
+    const std::string outcome = settings.Get(kStorePurchaseSetting);
+    if (outcome == "success") {
+        StorePayment::SetOutcome(StorePayment::Outcome::Success);
+    } else if (outcome == "cancel") {
+        StorePayment::SetOutcome(StorePayment::Outcome::Cancel);
+    } else if (outcome == "fail") {
+        StorePayment::SetOutcome(StorePayment::Outcome::Failure);
+    } else if (outcome == "silent") {
+        StorePayment::SetOutcome(StorePayment::Outcome::Silent);
+    } else {
+        engine::log().warn(
+            "Settings: \"store.purchase\" must be success, cancel, fail or silent; "
+            "\"{}\" ignored",
+            outcome);
+    }
+    StorePayment::SetAnswerDelay(settings.Get(kStoreDelaySetting));
+    const std::string file = settings.Get(kStoreFileSetting);
+    if (!file.empty() && file != S().file) StorePayment::SetStoreFile(file);
 }
 
 }  // namespace platform

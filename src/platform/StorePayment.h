@@ -1,16 +1,17 @@
 #pragma once
 // Stand-in for the app store's payment plug-in. A purchase answers success (a purchase token and
-// an order id), a user cancel, a failure with the store's message, or nothing at all (the app was
-// killed while the store's screen was up). A product bought and not yet consumed answers
-// "already owned" until it is consumed; unconsumed purchases outlive the app (kept in the file
-// set by SetStoreFile, else for the process). The answers are raised on the main thread through
-// its queue, as the real plug-in delivers them, after the answer delay of game time; listeners
-// that are gone by then miss them. The purchase token and order id are secrets: never logged.
-// Thread-safety: call from the main thread; the events are raised there.
+// an order id), a user cancel, a failure with the store's message, or nothing at all (paid, but
+// the app was killed while the store's screen was up). A product bought and not yet consumed
+// answers "already owned" until it is consumed; unconsumed purchases outlive the app (kept in the
+// file set by SetStoreFile, else for the process). The answers are raised on the main thread
+// through its queue, as the real plug-in delivers them, after the answer delay of game time;
+// listeners that are gone by then miss them. The purchase token and order id are secrets: never
+// logged. Thread-safety: call from the main thread; the events are raised there.
 #include <string>
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/Settings.h"
 
 namespace platform {
 
@@ -47,5 +48,13 @@ class StorePayment {
     static std::vector<std::string> Consumed();  // product ids, in order
     static void Reset();
 };
+
+// What the stand-in answers in a run of the client: "store.purchase" ("success", "cancel",
+// "fail" or "silent"; default success), "store.delay" (seconds; default 1) and
+// "store.purchases" (the purchase file; default none: kept for the process).
+extern const engine::SettingKey<std::string> kStorePurchaseSetting;
+extern const engine::SettingKey<double> kStoreDelaySetting;
+extern const engine::SettingKey<std::string> kStoreFileSetting;
+void ApplyStoreSettings(const engine::Settings& settings);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "core/NakamaSessionManager.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Settings.h"
 #include "items/VideoConfig.h"
 #include "platform/Analytics.h"
 #include "platform/StorePurchaseEvents.h"
@@ -90,6 +91,7 @@ void StoreIABEventListener::OnEnable() {
     if (auto* session = NakamaSessionManager::Instance()) {
         connected_ = session->OnConnectionSuccess.Add(this, [this] { CheckUnconsumed(); });
     }
+    platform::ApplyStoreSettings(engine::Settings::Current());
     StorePayment::Init(MarketName(_marketInApp));
 }
 
