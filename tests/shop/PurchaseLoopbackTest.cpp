@@ -19,6 +19,7 @@
 #include "items/VideoConfig.h"
 #include "platform/Analytics.h"
 #include "platform/StorePayment.h"
+#include "shop/PaidSpin.h"
 #include "shop/PriceHolder.h"
 #include "shop/ShopConfig.h"
 #include "testkit/server/PurchaseHandlers.h"
@@ -232,6 +233,33 @@ TEST(PurchaseLoopbackTest, BadTokenShowsTheRefusalAndRecordsTheServerError) {
     EXPECT_EQ(p.wallet->coin, 100);
     EXPECT_EQ(platform::Analytics::Events(),
               std::vector<std::string>{"buyCafeBazaar:packcoin_pack3:errorServer"});
+}
+
+TEST(PurchaseLoopbackTest, PaidSpinSendsItsSegmentAndTurnsTheWheel) {
+    Purchase p;
+    SpinWheelRecorder wheel;
+    p.store->spin = &wheel;
+    p.store->StartPurchase("spiner", 15000, StoreIABEventListener::kSpinPackage, "spinTrace",
+                           json{{"prize", 4}});
+    p.Settle();
+    EXPECT_EQ(wheel.spins, std::vector<int>{800});
+    EXPECT_EQ(p.ServerGold(), 900);
+    EXPECT_EQ(StorePayment::Consumed(), std::vector<std::string>{"spiner"});
+}
+
+TEST(PurchaseLoopbackTest, LoginChecksEveryUnconsumedPurchaseOneAtATime) {
+    Purchase p;
+    StorePayment::SetOutcome(StorePayment::Outcome::Silent);
+    for (const char* sku : {"coin_pack1", "ticket_pack1", "coin_pack2"}) {
+        StorePayment::Purchase(sku, json{{"packageName", "coin"}, {"price", 1000}}.dump());
+    }
+    p.LoginAgain();
+    EXPECT_EQ(p.handlers.Checks(), 3);
+    EXPECT_EQ(p.ServerGold(), 450);
+    EXPECT_EQ(p.wallet->coin, 450);
+    EXPECT_EQ(p.wallet->ticket, 5);
+    EXPECT_EQ(StorePayment::Consumed(),
+              (std::vector<std::string>{"coin_pack1", "ticket_pack1", "coin_pack2"}));
 }
 
 }  // namespace
