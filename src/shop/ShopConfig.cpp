@@ -26,8 +26,8 @@ T* At(const std::vector<engine::Ref<T>>& row, int r) {
     return row[static_cast<std::size_t>(r)].TryGet();
 }
 
-void Write(const engine::Ref<engine::RtlText>& label, std::string text) {
-    if (auto* l = label.TryGet()) l->SetText(std::move(text));
+void Write(const ShopConfig::Label& label, std::string text) {
+    if (auto* l = dynamic_cast<engine::TextLabel*>(label.TryGet())) l->SetText(std::move(text));
 }
 
 std::string Variant() {
@@ -69,6 +69,11 @@ std::optional<int> ShopConfig::Discount(int price, int offerPrice) {
     const float p = static_cast<float>(price);
     const float o = static_cast<float>(offerPrice);
     return static_cast<int>(std::floor((p - o) / p * 100.0f));
+}
+
+std::string ShopConfig::TextOf(const Label& label) {
+    const auto* l = dynamic_cast<const engine::TextLabel*>(label.TryGet());
+    return l ? l->text() : std::string();
 }
 
 int ShopConfig::TagRow(const std::string& product) {

@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/Graphic.h"
 #include "engine/Ref.h"
-#include "engine/RtlText.h"
 #include "engine/Singleton.h"
 #include "shop/PriceHolder.h"
 
@@ -19,7 +19,8 @@ namespace forest {
 
 class ShopConfig : public engine::Singleton<ShopConfig> {
   public:
-    using Label = engine::Ref<engine::RtlText>;
+    // A right-to-left label in the Persian layout, a plain one in the English layout.
+    using Label = engine::Ref<engine::Graphic>;
 
     std::vector<engine::Ref<PriceHolder>> priceHolder;
     std::vector<Label> packPrice;
@@ -45,6 +46,8 @@ class ShopConfig : public engine::Singleton<ShopConfig> {
     // The row of the tag for a last bought pack: "coin_pack1".."coin_pack5" rows 1-5,
     // "coin_pack6".."coin_pack8" row 7, anything else row 0.
     static int TagRow(const std::string& product);
+    // The text of a label; "" for none.
+    static std::string TextOf(const Label& label);
 
     // The row map and texts of one language.
     struct Layout;

@@ -13,6 +13,7 @@
 #include "core/NakamaSessionManager.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
+#include "engine/RtlText.h"
 #include "testkit/Harness.h"
 
 namespace forest {
@@ -55,11 +56,11 @@ struct Shop {
         label->SetText("-");
         return label;
     }
-    std::string Price(int r) const { return shop->packPrice[r]->text(); }
-    std::string Amount(int r) const { return shop->packAmount[r]->text(); }
-    std::string Old(int r) const { return shop->packPriceOriginal[r]->text(); }
-    std::string New(int r) const { return shop->packPriceOffer[r]->text(); }
-    std::string Percent(int r) const { return shop->offer[r]->text(); }
+    std::string Price(int r) const { return ShopConfig::TextOf(shop->packPrice[r]); }
+    std::string Amount(int r) const { return ShopConfig::TextOf(shop->packAmount[r]); }
+    std::string Old(int r) const { return ShopConfig::TextOf(shop->packPriceOriginal[r]); }
+    std::string New(int r) const { return ShopConfig::TextOf(shop->packPriceOffer[r]); }
+    std::string Percent(int r) const { return ShopConfig::TextOf(shop->offer[r]); }
     bool Off(int r) const { return shop->off[r]->activeSelf(); }
     PriceHolder& Holder(int r) const { return *shop->priceHolder[r]; }
     bool Tag(int r) const { return shop->priceHolder[r]->tag->activeSelf(); }
@@ -149,7 +150,7 @@ TEST(ShopConfigTest, PersianRowsAmountsAndSpinLine) {
     EXPECT_EQ(s.Amount(8), "5,000 بلیط");
     EXPECT_EQ(s.Holder(8).sku, "Shop_ctrl:ticket");
     EXPECT_EQ(s.Holder(7).price, 20000);
-    EXPECT_EQ(s.shop->spinPrice->text(), "فقط با 15000 تومان کلي جايزه ببر ");
+    EXPECT_EQ(ShopConfig::TextOf(s.shop->spinPrice), "فقط با 15000 تومان کلي جايزه ببر ");
     EXPECT_EQ(s.shop->spinPriceAmount, 15000);
     EXPECT_EQ(s.shop->spinSku, "Shop_ctrl:spin");
 }
@@ -222,7 +223,7 @@ TEST(ShopConfigTest, EnglishUsesEntryZeroDollarPricesAndKeepsTheScenesProducts) 
     EXPECT_EQ(s.Amount(4), "07 Ticket");  // the ticket pack's English row
     EXPECT_EQ(s.Price(5), "-");           // rows 5 to 8 are not filled
     EXPECT_EQ(s.Price(8), "-");
-    EXPECT_EQ(s.shop->spinPrice->text(), "Only1$");
+    EXPECT_EQ(ShopConfig::TextOf(s.shop->spinPrice), "Only1$");
     EXPECT_EQ(s.shop->spinPriceAmount, 1);
     EXPECT_EQ(s.shop->spinSku, "");
 }
