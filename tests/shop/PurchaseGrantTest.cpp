@@ -235,5 +235,16 @@ INSTANTIATE_TEST_SUITE_P(
         SpinCase{.name = "GoldAsText", .reply = R"({"Gold":"5"})", .consumed = true, .spins = {5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PurchaseGrantTest, StoreAnswerAfterTheListenerIsGoneReachesNothing) {
+    PurchaseScene s;
+    platform::StorePayment::SetAnswerDelay(0.5);
+    s.store->StartPurchase(kSku, 20000, "coin", "trace");
+    engine::Object::Destroy(s.store->gameObject());
+    s.h.RunFor(1.0);
+    // Paid and unchecked: the store keeps it for the next login's check.
+    EXPECT_EQ(platform::StorePayment::Unconsumed().size(), 1u);
+    EXPECT_TRUE(platform::StorePayment::Consumed().empty());
+}
+
 }  // namespace
 }  // namespace forest
