@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/SettingsPage.h"
 #include "app/scenes/TableShop.h"
 #include "core/NakamaSessionManager.h"
 #include "engine/Application.h"
@@ -22,6 +23,7 @@
 #include "engine/Presentation.h"
 #include "shop/PriceHolder.h"
 #include "shop/ShopConfig.h"
+#include "shop/StoreIABEventListener.h"
 #include "shop/TableConfig.h"
 #include "testkit/Harness.h"
 #include "testkit/Screenshot.h"
@@ -97,6 +99,16 @@ TEST(TableShopScreen, ConfigurationFillsTheRowsOfEachLanguage) {
                   (std::array<int, 8>{50, 250, 250, 400, kSceneFees[0], kSceneFees[1],
                                       kSceneFees[2], kSceneFees[3]}));
     }
+}
+
+TEST(CoinShopScreen, SharesTheListenerTheSettingsPageMade) {
+    Screen s("Persian");
+    const SettingsPageObjects settings = BuildSettingsPage(s.canvas->transform());
+    const CoinShopScreen shop = BuildCoinShop(s.canvas->transform());
+    s.h.RunFrames(1);
+    EXPECT_EQ(shop.store, settings.store);
+    EXPECT_EQ(StoreIABEventListener::Instance(), settings.store);
+    EXPECT_TRUE(settings.store->successDialog);
 }
 
 }  // namespace

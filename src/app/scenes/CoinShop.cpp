@@ -104,8 +104,12 @@ CoinShopScreen BuildCoinShop(engine::Transform* parent) {
     }
     shop->spinPrice = RowLabel(t, "SpinPrice", {0, -232}, {700, 30}, 18, kGold);
 
-    engine::GameObject* listener = scenekit::UiObject("Store", t, {0, 0}, {10, 10});
-    auto* store = listener->AddComponent<StoreIABEventListener>();
+    // One listener per scene: the settings page's, when it is built already.
+    auto* store = StoreIABEventListener::Instance();
+    if (!store) {
+        store = engine::GameObject::Create("StoreIABEventListener")
+                    ->AddComponent<StoreIABEventListener>();
+    }
     screen.store = store;
     store->successDialog = scenekit::Panel(parent, "successDialog",
                                            Say("خرید با موفقیت انجام شد", "Purchase complete"));

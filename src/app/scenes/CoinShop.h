@@ -1,7 +1,8 @@
 #pragma once
 // The coin shop screen: the nine pack rows (the English layout shows five), each with its amount,
 // price, offer badge, tag and buy button, the paid spin's price line, and the store listener with
-// its purchase panels. The price list fills it through ShopConfig.
+// its purchase panels (on the scene's listener, made here when there is none yet). The price
+// list fills it through ShopConfig.
 namespace engine {
 class GameObject;
 class Transform;
