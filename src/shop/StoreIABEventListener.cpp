@@ -178,7 +178,13 @@ engine::Task<void> StoreIABEventListener::DrainChecks() {
     draining_ = true;
     while (!checks_.empty()) {
         Pending next = checks_.front();
-        co_await Check(next.purchase, next.started);
+        try {
+            co_await Check(next.purchase, next.started);
+        } catch (const std::exception& e) {
+            // One grant's fault must not stop the checks behind it.
+            engine::log().error("purchase check of {} failed: {}", next.purchase.sku, e.what());
+            if (next.started) EndPurchase();
+        }
         checks_.pop_front();
     }
     draining_ = false;
@@ -194,7 +200,10 @@ engine::Task<void> StoreIABEventListener::Check(StorePayment::Receipt purchase, 
               {"packageName", packageName}, {"price", shopjson::Int(kept, "price")}};
     const json& extra = shopjson::Member(kept, "extra");
     if (extra.is_object()) {
-        for (const auto& [key, value] : extra.items()) body[key] = value;
+        // Extras add to the check; they never replace what identifies the purchase.
+        for (const auto& [key, value] : extra.items()) {
+            if (!body.contains(key)) body[key] = value;
+        }
     }
     std::optional<std::string> reply;
     try {
