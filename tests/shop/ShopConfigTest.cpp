@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/LoadServices.h"
 #include "core/NakamaSessionManager.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
@@ -280,6 +281,18 @@ TEST(ShopConfigTest, EmptyLastPackReplyLeavesTheTag) {
     s.shop->SetPackTag(json::array());
     EXPECT_TRUE(s.Tag(0));
     EXPECT_FALSE(s.Tag(1));
+}
+
+TEST(ShopConfigTest, TheLoadHandsThePriceListAndTheLastPackToTheSceneShop) {
+    Shop s;
+    auto* load = GameObject::Create("load")->AddComponent<LoadStandIns>();
+    s.session->nowTime = kNow;
+    load->SetPackConfig(json::array({Entry("Shop_ctrl", 2000, 2)}));
+    load->SetPackTag(json::array({{{"customData", {{"product", "coin_pack4"}, {"time", kNow}}}}}));
+    EXPECT_EQ(s.Price(0), "2,000 تومان");
+    EXPECT_TRUE(s.Tag(4));
+    EXPECT_EQ(load->Count("SetPackConfig"), 1);
+    EXPECT_EQ(load->Count("SetPackTag"), 1);
 }
 
 }  // namespace
