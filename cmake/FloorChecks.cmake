@@ -15,7 +15,7 @@ set(FOREST_SEES_ui core engine backend platform)
 set(FOREST_SEES_offline board core engine backend platform)
 set(FOREST_SEES_items core match ui board engine backend platform)
 set(FOREST_SEES_liveops core engine backend platform)
-set(FOREST_SEES_shop core ui engine backend platform)
+set(FOREST_SEES_shop core ui items match board engine backend platform)
 set(FOREST_SEES_social core ui match board engine backend platform)
 set(FOREST_SEES_chat core ui match board engine backend platform)
 

@@ -17,7 +17,7 @@ BEGIN {
   sees["offline"] = "board core engine backend platform"
   sees["items"] = "core match ui board engine backend platform"
   sees["liveops"] = "core engine backend platform"
-  sees["shop"] = "core ui engine backend platform"
+  sees["shop"] = "core ui items match board engine backend platform"
   sees["social"] = "core ui match board engine backend platform"
   sees["chat"] = "core ui match board engine backend platform"
   bad = 0

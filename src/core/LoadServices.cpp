@@ -26,6 +26,17 @@ void LoadServices::Register(LoadServices* services) {
     gRegistered = services;
 }
 
+std::function<ShopCatalogue*()>& LoadServices::ShopSlot() {
+    static std::function<ShopCatalogue*()> slot;
+    return slot;
+}
+
+int LoadStandIns::CoinFee(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(coinFee.size())) return 0;
+    if (auto* shop = Shop()) return shop->CoinFee(slot);
+    return coinFee[static_cast<std::size_t>(slot)];
+}
+
 int LoadStandIns::Count(const std::string& operation) const {
     int n = 0;
     for (const auto& c : calls) n += c == operation ? 1 : 0;
@@ -48,14 +59,20 @@ void LoadStandIns::ShowSuitRandomize() {
 
 void LoadStandIns::SetPackConfig(const nlohmann::json& goldResource) {
     Record("SetPackConfig", goldResource);
+    if (auto* shop = Shop()) shop->SetPackConfig(goldResource);
 }
 
 void LoadStandIns::SetPackTag(const nlohmann::json& lastCoinPack) {
     Record("SetPackTag", lastCoinPack);
+    if (auto* shop = Shop()) shop->SetPackTag(lastCoinPack);
 }
 
 void LoadStandIns::SetTableConfig(const nlohmann::json& coinErned, const nlohmann::json& fees) {
     Record("SetTableConfig", nlohmann::json{{"CoinErned", coinErned}, {"CoinFee", fees}});
+    if (auto* shop = Shop()) {
+        shop->SetTableConfig(coinErned, fees);
+        return;
+    }
     if (!fees.is_object()) throw std::runtime_error("CoinFee is not an object");
     for (const auto& [table, slot] : kFeeSlots) {
         auto entry = fees.find(table);

@@ -7,6 +7,7 @@
 // Names of one owner's operation that another owner also has carry the owner's name in front
 // (`GiftSetConfig` is `SetConfig` of the gift screen). Main thread only.
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +20,19 @@
 #include "engine/Task.h"
 
 namespace forest {
+
+// The shop's receivers of the price list, the last-pack reply and the table configuration, with
+// the fee slots the table configuration fills.
+class ShopCatalogue {
+  public:
+    virtual void SetPackConfig(const nlohmann::json& goldResource) = 0;
+    virtual void SetPackTag(const nlohmann::json& lastCoinPack) = 0;
+    virtual void SetTableConfig(const nlohmann::json& coinErned, const nlohmann::json& coinFee) = 0;
+    virtual int CoinFee(int slot) const = 0;
+
+  protected:
+    ~ShopCatalogue() = default;
+};
 
 class LoadServices {
   public:
@@ -77,6 +91,9 @@ class LoadServices {
     // The owners in the scene now: a registered set, else the stand-in, else null.
     static LoadServices* Current();
     static void Register(LoadServices* services);
+    // The shop's catalogue in the scene now, wired by the scene; null while there is none.
+    static std::function<ShopCatalogue*()>& ShopSlot();
+    static ShopCatalogue* Shop() { return ShopSlot() ? ShopSlot()() : nullptr; }
 
   protected:
     ~LoadServices() = default;
@@ -90,8 +107,11 @@ class LoadStandIns : public engine::Singleton<LoadStandIns>, public LoadServices
     // Operations named here raise an error instead.
     std::set<std::string> failing;
 
-    // Table entry fees by slot; slots 0 to 3 come from "city1", "city2", "city4", "city6".
+    // Table entry fees by slot, while no shop catalogue is in the scene; slots 0 to 3 come from
+    // "city1", "city2", "city4", "city6".
     std::array<int, 8> coinFee{};
+    // The fee at a slot (0 to 7) from the shop's catalogue, else from `coinFee`.
+    int CoinFee(int slot) const;
     bool party = false;
     std::vector<std::string> members;
     bool reminders = true;

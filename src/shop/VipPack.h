@@ -1,5 +1,6 @@
 #pragma once
-// A VIP pack card as far as its strip needs it: its name key and a preview that is only counted.
+// A VIP pack card as far as its strip and the purchase grant need it: its name key, a preview
+// that is only counted, and the grant of a bought pack, recorded.
 #include <string>
 
 #include "ui/SnapCard.h"
@@ -10,6 +11,9 @@ class VipPack : public SnapCard {
   public:
     std::string vipName;
     int textured = 0;  // SetTexture calls
+    int bought = 0;    // CallBackBuy calls
+
+    void CallBackBuy() { ++bought; }
 
     void SetTexture() { ++textured; }
 

@@ -53,24 +53,6 @@ struct Store {
     }
 };
 
-const char* EditionName(MarketInApp edition) {
-    switch (edition) {
-        case MarketInApp::CafeBazaar:
-            return "CafeBazaar";
-        case MarketInApp::GooglePlay:
-            return "GooglePlay";
-        case MarketInApp::Myket:
-            return "Myket";
-        case MarketInApp::IranApps:
-            return "IranApps";
-        case MarketInApp::Bazinama:
-            return "Bazinama";
-        case MarketInApp::ZarinPal:
-            return "ZarinPal";
-    }
-    return "?";
-}
-
 TEST(StoreRatingTest, RateOpensTheEditionsRatingPageAndRateLowTheFeedback) {
     struct Case {
         MarketInApp edition;
@@ -86,7 +68,7 @@ TEST(StoreRatingTest, RateOpensTheEditionsRatingPageAndRateLowTheFeedback) {
         {MarketInApp::ZarinPal, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(EditionName(c.edition));
+        SCOPED_TRACE(StoreIABEventListener::MarketName(c.edition));
         {
             Store s(c.edition);
             s.listener->Rate(5);

@@ -11,6 +11,7 @@
 #include "testkit/server/ItemHandlers.h"
 #include "testkit/server/LeaderboardSeed.h"
 #include "testkit/server/LoadHandlers.h"
+#include "testkit/server/PurchaseHandlers.h"
 #include "testkit/server/StandInServer.h"
 
 int main(int argc, char** argv) {
@@ -49,9 +50,10 @@ int main(int argc, char** argv) {
         // Plays the online matches: bots, turns and results on a real clock.
         testkit::GameMaster master(server);
         master.RunRealTimer();
-        testkit::ItemHandlers items(server);      // buying and equipping dice, pets and suits
-        testkit::LoadHandlers load(server);       // the load's account RPCs
-        testkit::LeaderboardSeed boards(server);  // the game boards and their seeded players
+        testkit::ItemHandlers items(server);          // buying and equipping dice, pets and suits
+        testkit::LoadHandlers load(server);           // the load's account RPCs
+        testkit::LeaderboardSeed boards(server);      // the game boards and their seeded players
+        testkit::PurchaseHandlers purchases(server);  // the store's purchase check
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
                            server.Port(), options.dataDir);
         int sig = 0;

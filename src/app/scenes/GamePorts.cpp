@@ -2,6 +2,7 @@
 
 #include "board/GameManager.h"
 #include "core/GamePorts.h"
+#include "core/LoadServices.h"
 #include "core/NakamaSessionManager.h"
 #include "engine/SceneManager.h"
 #include "items/DiceManager.h"
@@ -13,6 +14,8 @@
 #include "liveops/LeaderboardSocialStandIn.h"
 #include "match/MatchOutbox.h"
 #include "match/NakamaManager.h"
+#include "shop/ShopConfig.h"
+#include "shop/TableConfig.h"
 #include "social/ProfileUpdatePanel.h"
 #include "ui/MenuManager.h"
 #include "ui/SettingManager.h"
@@ -39,6 +42,24 @@ class SceneItems final : public ItemsLink {
     }
     void ShowDailyReward() override {
         if (auto* g = Gift::Instance()) g->ShowDailyReward();
+    }
+};
+
+// The load's shop replies go to the coin shop and the table configuration live now.
+class SceneShop final : public ShopCatalogue {
+  public:
+    void SetPackConfig(const nlohmann::json& goldResource) override {
+        if (auto* shop = ShopConfig::Instance()) shop->SetPackConfig(goldResource);
+    }
+    void SetPackTag(const nlohmann::json& lastCoinPack) override {
+        if (auto* shop = ShopConfig::Instance()) shop->SetPackTag(lastCoinPack);
+    }
+    void SetTableConfig(const nlohmann::json& coinErned, const nlohmann::json& coinFee) override {
+        if (auto* tables = TableConfig::Instance()) tables->SetTableConfig(coinErned, coinFee);
+    }
+    int CoinFee(int slot) const override {
+        auto* tables = TableConfig::Instance();
+        return tables ? tables->coinFee[static_cast<std::size_t>(slot)] : 0;
     }
 };
 
@@ -72,6 +93,12 @@ void WireGamePorts() {
     LeaderboardSocial::Slot() = []() -> LeaderboardSocial* {
         static LeaderboardSocialStandIn social;
         return &social;
+    };
+    // The shop takes the load's catalogue replies while it is in the scene.
+    LoadServices::ShopSlot() = []() -> ShopCatalogue* {
+        static SceneShop shop;
+        if (!ShopConfig::Instance() && !TableConfig::Instance()) return nullptr;
+        return &shop;
     };
 }
 
