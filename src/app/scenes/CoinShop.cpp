@@ -52,13 +52,14 @@ engine::Graphic* RowLabel(engine::Transform* parent, const char* name, engine::V
 
 }  // namespace
 
-CoinShopScreen BuildCoinShop(engine::Transform* parent) {
+CoinShopScreen BuildCoinShop(engine::Transform* parent, StoreIABEventListener* store) {
     CoinShopScreen screen;
     const bool persian = engine::Localization::IsPersian();
     screen.root = scenekit::Panel(parent, "CoinShop", Say("فروشگاه سکه", "Coin shop"), {0, -10},
                                   {780, 540}, true);
     engine::Transform* t = screen.root->transform();
-    auto* shop = screen.root->AddComponent<ShopConfig>();
+    // On an object of its own that stays active, so the load can fill it while the panel is shut.
+    auto* shop = engine::GameObject::Create("ShopConfig")->AddComponent<ShopConfig>();
     screen.shop = shop;
     // Reading order: rows start at the right in Persian, at the left in English.
     const float side = persian ? -1.f : 1.f;
@@ -104,8 +105,9 @@ CoinShopScreen BuildCoinShop(engine::Transform* parent) {
     }
     shop->spinPrice = RowLabel(t, "SpinPrice", {0, -232}, {700, 30}, 18, kGold);
 
-    // One listener per scene: the settings page's, when it is built already.
-    auto* store = StoreIABEventListener::Instance();
+    // One listener per scene: the one given (the settings page's), else the scene's, else a new
+    // one.
+    if (!store) store = StoreIABEventListener::Instance();
     if (!store) {
         store = engine::GameObject::Create("StoreIABEventListener")
                     ->AddComponent<StoreIABEventListener>();

@@ -19,6 +19,7 @@ struct CoinShopScreen {
     StoreIABEventListener* store = nullptr;
 };
 
-CoinShopScreen BuildCoinShop(engine::Transform* parent);
+// `store`: the scene's listener when it is not awake yet (built in the same scene).
+CoinShopScreen BuildCoinShop(engine::Transform* parent, StoreIABEventListener* store = nullptr);
 
 }  // namespace forest

@@ -1,10 +1,12 @@
 #include "app/scenes/LoginScene.h"
 
+#include "app/scenes/CoinShop.h"
 #include "app/scenes/LobbyObjects.h"
 #include "app/scenes/MatchPanels.h"
 #include "app/scenes/PanelScene.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/SettingsPage.h"
+#include "app/scenes/TableShop.h"
 
 #include <string>
 #include <vector>
@@ -194,7 +196,6 @@ LoginSceneObjects BuildLoginScene() {
     menu->liveEvent = screen("LiveEvent", "Live event");
     menu->liveEventVer2 = screen("LiveEventVer2", "Live event");
     menu->shop = screen("Shop", Say("فروشگاه", "Shop"));
-    menu->goldShop = screen("GoldShop", "Coins");
     menu->ticketShop = screen("TicketShop", "Tickets");
     menu->diceShop = screen("DiceShop", "Dice");
     menu->petShop = screen("PetShop", "Pets");
@@ -219,7 +220,15 @@ LoginSceneObjects BuildLoginScene() {
               Say("یک بازی چهار نفره ببرید", "Win a four-player game first"), {0, -120}, {480, 90});
     menu->gift = screen("Gift", Say("هدیه", "Gifts"));
     menu->rank = screen("Rank", Say("رتبه‌ها", "Leaderboards"));
-    menu->settingPage = BuildSettingsPage(m).page;
+    const SettingsPageObjects settings = BuildSettingsPage(m);
+    menu->settingPage = settings.page;
+    {
+        const CoinShopScreen coins = BuildCoinShop(m, settings.store);
+        HideButton(coins.root, coins.root->transform(), "Close", "X", {360, 240}, {48, 48});
+        coins.root->SetActive(false);
+        menu->goldShop = engine::Ref<GameObject>(coins.root);
+        BuildTableShop(m).root->SetActive(false);  // the table fees the match reads
+    }
     BuildNotificationPopup(m);
     menu->giftCode = screen("GiftCode", "Gift code");
     menu->giftCodeHint = screen("GiftCodeHint", "Gift code");

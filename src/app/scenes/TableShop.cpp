@@ -41,7 +41,8 @@ TableShopScreen BuildTableShop(engine::Transform* parent) {
     screen.root =
         scenekit::Panel(parent, "Tables", Say("میزها", "Tables"), {0, -10}, {780, 540}, true);
     engine::Transform* t = screen.root->transform();
-    auto* tables = screen.root->AddComponent<TableConfig>();
+    // On an object of its own that stays active, so the load can fill it while the panel is shut.
+    auto* tables = engine::GameObject::Create("TableConfig")->AddComponent<TableConfig>();
     screen.tables = tables;
     const float side = persian ? 1.f : -1.f;
     // The English layout's four-player table is its second row; its first stays hidden.
