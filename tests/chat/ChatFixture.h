@@ -1,6 +1,8 @@
 #pragma once
 // Chat tests' shared pieces: a second player's chat layer on its own client and socket (the
 // session manager serves the first), and a recorder of one channel's events.
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "chat/ChatManager.h"
 #include "core/Loopback.h"
 #include "engine/GameObject.h"
+#include "engine/MainThread.h"
 #include "engine/Settings.h"
+#include "testkit/Harness.h"
 
 namespace forest::chattest {
 
@@ -53,6 +57,18 @@ struct Peer {
         if (socket) w.Await(socket->CloseAsync());
     }
 };
+
+// Frames until pred() holds, waiting (real time, up to 10 s) for work other threads post between
+// them: for what the server pushes while no task of the test is pending.
+inline bool Until(testkit::Harness& h, const std::function<bool()>& pred) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        h.RunFrame();
+        if (pred()) return true;
+        engine::MainThread::WaitForWork(std::chrono::milliseconds(5));
+    }
+    return false;
+}
 
 // Every event of a channel as one line of text, in order.
 struct Recorder {

@@ -186,10 +186,10 @@ TEST(ChatManagerLoopback, TwoPlayersWriteEditAndRemove) {
     Recorder seen(*theirs);
 
     w.chat->SendNewMessage(mine->Id, "salam");
-    ASSERT_TRUE(w.h.RunUntil([&] { return seen.ids.size() == 1; }));
+    ASSERT_TRUE(chattest::Until(w.h, [&] { return seen.ids.size() == 1; }));
     EXPECT_TRUE(w.Await(w.chat->EditMessageAsync(mine->Id, seen.ids[0], "salam!")));
     EXPECT_TRUE(w.Await(w.chat->RemoveMessageAsync(mine->Id, seen.ids[0])));
-    ASSERT_TRUE(w.h.RunUntil([&] { return seen.Changes().size() == 3; }));
+    ASSERT_TRUE(chattest::Until(w.h, [&] { return seen.Changes().size() == 3; }));
     const std::string a = w.server.UsernameOf(w.userId);
     EXPECT_EQ(seen.Changes(),
               (std::vector<std::string>{"new " + a + ": salam", "edit: salam!", "removed"}));
@@ -209,7 +209,7 @@ TEST(ChatManagerLoopback, HistoryPagesTenTenFiveThenStops) {
     ASSERT_TRUE(mine);
     Recorder own(*mine);
     for (int i = 0; i < 25; ++i) w.chat->SendNewMessage(mine->Id, "line " + std::to_string(i));
-    ASSERT_TRUE(w.h.RunUntil([&] { return own.lines.size() == 25; }));
+    ASSERT_TRUE(chattest::Until(w.h, [&] { return own.Messages().size() == 25; }));
 
     auto theirs = w.Await(w.b->chat->JoinChatWithUserAsync(w.userId));
     ASSERT_TRUE(theirs);
@@ -249,7 +249,7 @@ TEST(ChatManagerLoopback, UnreadableLinesAndFramesAreDroppedAndTheQueueGoesOn) {
     w.server.SendMalformedFrame(w.userId);
     w.Await(w.b->socket->WriteChatMessageAsync(theirs->Id, R"({"name":"only"})"));
     w.b->chat->SendNewMessage(theirs->Id, "good");
-    ASSERT_TRUE(w.h.RunUntil([&] { return !seen.Messages().empty(); }));
+    ASSERT_TRUE(chattest::Until(w.h, [&] { return !seen.Messages().empty(); }));
     w.h.RunFrames(5);
     const std::string b = w.server.UsernameOf(w.b->userId);
     EXPECT_EQ(seen.Messages(), std::vector<std::string>{"new " + b + ": good"});
@@ -266,9 +266,9 @@ TEST(ChatManagerLoopback, AGroupJoinListsThePresentUsers) {
     // The join lists B; A's own arrival comes as a presence event, to both.
     const std::vector<std::string> both{w.server.UsernameOf(w.b->userId),
                                         w.server.UsernameOf(w.userId)};
-    ASSERT_TRUE(w.h.RunUntil([&] { return mine->ActiveUsersUsernames().size() == 2; }));
+    ASSERT_TRUE(chattest::Until(w.h, [&] { return mine->ActiveUsersUsernames().size() == 2; }));
     EXPECT_EQ(mine->ActiveUsersUsernames(), both);
-    ASSERT_TRUE(w.h.RunUntil([&] { return theirs->ActiveUsersUsernames().size() == 2; }));
+    ASSERT_TRUE(chattest::Until(w.h, [&] { return theirs->ActiveUsersUsernames().size() == 2; }));
     EXPECT_EQ(theirs->ActiveUsersUsernames(), both);
     EXPECT_FALSE(w.Await(w.b->chat->JoinChatWithGroupAsync("no-such-group")));
 }

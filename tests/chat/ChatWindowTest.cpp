@@ -183,7 +183,8 @@ TEST(ChatWindow, EditModeAndItsWaysOut) {
                 Window::Shown(w.ui->_cancelEditMessageButton));
 
     input->SetTextWithoutNotify("");
-    w.h.RunUntil([&] { return w.ui->SendEditRequestAsync().IsCompleted(); });
+    auto empty = w.ui->SendEditRequestAsync();
+    ASSERT_TRUE(empty.IsCompleted());
     EXPECT_FALSE(log.Contains("Message edit error"));  // an empty input sends nothing
     EXPECT_TRUE(w.ui->editing());
 
@@ -369,7 +370,7 @@ TEST(ChatWindowLoopback, BothSeeTheLineItsEditAndItsRemoval) {
     auto* input = w.mine->_chatInputField.Get();
     input->SetTextWithoutNotify("salam");
     w.mine->SendMessage();
-    ASSERT_TRUE(w.h.RunUntil([&] { return TwoWindows::Texts(w.theirs).size() == 1; }));
+    ASSERT_TRUE(chattest::Until(w.h, [&] { return TwoWindows::Texts(w.theirs).size() == 1; }));
     w.Settle();
     EXPECT_EQ(TwoWindows::Texts(w.mine), std::vector<std::string>{"salam"});
     EXPECT_EQ(TwoWindows::Texts(w.theirs), std::vector<std::string>{"salam"});
@@ -385,13 +386,14 @@ TEST(ChatWindowLoopback, BothSeeTheLineItsEditAndItsRemoval) {
     row->OnEditButtonClicked();
     input->SetTextWithoutNotify("salam, khubi?");
     auto edit = w.mine->SendEditRequestAsync();
-    ASSERT_TRUE(w.h.RunUntil([&] { return edit.IsCompleted(); }));
+    ASSERT_TRUE(chattest::Until(w.h, [&] { return edit.IsCompleted(); }));
     EXPECT_FALSE(w.mine->editing());
-    ASSERT_TRUE(w.h.RunUntil(
-        [&] { return TwoWindows::Texts(w.theirs) == std::vector<std::string>{"salam, khubi?"}; }));
+    ASSERT_TRUE(chattest::Until(w.h, [&] {
+        return TwoWindows::Texts(w.theirs) == std::vector<std::string>{"salam, khubi?"};
+    }));
 
     row->OnRemoveButtonClicked();
-    ASSERT_TRUE(w.h.RunUntil([&] {
+    ASSERT_TRUE(chattest::Until(w.h, [&] {
         return TwoWindows::Texts(w.theirs) == std::vector<std::string>{"message removed"};
     }));
     w.Settle();
@@ -400,7 +402,7 @@ TEST(ChatWindowLoopback, BothSeeTheLineItsEditAndItsRemoval) {
     // Over-long text goes out capped, so it never reaches the server's frame limit.
     input->SetTextWithoutNotify(std::string(5000, 'z'));
     w.mine->SendMessage();
-    ASSERT_TRUE(w.h.RunUntil([&] { return TwoWindows::Texts(w.theirs).size() == 2; }));
+    ASSERT_TRUE(chattest::Until(w.h, [&] { return TwoWindows::Texts(w.theirs).size() == 2; }));
     EXPECT_EQ(TwoWindows::Texts(w.theirs)[1], std::string(PlayerText::kLineLimit, 'z'));
     EXPECT_TRUE(w.b->socket->IsConnected());
 }
@@ -412,7 +414,7 @@ TEST(ChatWindowLoopback, StoredMessagesPageInTensThenLoadMoreStaysOff) {
     int acked = 0;
     channel->OnChatMessage.Add([&](auto&&...) { ++acked; });
     for (int i = 0; i < 25; ++i) w.chat->SendNewMessage(channel->Id, "n" + std::to_string(i));
-    ASSERT_TRUE(w.h.RunUntil([&] { return acked == 25; }));
+    ASSERT_TRUE(chattest::Until(w.h, [&] { return acked == 25; }));
 
     w.Open(w.theirs, w.b->chat, w.userId);
     auto* more = w.theirs->_loadMoreHistoryButton.Get();
