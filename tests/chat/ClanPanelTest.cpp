@@ -15,6 +15,7 @@
 #include "engine/EngineTestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
+#include "testkit/server/ClanSeed.h"
 #include "ui/LoadingMenuFunction.h"
 
 namespace forest {
@@ -297,6 +298,32 @@ TEST(ClanCreationLoopback, OnlyTheLatestBindingRunsAndAnEmptyNameGoesOut) {
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(w.mine->s.pages->currentPageIndex, 1);
+}
+
+}  // namespace
+}  // namespace forest
+
+namespace forest {
+namespace {
+
+TEST(ClanSeedLoopback, SixOpenClansWithTheirMembersForPlay) {
+    Clans w;
+    EXPECT_EQ(
+        testkit::SeedClans(w.server, std::string(FOREST_ASSETS_DIR) + "/devserver/clans.json"), 6u);
+    w.OpenBoth();
+    EXPECT_EQ(w.mine->Results().size(), 5u);  // the empty first search fills one page
+    const auto member = w.server.UserIdByUsername("baran_sabz");
+    ASSERT_FALSE(member.empty());
+    const auto session = backend::Session::Restore(w.server.IssueToken(member));
+    const auto clan = w.Await(ClanManager::OwnClanAsync(w.session->Client(), session));
+    ASSERT_TRUE(clan);
+    EXPECT_EQ(clan->group.name, "Oak Guard");
+    EXPECT_EQ(clan->state, int(S::Member));
+    const auto members =
+        w.Await(ClanManager::MembersAsync(w.session->Client(), session, clan->group));
+    ASSERT_TRUE(members);
+    EXPECT_EQ(members->size(), 4u);
+    EXPECT_EQ(testkit::SeedClans(w.server, "/no/such/file.json"), 0u);
 }
 
 }  // namespace

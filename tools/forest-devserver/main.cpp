@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/Log.h"
+#include "testkit/server/ClanSeed.h"
 #include "testkit/server/GameMaster.h"
 #include "testkit/server/ItemHandlers.h"
 #include "testkit/server/StandInServer.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
         testkit::GameMaster master(server);
         master.RunRealTimer();
         testkit::ItemHandlers items(server);  // buying and equipping dice, pets and suits
+        testkit::SeedClans(server, options.dataDir + "/clans.json");  // six open clans
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
                            server.Port(), options.dataDir);
         int sig = 0;

@@ -38,7 +38,7 @@ void MessageRow(GameObject& root, bool own) {
     row->_panelImage->SetSpriteAddress("ui/panel");
     row->_panelImage->type = engine::Image::Type::Sliced;
     const float x = own ? 20.0f : -20.0f;
-    const Color ink{0.15f, 0.1f, 0.05f, 1};
+    const Color ink{0.96f, 0.93f, 0.84f, 1};
     row->_usernameText = Label(root.transform(), "Username", "", {x - 120, 18}, {200, 26}, 18, ink);
     row->_dateText = Label(root.transform(), "Date", "", {x + 150, 18}, {150, 26}, 16, ink);
     row->_contentText = Label(root.transform(), "Content", "", {x, -14}, {440, 30}, 20, ink);

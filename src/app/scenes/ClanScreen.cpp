@@ -20,7 +20,7 @@ using engine::GameObject;
 using namespace scenekit;
 
 constexpr int kPages = 5;
-const Color kInk{0.15f, 0.1f, 0.05f, 1};
+const Color kInk{0.96f, 0.93f, 0.84f, 1};
 
 const char* Say(const char* persian, const char* english) {
     return engine::Localization::IsPersian() ? persian : english;
@@ -93,11 +93,11 @@ void RegisterTemplates() {
         row->_superadminRankSprite = engine::AssetCatalogue::MakeShape(
             "clan superadmin", {0.95f, 0.75f, 0.2f, 1}, 30, 30, engine::SpriteShape::Ellipse);
         row->_profileButton =
-            NamedButton(root.transform(), "Profile", Say("نمایه", "Profile"), {40, 0}, {80, 36});
+            NamedButton(root.transform(), "Profile", Say("نمایه", "Profile"), {30, 0}, {84, 36});
         row->_promoteButton =
-            NamedButton(root.transform(), "Promote", Say("ارتقا", "Promote"), {125, 0}, {80, 36});
+            NamedButton(root.transform(), "Promote", Say("ارتقا", "Promote"), {125, 0}, {100, 36});
         row->_kickButton =
-            NamedButton(root.transform(), "Kick", Say("اخراج", "Kick"), {205, 0}, {70, 36});
+            NamedButton(root.transform(), "Kick", Say("اخراج", "Kick"), {215, 0}, {70, 36});
     });
 }
 
