@@ -371,7 +371,7 @@ TEST(ChatWindowLoopback, BothSeeTheLineItsEditAndItsRemoval) {
     input->SetTextWithoutNotify("salam");
     w.mine->SendMessage();
     ASSERT_TRUE(chattest::Until(w.h, [&] { return TwoWindows::Texts(w.theirs).size() == 1; }));
-    w.Settle();
+    ASSERT_TRUE(chattest::Until(w.h, [&] { return TwoWindows::Texts(w.mine).size() == 1; }));
     EXPECT_EQ(TwoWindows::Texts(w.mine), std::vector<std::string>{"salam"});
     EXPECT_EQ(TwoWindows::Texts(w.theirs), std::vector<std::string>{"salam"});
 
@@ -396,8 +396,9 @@ TEST(ChatWindowLoopback, BothSeeTheLineItsEditAndItsRemoval) {
     ASSERT_TRUE(chattest::Until(w.h, [&] {
         return TwoWindows::Texts(w.theirs) == std::vector<std::string>{"message removed"};
     }));
-    w.Settle();
-    EXPECT_EQ(TwoWindows::Texts(w.mine), std::vector<std::string>{"message removed"});
+    ASSERT_TRUE(chattest::Until(w.h, [&] {
+        return TwoWindows::Texts(w.mine) == std::vector<std::string>{"message removed"};
+    }));
 
     // Over-long text goes out capped, so it never reaches the server's frame limit.
     input->SetTextWithoutNotify(std::string(5000, 'z'));
