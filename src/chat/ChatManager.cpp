@@ -155,7 +155,8 @@ ChatManager::Link ChatManager::CurrentLink() {
 
 engine::Task<void> ChatManager::Relogin() {
     auto* session = NakamaSessionManager::Instance();
-    if (session && !session->IsConnected()) co_await session->AuthenticateAsyncAgain();
+    if (session && session->Session && !session->IsConnected())
+        co_await session->AuthenticateAsyncAgain();
 }
 
 std::string ChatManager::OwnUserId() {

@@ -40,7 +40,8 @@ engine::Task<ClanLink> ClanLink::Current() {
     ClanLink link;
     auto* session = NakamaSessionManager::Instance();
     if (!session) co_return link;
-    if (!session->IsConnected()) co_await session->AuthenticateAsyncAgain();
+    // A lapsed session is renewed; none at all (before the login) is not the screen's to start.
+    if (session->Session && !session->IsConnected()) co_await session->AuthenticateAsyncAgain();
     link.client = &session->Client();
     link.session = session->Session;
     if (session->Account)
