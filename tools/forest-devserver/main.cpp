@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
         testkit::GameMaster master(server);
         master.RunRealTimer();
         testkit::ItemHandlers items(server);  // buying and equipping dice, pets and suits
-        testkit::SeedClans(server, options.dataDir + "/clans.json");  // six open clans
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
                            server.Port(), options.dataDir);
+        testkit::SeedClans(server, options.dataDir + "/clans.json");  // six open clans
         int sig = 0;
         sigwait(&stop, &sig);
         engine::log().info("stand-in server stopping (signal {})", sig);
