@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/Log.h"
+#include "testkit/server/ClanSeed.h"
 #include "testkit/server/GameMaster.h"
 #include "testkit/server/ItemHandlers.h"
 #include "testkit/server/LeaderboardSeed.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
         testkit::PurchaseHandlers purchases(server);  // the store's purchase check
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
                            server.Port(), options.dataDir);
+        testkit::SeedClans(server, options.dataDir + "/clans.json");  // six open clans
         int sig = 0;
         sigwait(&stop, &sig);
         engine::log().info("stand-in server stopping (signal {})", sig);

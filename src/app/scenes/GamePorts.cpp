@@ -1,9 +1,12 @@
 #include "app/scenes/GamePorts.h"
 
 #include "board/GameManager.h"
+#include "chat/ClanManager.h"
+#include "chat/ClanPanel.h"
 #include "core/GamePorts.h"
 #include "core/LoadServices.h"
 #include "core/NakamaSessionManager.h"
+#include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "items/DiceManager.h"
 #include "items/Gift.h"
@@ -63,6 +66,28 @@ class SceneShop final : public ShopCatalogue {
     }
 };
 
+// The friends list and profiles of the stand-in, the player's clan by the clan screens' lookup
+// (any role, join requests excluded), whatever filter the caller names.
+class ClanLookupSocial final : public LeaderboardSocialStandIn {
+  public:
+    engine::Task<std::optional<backend::UserGroup>> GetUserClanAsync(int, int,
+                                                                     std::string) override {
+        auto* session = NakamaSessionManager::Instance();
+        if (!session || !session->Session)
+            return engine::FromResult(std::optional<backend::UserGroup>());
+        return ClanManager::OwnClanAsync(session->Client(), *session->Session);
+    }
+};
+
+class RecordedProfiles final : public ClanProfiles {
+  public:
+    void Show(const backend::User& user) override {
+        engine::log().info("Profile asked for {}", user.id);
+        shown.push_back(user.id);
+    }
+    std::vector<std::string> shown;
+};
+
 }  // namespace
 
 void WireGamePorts() {
@@ -90,15 +115,21 @@ void WireGamePorts() {
         engine::SceneManager::sceneLoaded().Add([](engine::Scene*, engine::LoadSceneMode) {
             if (auto* game = GameManager::Instance()) game->state().SetOutbox(&outbox);
         });
-    LeaderboardSocial::Slot() = []() -> LeaderboardSocial* {
-        static LeaderboardSocialStandIn social;
-        return &social;
-    };
     // The shop takes the load's catalogue replies while it is in the scene.
     LoadServices::ShopSlot() = []() -> ShopCatalogue* {
         static SceneShop shop;
         if (!ShopConfig::Instance() && !TableConfig::Instance()) return nullptr;
         return &shop;
+    };
+    // Chat and clans: the leaderboard asks the clan screens' own-clan lookup, and the clan
+    // screen's profile requests are recorded until the profile pop-up is wired here.
+    LeaderboardSocial::Slot() = []() -> LeaderboardSocial* {
+        static ClanLookupSocial social;
+        return &social;
+    };
+    ClanProfiles::Slot() = []() -> ClanProfiles* {
+        static RecordedProfiles profiles;
+        return &profiles;
     };
 }
 

@@ -1011,7 +1011,8 @@ HttpResponse Rest::Groups() {
     while (!pattern.empty() && (pattern.front() == '%' || pattern.front() == ' ')) {
         pattern.erase(0, 1);
     }
-    if (!name) pattern = "%";
+    // A name of wildcards alone ("%%", the clan screen's empty search) lists every group.
+    if (!name || pattern.empty()) pattern = "%";
     std::vector<const Group*> found;
     for (const auto& [id, g] : s_.groups) {
         if (Like(g.name, pattern) && (after.empty() || ToLower(g.name) > after)) {
