@@ -738,18 +738,39 @@ engine::Routine move::MovementDouble(int path, std::vector<int> pos, bool kick, 
     co_await Walk(PlanMovementDouble(in), path, PlayerPos, true);
 }
 
+namespace {
+
+// The own pawn as the walker's actor.
+class OwnWalk final : public WalkActor {
+  public:
+    OwnWalk(move& m, int target, int capturedSeat)
+        : m_(m), target_(target), capturedSeat_(capturedSeat) {}
+    void Play(const WalkStep& s) override { m_.PlayStep(s, target_, capturedSeat_); }
+
+  private:
+    move& m_;
+    int target_;
+    int capturedSeat_;
+};
+
+}  // namespace
+
 engine::Routine move::Walk(std::vector<WalkStep> plan, int target, int capturedSeat, bool busy) {
-    using K = WalkStep::Kind;
     if (busy) {
         if (board_ && board_->Tile(currentPosition())) {
             board_->Tile(currentPosition())->SetToNormal();
         }
         myUnderTurn = true;
     }
-    for (const WalkStep& s : plan) {
+    OwnWalk actor(*this, target, capturedSeat);
+    co_await PlayWalk(std::move(plan), actor);
+}
+
+void move::PlayStep(const WalkStep& s, int target, int capturedSeat) {
+    using K = WalkStep::Kind;
+    {
         switch (s.kind) {
             case K::Wait:
-                co_await engine::WaitForSeconds(s.seconds);
                 break;
             case K::PawnGlide:
                 if (player) {
@@ -836,6 +857,12 @@ engine::Routine move::Walk(std::vector<WalkStep> plan, int target, int capturedS
                     case WalkHook::PlaceAtStart:
                         PlaceAtStart();
                         break;
+                    case WalkHook::CaptureOwn:
+                    case WalkHook::TreeJump:
+                    case WalkHook::OpponentHint:
+                    case WalkHook::PlayerIdle:
+                    case WalkHook::BotGuess:
+                        break;  // another seat's walks only
                 }
                 break;
         }
