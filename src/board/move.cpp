@@ -84,6 +84,10 @@ void move::HidePanelDie(int die) {
     if (d) d->gameObject()->SetActive(false);
 }
 
+bool move::IsLocalUser(const std::string& user) const {
+    return services_.match && user == services_.match->LocalUserName();
+}
+
 bool move::MyTurn() const {
     return services_.match && services_.match->Turn() == services_.match->LocalUserName();
 }
@@ -527,16 +531,14 @@ engine::Routine move::OtherClientRolling(int dice1, int dice2, bool handle,
         co_await engine::WaitForSeconds(0.5);
     }
     if (stale()) co_return;
-    if (peers_) {
-        peers_->DimSeats();
-        peers_->DimOwnPawn();
-    }
-    RestDice();
     const int seat = match_->SeatOf(turn);
-    if (seat < 0 || !peers_ || !peers_->Seated(seat)) {
-        engine::log().warn("op 3: roller {} not seated", turn);
+    if (seat < 0 || !peers_ || !peers_->Seated(seat) || IsLocalUser(turn)) {
+        engine::log().warn("op 3: roller {} is no other seated seat", turn);
         co_return;
     }
+    peers_->DimSeats();
+    peers_->DimOwnPawn();
+    RestDice();
     peers_->UndimSeat(seat);
     SetDiceTextures(peers_->SeatDiceSkin(seat));
     co_await engine::WaitForSeconds(1);
@@ -572,6 +574,12 @@ engine::Routine move::OtherClientRolling10(int dice1, int dice2, bool handle,
         co_await engine::WaitForSeconds(0.5);
     }
     if (resetGame) co_return;
+    // A record for no other seat starts nothing: the own roll and dice stay as they are.
+    const int seat = match_->SeatOf(turn);
+    if (seat < 0 || !peers_ || !peers_->Seated(seat) || IsLocalUser(turn)) {
+        engine::log().warn("op 10: roller {} is no other seated seat", turn);
+        co_return;
+    }
     // Only the roll displays stop: the intro, walks and tips run on.
     ++rollGeneration_;
     if (rolling_) StopCoroutine(rolling_);
@@ -582,11 +590,6 @@ engine::Routine move::OtherClientRolling10(int dice1, int dice2, bool handle,
     dice.diceNumber2 = clientDice2 = dice2;
     dice.dice1Status = dice1 != 0;
     dice.dice2Status = dice2 != 0;
-    const int seat = match_->SeatOf(turn);
-    if (seat < 0 || !peers_ || !peers_->Seated(seat)) {
-        engine::log().warn("op 10: roller {} not seated", turn);
-        co_return;
-    }
     peers_->SeatPlayIdle(seat);
     peers_->SetSeatDice(seat, clientDice1, clientDice2, 20);
     if (!handle) co_return;

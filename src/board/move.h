@@ -151,6 +151,7 @@ class move : public engine::Singleton<move>, public TurnControllerLink, public P
     void CloseGuessMode();
     // The local player is on turn (the match view's turn owner is the local user).
     bool MyTurn() const;
+    bool IsLocalUser(const std::string& user) const;
     // The dispatcher or a tap asks for a full resynchronisation (op 999).
     void RequestResync();
 

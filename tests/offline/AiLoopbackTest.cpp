@@ -167,5 +167,20 @@ TEST(BotHandlerLoop, AResynchronisationInABotTurnRestoresAndTheBotPlaysOn) {
     engine::Random::SetSource(nullptr);
 }
 
+TEST(BotHandlerLoop, ABotTurnForNoOtherSeatStartsNothing) {
+    Loopback lb;
+    lb.rig.controller->dice = {3, 4, true, true};
+    for (const char* who : {"me", "stranger"}) {
+        lb.router->BotTurn(who, 5, 6);
+        lb.router->Resync({1, 1, 1, 1}, who, 5, 6, 10, {});
+    }
+    lb.router->TurnState("stranger", 5, 6, 3, true);
+    lb.rig.harness.RunFor(6);
+    EXPECT_TRUE(lb.router->sent.empty());
+    EXPECT_EQ(lb.router->Count("StartBotTurn 0 me"), 0);
+    EXPECT_EQ(lb.rig.controller->dice.diceNumber1, 3);  // the own dice stay
+    EXPECT_TRUE(lb.rig.controller->dice.dice2Status);
+}
+
 }  // namespace
 }  // namespace forest::Ai
