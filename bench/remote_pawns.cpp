@@ -11,23 +11,14 @@
 #include "board/TurnRig.h"
 #include "engine/Random.h"
 #include "offline/AiManager.h"
+#include "offline/AiRig.h"
 
 namespace {
 
 constexpr double kDecisionTargetUs = 1000;
 constexpr int kDecisions = 2000;
 
-class NoLinks final : public forest::RemoteMoveLinks {
-  public:
-    void SendOwnPawnHome() override {}
-    void SendSeatHome(int) override {}
-    void ShakeCamera() override {}
-    void ZoomOut() override {}
-    void ShowOpponentHint() override {}
-    void UpTree(int) override {}
-    bool ItemOn(int) const override { return false; }
-    void CollectItem(int, forest::Profile*) override {}
-};
+using forest::Ai::testing::NoLinks;
 
 struct Seats {
     forest::testing::TurnRig rig{forest::LoadBoardFile(forest::BoardFilePath("online"))};

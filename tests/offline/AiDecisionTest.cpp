@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "board/BoardFixtures.h"
 #include "engine/Random.h"
+#include "offline/AiRig.h"
 
 namespace forest::Ai {
 namespace {
@@ -42,27 +42,7 @@ BoardModel LoopBoard() {
                      {3, 4, 5, 6, 7, 8, 16, 17, 18, 19, 20, 21, 22});
 }
 
-// Each draw takes the next scripted value; running out or leaving the range fails the test.
-class ScriptedRandom final : public engine::RandomSource {
-  public:
-    explicit ScriptedRandom(std::vector<int> picks) : picks_(picks.begin(), picks.end()) {}
-    int NextInt(int min, int maxExclusive) override {
-        if (picks_.empty()) {
-            ADD_FAILURE() << "unscripted draw in [" << min << ", " << maxExclusive << ")";
-            return min;
-        }
-        const int v = picks_.front();
-        picks_.pop_front();
-        EXPECT_TRUE(v >= min && v < maxExclusive)
-            << v << " outside [" << min << ", " << maxExclusive << ")";
-        return v;
-    }
-    float NextFloat(float min, float) override { return min; }
-    bool Done() const { return picks_.empty(); }
-
-  private:
-    std::deque<int> picks_;
-};
+using forest::Ai::testing::ScriptedRandom;
 
 // The four views over the fixture, recording sends as "1 {json}" / "55" and the dice consumed.
 struct Views final : DecisionDice, DecisionBoard, SoughtPictureView, CommandSink {

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "board/TurnRig.h"
 #include "engine/Random.h"
+#include "offline/AiRig.h"
 #include "testkit/BoardRouter.h"
 
 namespace forest::Ai {
@@ -18,23 +18,7 @@ namespace {
 
 using forest::testing::TurnRig;
 
-class ScriptedRandom final : public engine::RandomSource {
-  public:
-    explicit ScriptedRandom(std::vector<int> picks) : picks_(picks.begin(), picks.end()) {}
-    int NextInt(int min, int maxExclusive) override {
-        if (picks_.empty()) {
-            ADD_FAILURE() << "unscripted draw in [" << min << ", " << maxExclusive << ")";
-            return min;
-        }
-        const int v = picks_.front();
-        picks_.pop_front();
-        return v;
-    }
-    float NextFloat(float min, float) override { return min; }
-
-  private:
-    std::deque<int> picks_;
-};
+using forest::Ai::testing::ScriptedRandom;
 
 // The ring board (home 1; trees 4 and 8 hide 7 and 11, 11 sought; key 6). Seats: "me" 0, this
 // client and the bot handler; "rival" 1, a player; "bot1" 2 and "bot2" 3.

@@ -9,23 +9,14 @@
 #include "board/TurnRig.h"
 #include "engine/Transform.h"
 #include "engine/TweenManager.h"
+#include "offline/AiRig.h"
 
 namespace forest::Ai {
 namespace {
 
 using forest::testing::TurnRig;
 
-class NoLinks final : public RemoteMoveLinks {
-  public:
-    void SendOwnPawnHome() override {}
-    void SendSeatHome(int) override {}
-    void ShakeCamera() override {}
-    void ZoomOut() override {}
-    void ShowOpponentHint() override {}
-    void UpTree(int) override {}
-    bool ItemOn(int) const override { return false; }
-    void CollectItem(int, Profile*) override {}
-};
+using forest::Ai::testing::NoLinks;
 
 // The ring board (home 1, trees 4 and 8 hiding 7 and 11, key 6; 11 is sought) with one more
 // seat, "bot1", whose object carries its pawn, brain and look.
