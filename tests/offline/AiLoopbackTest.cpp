@@ -1,17 +1,30 @@
 // This client plays the bots: a player's and two bots' turns through the stand-in dispatcher,
-// the test answering as the match handler would (a bot's echo names the bot as its sender).
+// the test answering as the match handler would (a bot's echo names the bot as its sender),
+// first in process, then over loopback to the stand-in server's authoritative match.
 #include "offline/AiManager.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "backend/IoService.h"
+#include "backend/Session.h"
+#include "backend/Socket.h"
 #include "board/TurnRig.h"
+#include "engine/MainThread.h"
 #include "engine/Random.h"
+#include "match/MatchMessageMove.h"
+#include "match/MatchMessageMoveBack.h"
+#include "match/MatchMessageTurnBot.h"
+#include "match/MatchOpCode.h"
+#include "match/NakamaManager.h"
 #include "offline/AiRig.h"
 #include "testkit/BoardRouter.h"
+#include "testkit/server/StandInServer.h"
 
 namespace forest::Ai {
 namespace {
@@ -164,6 +177,198 @@ TEST(BotHandlerLoop, ABotTurnForNoOtherSeatStartsNothing) {
     EXPECT_EQ(lb.router->Count("StartBotTurn 0 me"), 0);
     EXPECT_EQ(lb.rig.controller->dice.diceNumber1, 3);  // the own dice stay
     EXPECT_TRUE(lb.rig.controller->dice.dice2Status);
+}
+
+// Hands every state the socket brings to the test's dispatcher stand-in, on the main thread.
+class RoutingHub : public NakamaManager {
+  public:
+    std::function<void(const backend::MatchState&)> onState;
+    void GetEvenetExecutedOnTheMainThread(const backend::MatchState& state) override {
+        if (onState) onState(state);
+    }
+};
+
+// The match handler's side (IO thread): each move from this client comes back as the echo of
+// the seat on turn, its dice counted down; a guess request is counted.
+struct Handler {
+    std::mutex lock;
+    std::string turn;
+    int dice1 = 0, dice2 = 0;
+    std::vector<std::string> moves;  // op-1 bodies this client sent, in order
+    int guessRequests = 0;
+    std::vector<std::string> bad;  // a state from someone else, or one that does not parse
+
+    std::optional<std::string> Echo(const testkit::MatchStateIn& in) {
+        std::lock_guard<std::mutex> hold(lock);
+        if (in.sender.username != "me") {
+            bad.push_back("state from " + in.sender.username);
+            return std::nullopt;
+        }
+        if (in.opCode == MatchOpCode::BotGuess) ++guessRequests;
+        if (in.opCode != MatchOpCode::Move) return std::nullopt;
+        moves.push_back(in.data);
+        MatchMessageMove move;
+        try {
+            move = MatchMessageMove::Parse(in.data);
+        } catch (const std::exception& e) {
+            bad.push_back(e.what());
+            return std::nullopt;
+        }
+        if (move.Dice == dice1) {
+            dice1 = 0;
+        } else if (move.Dice == dice2) {
+            dice2 = 0;
+        }
+        MatchMessageMoveBack echo;
+        echo.Position = move.Position;
+        echo.Dice = move.Dice;
+        echo.Turn = echo.Sender = turn;
+        echo.Dice1 = dice1;
+        echo.Dice2 = dice2;
+        echo.TurnTime = dice1 || dice2 ? 20 : 0;
+        echo.IdPos = move.IdPos;
+        echo.BotUserHandle = "me";
+        echo.Steps = move.Steps;
+        return MatchMessageMoveBack::ToJson(echo);
+    }
+};
+
+class BotHandlerSocket : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Random::SetSource(std::make_shared<ScriptedRandom>(std::vector<int>{1, 0}));
+        matchId = server.CreateAuthoritativeMatch();
+        server.OnMatchState([this](const testkit::MatchStateIn& in) {
+            // A bot's echo carries no presence: the handler sends it as the server.
+            if (auto echo = handler.Echo(in))
+                server.SendMatchState(matchId, MatchOpCode::Move, *echo);
+        });
+        const std::string userId = server.CreateDeviceAccount("bot-handler-device", "me");
+        socket = backend::Socket::Create(backend::detail::IoService::Shared(), "http",
+                                         server.Host(), server.Port());
+        auto connect = socket->ConnectAsync(backend::Session::Restore(server.IssueToken(userId)));
+        ASSERT_TRUE(lb.rig.harness.RunUntil([&] { return connect.IsCompleted(); }));
+        connect.Result();
+        hub = engine::GameObject::Create("MatchHub")->AddComponent<RoutingHub>();
+        hub->SetSocket(socket);
+        auto join = socket->JoinMatchAsync(matchId);
+        ASSERT_TRUE(lb.rig.harness.RunUntil([&] { return join.IsCompleted(); }));
+        hub->match = join.Result();
+        hub->onState = [this](const backend::MatchState& s) { Dispatch(s); };
+        hub->SubscribeMatchStates();
+    }
+
+    void TearDown() override {
+        engine::Random::SetSource(nullptr);
+        if (socket) {
+            auto close = socket->CloseAsync();
+            lb.rig.harness.RunUntil([&] { return close.IsCompleted(); });
+        }
+    }
+
+    void Dispatch(const backend::MatchState& s) {
+        if (s.opCode == MatchOpCode::TurnWithBots || s.opCode == MatchOpCode::BotTurn) {
+            const auto r = MatchMessageTurnBot::Parse(s.state);
+            lb.SetTurn(r.Turn.value_or(""));
+            if (s.opCode == MatchOpCode::BotTurn) {
+                lb.router->BotTurn(r.Turn.value_or(""), r.Dice1, r.Dice2,
+                                   r.Memories.value_or(std::vector<int>{}));
+            } else {
+                lb.router->TurnState(r.Turn.value_or(""), r.Dice1, r.Dice2, r.TurnPass,
+                                     r.BotUserHandle.value_or("") == "me",
+                                     r.Memories.value_or(std::vector<int>{}));
+            }
+        } else if (s.opCode == MatchOpCode::Move) {
+            const auto r = MatchMessageMoveBack::Parse(s.state);
+            MoveEcho e;
+            e.Position = r.Position;
+            e.Sender = r.Sender;
+            e.Turn = r.Turn;
+            e.TurnTime = r.TurnTime;
+            e.Dice1 = r.Dice1;
+            e.Dice2 = r.Dice2;
+            e.IdPos = r.IdPos;
+            e.Kick = r.Kick;
+            e.KickName = r.KickName;
+            e.BotUserHandle = r.BotUserHandle;
+            lb.router->Echo(e);
+        }
+    }
+
+    // What this client sends goes out on the match socket.
+    void Forward() {
+        while (forwarded < lb.router->sent.size()) {
+            const std::string& s = lb.router->sent[forwarded++];
+            const size_t space = s.find(' ');
+            socket->SendMatchStateAsync(matchId, std::stoll(s.substr(0, space)),
+                                        s.substr(space + 1));
+        }
+    }
+
+    // States arrive on the socket's thread: frames run as work comes in, up to a real-time limit.
+    bool RunUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            engine::MainThread::WaitForWork(std::chrono::milliseconds(5));
+            lb.rig.harness.RunFrames(3);
+            Forward();
+        }
+        return done();
+    }
+
+    size_t Moves() {
+        std::lock_guard<std::mutex> hold(handler.lock);
+        return handler.moves.size();
+    }
+
+    void BotTurn(std::int64_t op, const std::string& bot, int dice1, int dice2) {
+        {
+            std::lock_guard<std::mutex> hold(handler.lock);
+            handler.turn = bot;
+            handler.dice1 = dice1;
+            handler.dice2 = dice2;
+        }
+        MatchMessageTurnBot t;
+        t.Turn = bot;
+        t.Dice1 = dice1;
+        t.Dice2 = dice2;
+        t.Memories = std::vector<int>{};
+        t.BotUserHandle = "me";
+        t.TurnPass = 3;
+        server.SendMatchState(matchId, op, MatchMessageTurnBot::ToJson(t));
+    }
+
+    testkit::StandInServer server;
+    Loopback lb;
+    Handler handler;
+    std::string matchId;
+    std::shared_ptr<backend::Socket> socket;
+    RoutingHub* hub = nullptr;
+    size_t forwarded = 0;
+};
+
+TEST_F(BotHandlerSocket, BotTurnsMakeThisClientSendTheBotsMovesAndEchoesReplay) {
+    // Op 35, bot1 with 1 and 2: two moves, the second from the tile the first echo left it on.
+    BotTurn(MatchOpCode::TurnWithBots, "bot1", 1, 2);
+    ASSERT_TRUE(RunUntil([&] { return Moves() >= 2 && lb.Tile(2) == 4; }));
+    // Op 10, bot2 with 2 and 3: onto the sought tree, then the key, then one guess request.
+    BotTurn(MatchOpCode::BotTurn, "bot2", 2, 3);
+    ASSERT_TRUE(RunUntil([&] {
+        std::lock_guard<std::mutex> hold(handler.lock);
+        return handler.guessRequests >= 1;
+    }));
+    lb.rig.harness.RunFor(3);
+    Forward();
+    std::lock_guard<std::mutex> hold(handler.lock);
+    EXPECT_EQ(handler.moves,
+              (std::vector<std::string>{
+                  R"({"Position":3,"Dice":2,"IdPos":[2,3],"TreeSee":-1,"Steps":2})",
+                  R"({"Position":4,"Dice":1,"IdPos":[4],"TreeSee":7,"Steps":1})",
+                  R"({"Position":8,"Dice":3,"IdPos":[2,9,8],"TreeSee":11,"Steps":3})",
+                  R"({"Position":6,"Dice":2,"IdPos":[7,6],"TreeSee":-1,"Steps":2})"}));
+    EXPECT_EQ(handler.guessRequests, 1);
+    EXPECT_TRUE(handler.bad.empty());
+    EXPECT_EQ(lb.Tile(3), 6);
 }
 
 }  // namespace
