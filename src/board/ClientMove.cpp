@@ -67,19 +67,8 @@ void ClientMove::KillGlides() {
 }
 
 void ClientMove::FaceToward(int from, int to) {
-    const BoardModel& b = board_->model();
-    if (!b.Valid(from) || !b.Valid(to) || !playerFace) return;
-    const std::pair<Direction, int> order[] = {{Direction::Right, kFaceRight},
-                                               {Direction::Left, kFaceLeft},
-                                               {Direction::Up, kFaceUp},
-                                               {Direction::Down, kFaceDown}};
-    for (const auto& [d, code] : order) {
-        const int n = b[from].Link(d);
-        if (n != kNoTile && b[n].idPosition == b[to].idPosition) {
-            playerFace->ChangeFace(code);
-            return;
-        }
-    }
+    const int code = StepFacing(board_->model(), from, to);
+    if (code != 0 && playerFace) playerFace->ChangeFace(code);
 }
 
 // --- dice and turn ---------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "board/PawnWalk.h"
 
+#include <utility>
+
 namespace forest {
 namespace {
 
@@ -279,6 +281,17 @@ engine::Routine PlayWalk(std::vector<WalkStep> plan, WalkActor& actor) {
             actor.Play(s);
         }
     }
+}
+
+int StepFacing(const BoardModel& b, int from, int to) {
+    if (!b.Valid(from) || !b.Valid(to)) return 0;
+    constexpr std::pair<Direction, int> kOrder[] = {
+        {Direction::Right, 1}, {Direction::Left, 2}, {Direction::Up, 3}, {Direction::Down, 4}};
+    for (const auto& [d, code] : kOrder) {
+        const int n = b[from].Link(d);
+        if (n != kNoTile && b[n].idPosition == b[to].idPosition) return code;
+    }
+    return 0;
 }
 
 double HookTime(const std::vector<WalkStep>& plan, WalkHook hook) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardModel.h"
 #include "engine/Routine.h"
 
 namespace forest {
@@ -106,6 +107,10 @@ class WalkActor {
 // The one walker: plays the table on `actor`, waiting where it says. Host it on the pawn's
 // component so that stopping its routines stops the walk; the actor must outlive it.
 engine::Routine PlayWalk(std::vector<WalkStep> plan, WalkActor& actor);
+
+// The facing of a step from tile `from` to tile `to`: the code (1 right, 2 left, 3 up, 4 down)
+// of the first of from's neighbours right, left, up, down with to's id; 0 for none.
+int StepFacing(const BoardModel& board, int from, int to);
 
 // Seconds from the start of a table to the first step of this hook; negative when absent.
 double HookTime(const std::vector<WalkStep>& plan, WalkHook hook);

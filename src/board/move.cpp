@@ -151,19 +151,8 @@ void move::PlacePawnAt(int tile) {
 }
 
 void move::FaceToward(int from, int to) {
-    const BoardModel& b = boardModel();
-    if (!b.Valid(from) || !b.Valid(to) || !playerFace) return;
-    const std::pair<Direction, int> order[] = {{Direction::Right, kFaceRight},
-                                               {Direction::Left, kFaceLeft},
-                                               {Direction::Up, kFaceUp},
-                                               {Direction::Down, kFaceDown}};
-    for (const auto& [d, code] : order) {
-        const int n = b[from].Link(d);
-        if (n != kNoTile && b[n].idPosition == b[to].idPosition) {
-            playerFace->ChangeFace(code);
-            return;
-        }
-    }
+    const int code = StepFacing(boardModel(), from, to);
+    if (code != 0 && playerFace) playerFace->ChangeFace(code);
 }
 
 void move::OpenGuessMode(bool zoomOut) {
