@@ -1,6 +1,7 @@
 #include "board/ClientMove.h"
 
 #include "board/PathManager.h"
+#include "board/WalkBody.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/TweenManager.h"
@@ -54,11 +55,6 @@ void ClientMove::PlaySound(int slot) {
 
 void ClientMove::Play(engine::Ref<engine::Animation>& a, const std::string& clip) {
     if (a) a->Play(clip);
-}
-
-engine::Vector3 ClientMove::TilePoint(int tile) const {
-    const BoardPoint p = board_->model()[tile].position;
-    return {p.x, p.y, p.z};
 }
 
 void ClientMove::KillGlides() {
@@ -203,37 +199,22 @@ engine::Routine ClientMove::MovementDouble(int path, std::vector<int> pos, bool,
 
 void ClientMove::PlayStep(const WalkStep& s, int target, int capturedSeat) {
     using K = WalkStep::Kind;
+    const WalkBody body{transform(), pet ? pet->transform() : nullptr, anim.TryGet(),
+                        petAnim.TryGet(), curentPosition};
+    if (PlayBodyStep(s, body, *board_)) return;
     switch (s.kind) {
         case K::Wait:
         case K::ZoomOnPawn:
-            break;
-        case K::PawnGlide: {
-            const engine::Vector3 t = TilePoint(s.tile);
-            engine::DOMove(transform(), {t.x, t.y + curentPosition, t.z}, s.seconds);
-            if (!s.clip.empty()) Play(anim, s.clip);
-            break;
-        }
+        case K::PawnGlide:
         case K::PetGlide:
-            if (pet) {
-                const engine::Vector3 t = TilePoint(s.tile);
-                engine::DOMove(pet->transform(), {t.x - 0.065f, t.y + 0.18f, t.z}, s.seconds);
-            }
-            if (!s.clip.empty()) Play(petAnim, s.clip);
-            break;
         case K::Highlight:
-            if (PathObj* tile = board_->Tile(s.tile)) {
-                tile->PlayAnimation(s.seconds, s.time2, s.box, s.last);
-            }
+        case K::StopClip:
             break;
         case K::Face:
             FaceToward(s.tile, s.toward);
             break;
         case K::Sound:
             PlaySound(s.slot);
-            break;
-        case K::StopClip:
-            if (anim) anim->Stop();
-            if (s.pet && petAnim) petAnim->Stop();
             break;
         case K::Shake:
             if (links_) links_->ShakeCamera();

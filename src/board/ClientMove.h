@@ -102,7 +102,6 @@ class ClientMove : public engine::Behaviour {
     PathManager* board() const { return board_; }
 
   private:
-    engine::Vector3 TilePoint(int tile) const;
     void Refuse(const std::string& why);
 
     PathManager* board_ = nullptr;

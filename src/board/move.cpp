@@ -4,6 +4,7 @@
 
 #include "board/Key.h"
 #include "board/PathManager.h"
+#include "board/WalkBody.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Transform.h"
@@ -760,40 +761,23 @@ engine::Routine move::Walk(std::vector<WalkStep> plan, int target, int capturedS
 
 void move::PlayStep(const WalkStep& s, int target, int capturedSeat) {
     using K = WalkStep::Kind;
+    const WalkBody body{player ? player->transform() : nullptr,
+                        playerPet ? playerPet->transform() : nullptr, anim.TryGet(),
+                        animPet.TryGet(), curentPosition};
+    if (board_ && PlayBodyStep(s, body, *board_)) return;
     {
         switch (s.kind) {
             case K::Wait:
-                break;
             case K::PawnGlide:
-                if (player) {
-                    const engine::Vector3 t = TilePoint(s.tile);
-                    engine::DOMove(player->transform(), {t.x, t.y + curentPosition, t.z},
-                                   s.seconds);
-                }
-                if (!s.clip.empty()) Play(anim, s.clip);
-                break;
             case K::PetGlide:
-                if (playerPet) {
-                    const engine::Vector3 t = TilePoint(s.tile);
-                    engine::DOMove(playerPet->transform(), {t.x - 0.065f, t.y + 0.18f, t.z},
-                                   s.seconds);
-                }
-                if (!s.clip.empty()) Play(animPet, s.clip);
-                break;
             case K::Highlight:
-                if (board_ && board_->Tile(s.tile)) {
-                    board_->Tile(s.tile)->PlayAnimation(s.seconds, s.time2, s.box, s.last);
-                }
+            case K::StopClip:
                 break;
             case K::Face:
                 FaceToward(s.tile, s.toward);
                 break;
             case K::Sound:
                 PlaySound(s.slot);
-                break;
-            case K::StopClip:
-                if (anim) anim->Stop();
-                if (s.pet && animPet) animPet->Stop();
                 break;
             case K::ZoomOnPawn:
                 if (peers_ && player) {
