@@ -53,20 +53,10 @@ struct Loopback {
         router->seats.push_back({"me", nullptr});
         brains.push_back(nullptr);
         for (int i = 1; i < 4; ++i) {
-            engine::GameObject* o = engine::GameObject::Create("Seat");
-            auto* pawn = o->AddComponent<ClientMove>();
-            auto* brain = o->AddComponent<AiManager>();
-            auto* face = o->AddComponent<PlayerFace>();
-            face->SetPic("BoyJean");
-            pawn->playerFace = brain->playerFace = engine::Ref<PlayerFace>(face);
-            pawn->allDice = engine::Ref<engine::GameObject>(TurnRig::Object("SeatDice"));
-            pawn->profile =
-                engine::Ref<Profile>(TurnRig::Object("SeatPanel", true)->AddComponent<Profile>());
-            brain->client = engine::Ref<ClientMove>(pawn);
-            pawn->Bind(rig.board, &rig.match, &rig.services, router.get(), brain);
-            brain->Bind(rig.board, &rig.match, &rig.controller->dice);
-            router->seats.push_back({m.Pos[static_cast<size_t>(i)], face, false, 3, pawn, brain});
-            brains.push_back(brain);
+            const auto seat = forest::Ai::testing::MakeSeat(rig, *router);
+            router->seats.push_back(
+                {m.Pos[static_cast<size_t>(i)], seat.face, false, 3, seat.pawn, seat.brain});
+            brains.push_back(seat.brain);
         }
         BoardServices s = rig.controller->services();
         rig.controller->Bind(rig.board, &rig.match, s, router.get());
@@ -279,19 +269,7 @@ class BotHandlerSocket : public ::testing::Test {
                                      r.Memories.value_or(std::vector<int>{}));
             }
         } else if (s.opCode == MatchOpCode::Move) {
-            const auto r = MatchMessageMoveBack::Parse(s.state);
-            MoveEcho e;
-            e.Position = r.Position;
-            e.Sender = r.Sender;
-            e.Turn = r.Turn;
-            e.TurnTime = r.TurnTime;
-            e.Dice1 = r.Dice1;
-            e.Dice2 = r.Dice2;
-            e.IdPos = r.IdPos;
-            e.Kick = r.Kick;
-            e.KickName = r.KickName;
-            e.BotUserHandle = r.BotUserHandle;
-            lb.router->Echo(e);
+            lb.router->Echo(forest::Ai::testing::EchoOf(MatchMessageMoveBack::Parse(s.state)));
         }
     }
 

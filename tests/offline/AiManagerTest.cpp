@@ -31,20 +31,12 @@ struct SeatRig {
         MatchState m = rig.Match();
         m.Pos = {"me", "bot1"};
         rig.SetMatch(m);
-        engine::GameObject* o = engine::GameObject::Create("Seat1");
-        pawn = o->AddComponent<ClientMove>();
-        brain = o->AddComponent<AiManager>();
-        PlayerFace* face = o->AddComponent<PlayerFace>();
-        face->SetPic("BoyJean");
-        pawn->playerFace = brain->playerFace = engine::Ref<PlayerFace>(face);
-        pet = TurnRig::Object("SeatPet", true);
-        pawn->pet = engine::Ref<engine::GameObject>(pet);
-        pawn->allDice = engine::Ref<engine::GameObject>(TurnRig::Object("SeatDice"));
-        brain->client = engine::Ref<ClientMove>(pawn);
+        const auto seat = forest::Ai::testing::MakeSeat(rig, links);
+        pawn = seat.pawn;
+        brain = seat.brain;
+        pet = seat.pet;
         brain->firstPosition = {-5, -5, 0};
         brain->firstPositionPet = {-5.1f, -5.2f, 0};
-        pawn->Bind(rig.board, &rig.match, &rig.services, &links, brain);
-        brain->Bind(rig.board, &rig.match, &rig.controller->dice);
     }
 
     engine::Vector3 PawnAt() const { return brain->transform()->position(); }

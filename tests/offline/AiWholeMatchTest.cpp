@@ -19,6 +19,7 @@
 #include "match/MatchMessageTurnBot.h"
 #include "match/MatchMessagekeyHandler.h"
 #include "match/MatchOpCode.h"
+#include "offline/AiRig.h"
 #include "testkit/BoardRouter.h"
 #include "testkit/server/GameMasterMatch.h"
 
@@ -68,19 +69,9 @@ struct WholeMatch {
                 router->seats.push_back({"me", nullptr});
                 continue;
             }
-            engine::GameObject* o = engine::GameObject::Create("Seat");
-            auto* pawn = o->AddComponent<ClientMove>();
-            auto* brain = o->AddComponent<AiManager>();
-            auto* face = o->AddComponent<PlayerFace>();
-            face->SetPic("BoyJean");
-            pawn->playerFace = brain->playerFace = engine::Ref<PlayerFace>(face);
-            pawn->profile =
-                engine::Ref<Profile>(TurnRig::Object("SeatPanel", true)->AddComponent<Profile>());
-            brain->client = engine::Ref<ClientMove>(pawn);
-            pawn->Bind(rig.board, &rig.match, &rig.services, router.get(), brain);
-            brain->Bind(rig.board, &rig.match, &rig.controller->dice);
-            router->seats.push_back({pos[i], face, false, 3, pawn, brain});
-            brains[i] = brain;
+            const auto seat = forest::Ai::testing::MakeSeat(rig, *router);
+            router->seats.push_back({pos[i], seat.face, false, 3, seat.pawn, seat.brain});
+            brains[i] = seat.brain;
         }
     }
 
@@ -125,19 +116,7 @@ struct WholeMatch {
                 break;
             }
             case MatchOpCode::Move: {
-                const auto r = MatchMessageMoveBack::Parse(d);
-                MoveEcho e;
-                e.Position = r.Position;
-                e.Sender = r.Sender;
-                e.Turn = r.Turn;
-                e.TurnTime = r.TurnTime;
-                e.Dice1 = r.Dice1;
-                e.Dice2 = r.Dice2;
-                e.IdPos = r.IdPos;
-                e.Kick = r.Kick;
-                e.KickName = r.KickName;
-                e.BotUserHandle = r.BotUserHandle;
-                router->Echo(e);
+                router->Echo(forest::Ai::testing::EchoOf(MatchMessageMoveBack::Parse(d)));
                 break;
             }
             case MatchOpCode::Guess:
