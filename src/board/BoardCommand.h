@@ -80,6 +80,18 @@ struct DropKeptMove {
     friend bool operator==(const DropKeptMove&, const DropKeptMove&) = default;
 };
 
+// Another seat's move sent on its behalf (the bots this client plays): kept nowhere, never
+// resent.
+struct SendSeatMove {
+    MoveRecord record;
+    friend bool operator==(const SendSeatMove&, const SendSeatMove&) = default;
+};
+
+// The server is asked to make the bot's guess on its key tile (op 55).
+struct SendBotGuess {
+    friend bool operator==(const SendBotGuess&, const SendBotGuess&) = default;
+};
+
 struct MatchState;
 // A start, rejoin or resynchronisation record fills the shared match fields (a kept move stays).
 struct SetMatchFields {
@@ -89,8 +101,9 @@ struct SetMatchFields {
     }
 };
 
-using BoardCommand = std::variant<NumberTiles, HandOverTap, SetHighlights, SendMove, SendGuess,
-                                  EchoMove, SetDeckIndex, DropKeptMove, SetMatchFields>;
+using BoardCommand =
+    std::variant<NumberTiles, HandOverTap, SetHighlights, SendMove, SendGuess, EchoMove,
+                 SetDeckIndex, DropKeptMove, SetMatchFields, SendSeatMove, SendBotGuess>;
 
 TileMarks MarksOf(const BoardTile& tile, int index);
 

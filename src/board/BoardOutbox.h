@@ -35,6 +35,9 @@ class BoardOutbox {
     virtual void RequestResync() = 0;
     // The score-board counts of every player (op 11).
     virtual void RequestRank() = 0;
+    // The bot on its key tile: the server makes its guess (op 55). An outbox that cannot send
+    // it reports it as not sent.
+    virtual void SendBotGuess(SendDone done);
 };
 
 }  // namespace forest

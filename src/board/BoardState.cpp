@@ -52,6 +52,18 @@ void BoardState::Apply(const BoardCommand& command, SendDone done) {
                 } else if (done) {
                     done(false);
                 }
+            } else if constexpr (std::is_same_v<C, SendSeatMove>) {
+                if (outbox_) {
+                    outbox_->SendMove(c.record, std::move(done));
+                } else if (done) {
+                    done(false);
+                }
+            } else if constexpr (std::is_same_v<C, SendBotGuess>) {
+                if (outbox_) {
+                    outbox_->SendBotGuess(std::move(done));
+                } else if (done) {
+                    done(false);
+                }
             } else if constexpr (std::is_same_v<C, SendGuess>) {
                 if (outbox_) {
                     outbox_->SendGuess(c.Guess, std::move(done));
@@ -81,6 +93,17 @@ void BoardState::Apply(const BoardCommand& command, SendDone done) {
         },
         command);
     ++revision_;
+}
+
+void BoardOutbox::SendBotGuess(SendDone done) {
+    engine::log().warn("op 55: this outbox does not send the bot's guess request");
+    if (done) done(false);
+}
+
+int SoughtPicture(const MatchState& m) {
+    const int k = m.currentImageNumber;
+    if (k < 0 || k >= kTreeCount || static_cast<size_t>(k) >= m.image.size()) return -1;
+    return m.image[static_cast<size_t>(k)];
 }
 
 std::optional<std::vector<int>> BoardState::Route(int from, int to) {

@@ -32,6 +32,9 @@ struct MatchState {
     friend bool operator==(const MatchState&, const MatchState&) = default;
 };
 
+// The picture now sought (entry `currentImageNumber` of the deck), -1 when the deck is used up.
+int SoughtPicture(const MatchState& match);
+
 struct BoardView {
     BoardModel board;
     MatchState match;

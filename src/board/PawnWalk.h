@@ -1,10 +1,13 @@
 #pragma once
 // The pawn walks as tables of steps: glides, waits, clips, sound slots, the pet's glides and the
 // landing hooks, in order. The planners below write each walk's table; one walker routine
-// (`move`) plays any table, so the timings live here and nowhere else. Pure data; tiles are
+// (PlayWalk) plays any table for any pawn, so the timings live here and nowhere else. Tiles are
 // indices into the board's list.
 #include <string>
 #include <vector>
+
+#include "board/BoardModel.h"
+#include "engine/Routine.h"
 
 namespace forest {
 
@@ -22,6 +25,12 @@ enum class WalkHook {
     Free,          // the pawn is free (`myUnderTurn` false)
     Idle,          // the pawn's clip stops and "Idle" plays
     PlaceAtStart,  // pawn and pet jump to their start positions facing down
+    // Another seat's pawn (replayed walks).
+    CaptureOwn,    // the local pawn walks home
+    TreeJump,      // the target's tree jumps and leaves the seat's unseen trees
+    OpponentHint,  // the key hint shows and the camera zooms out
+    PlayerIdle,    // "playerIdle" plays: a die is left
+    BotGuess,      // the bot handler asks the server for the bot's guess (op 55)
 };
 
 struct WalkStep {
@@ -67,6 +76,41 @@ std::vector<WalkStep> PlanMovement(const WalkInput& in);
 std::vector<WalkStep> PlanMovementDouble(const WalkInput& in);
 // The quick walk home along `path`, ending on the start position.
 std::vector<WalkStep> PlanBackToHome(const std::vector<int>& path);
+
+// Another seat's walk along the echoed route, and the bot handler's follow-up after it
+// (`botFollowUp`: this client plays the bots and the turn is a bot's).
+struct RemoteWalkInput {
+    int from = -1;
+    std::vector<int> route;  // start excluded, target last (may be empty: target only)
+    int target = -1;
+    bool secondDie = false;  // a die is left after this move
+    bool kickMe = false;     // the landing captures the local pawn
+    bool kickSeat = false;   // the landing captures another seat's pawn
+    bool treeTile = false;
+    bool keyTile = false;
+    bool itemThere = false;
+    bool botFollowUp = false;
+};
+std::vector<WalkStep> PlanRemoteMovement(const RemoteWalkInput& in);
+// Another seat's doubles jump along the path-found route: no follow-up, no key hint.
+std::vector<WalkStep> PlanRemoteMovementDouble(const RemoteWalkInput& in);
+// Another seat's walk home: a glide per tile, then its start position facing down.
+std::vector<WalkStep> PlanSeatBackToHome(const std::vector<int>& path);
+
+// Whoever a table moves: the walker hands it every step that is no wait.
+class WalkActor {
+  public:
+    virtual ~WalkActor() = default;
+    virtual void Play(const WalkStep& step) = 0;
+};
+
+// The one walker: plays the table on `actor`, waiting where it says. Host it on the pawn's
+// component so that stopping its routines stops the walk; the actor must outlive it.
+engine::Routine PlayWalk(std::vector<WalkStep> plan, WalkActor& actor);
+
+// The facing of a step from tile `from` to tile `to`: the code (1 right, 2 left, 3 up, 4 down)
+// of the first of from's neighbours right, left, up, down with to's id; 0 for none.
+int StepFacing(const BoardModel& board, int from, int to);
 
 // Seconds from the start of a table to the first step of this hook; negative when absent.
 double HookTime(const std::vector<WalkStep>& plan, WalkHook hook);

@@ -4,6 +4,7 @@
 
 #include "board/Key.h"
 #include "board/PathManager.h"
+#include "board/WalkBody.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Transform.h"
@@ -84,6 +85,10 @@ void move::HidePanelDie(int die) {
     if (d) d->gameObject()->SetActive(false);
 }
 
+bool move::IsLocalUser(const std::string& user) const {
+    return services_.match && user == services_.match->LocalUserName();
+}
+
 bool move::MyTurn() const {
     return services_.match && services_.match->Turn() == services_.match->LocalUserName();
 }
@@ -147,19 +152,8 @@ void move::PlacePawnAt(int tile) {
 }
 
 void move::FaceToward(int from, int to) {
-    const BoardModel& b = boardModel();
-    if (!b.Valid(from) || !b.Valid(to) || !playerFace) return;
-    const std::pair<Direction, int> order[] = {{Direction::Right, kFaceRight},
-                                               {Direction::Left, kFaceLeft},
-                                               {Direction::Up, kFaceUp},
-                                               {Direction::Down, kFaceDown}};
-    for (const auto& [d, code] : order) {
-        const int n = b[from].Link(d);
-        if (n != kNoTile && b[n].idPosition == b[to].idPosition) {
-            playerFace->ChangeFace(code);
-            return;
-        }
-    }
+    const int code = StepFacing(boardModel(), from, to);
+    if (code != 0 && playerFace) playerFace->ChangeFace(code);
 }
 
 void move::OpenGuessMode(bool zoomOut) {
@@ -527,16 +521,14 @@ engine::Routine move::OtherClientRolling(int dice1, int dice2, bool handle,
         co_await engine::WaitForSeconds(0.5);
     }
     if (stale()) co_return;
-    if (peers_) {
-        peers_->DimSeats();
-        peers_->DimOwnPawn();
-    }
-    RestDice();
     const int seat = match_->SeatOf(turn);
-    if (seat < 0 || !peers_ || !peers_->Seated(seat)) {
-        engine::log().warn("op 3: roller {} not seated", turn);
+    if (seat < 0 || !peers_ || !peers_->Seated(seat) || IsLocalUser(turn)) {
+        engine::log().warn("op 3: roller {} is no other seated seat", turn);
         co_return;
     }
+    peers_->DimSeats();
+    peers_->DimOwnPawn();
+    RestDice();
     peers_->UndimSeat(seat);
     SetDiceTextures(peers_->SeatDiceSkin(seat));
     co_await engine::WaitForSeconds(1);
@@ -572,6 +564,12 @@ engine::Routine move::OtherClientRolling10(int dice1, int dice2, bool handle,
         co_await engine::WaitForSeconds(0.5);
     }
     if (resetGame) co_return;
+    // A record for no other seat starts nothing: the own roll and dice stay as they are.
+    const int seat = match_->SeatOf(turn);
+    if (seat < 0 || !peers_ || !peers_->Seated(seat) || IsLocalUser(turn)) {
+        engine::log().warn("op 10: roller {} is no other seated seat", turn);
+        co_return;
+    }
     // Only the roll displays stop: the intro, walks and tips run on.
     ++rollGeneration_;
     if (rolling_) StopCoroutine(rolling_);
@@ -582,11 +580,6 @@ engine::Routine move::OtherClientRolling10(int dice1, int dice2, bool handle,
     dice.diceNumber2 = clientDice2 = dice2;
     dice.dice1Status = dice1 != 0;
     dice.dice2Status = dice2 != 0;
-    const int seat = match_->SeatOf(turn);
-    if (seat < 0 || !peers_ || !peers_->Seated(seat)) {
-        engine::log().warn("op 10: roller {} not seated", turn);
-        co_return;
-    }
     peers_->SeatPlayIdle(seat);
     peers_->SetSeatDice(seat, clientDice1, clientDice2, 20);
     if (!handle) co_return;
@@ -738,49 +731,53 @@ engine::Routine move::MovementDouble(int path, std::vector<int> pos, bool kick, 
     co_await Walk(PlanMovementDouble(in), path, PlayerPos, true);
 }
 
+namespace {
+
+// The own pawn as the walker's actor.
+class OwnWalk final : public WalkActor {
+  public:
+    OwnWalk(move& m, int target, int capturedSeat)
+        : m_(m), target_(target), capturedSeat_(capturedSeat) {}
+    void Play(const WalkStep& s) override { m_.PlayStep(s, target_, capturedSeat_); }
+
+  private:
+    move& m_;
+    int target_;
+    int capturedSeat_;
+};
+
+}  // namespace
+
 engine::Routine move::Walk(std::vector<WalkStep> plan, int target, int capturedSeat, bool busy) {
-    using K = WalkStep::Kind;
     if (busy) {
         if (board_ && board_->Tile(currentPosition())) {
             board_->Tile(currentPosition())->SetToNormal();
         }
         myUnderTurn = true;
     }
-    for (const WalkStep& s : plan) {
+    OwnWalk actor(*this, target, capturedSeat);
+    co_await PlayWalk(std::move(plan), actor);
+}
+
+void move::PlayStep(const WalkStep& s, int target, int capturedSeat) {
+    using K = WalkStep::Kind;
+    const WalkBody body{player ? player->transform() : nullptr,
+                        playerPet ? playerPet->transform() : nullptr, anim.TryGet(),
+                        animPet.TryGet(), curentPosition};
+    if (board_ && PlayBodyStep(s, body, *board_)) return;
+    {
         switch (s.kind) {
             case K::Wait:
-                co_await engine::WaitForSeconds(s.seconds);
-                break;
             case K::PawnGlide:
-                if (player) {
-                    const engine::Vector3 t = TilePoint(s.tile);
-                    engine::DOMove(player->transform(), {t.x, t.y + curentPosition, t.z},
-                                   s.seconds);
-                }
-                if (!s.clip.empty()) Play(anim, s.clip);
-                break;
             case K::PetGlide:
-                if (playerPet) {
-                    const engine::Vector3 t = TilePoint(s.tile);
-                    engine::DOMove(playerPet->transform(), {t.x - 0.065f, t.y + 0.18f, t.z},
-                                   s.seconds);
-                }
-                if (!s.clip.empty()) Play(animPet, s.clip);
-                break;
             case K::Highlight:
-                if (board_ && board_->Tile(s.tile)) {
-                    board_->Tile(s.tile)->PlayAnimation(s.seconds, s.time2, s.box, s.last);
-                }
+            case K::StopClip:
                 break;
             case K::Face:
                 FaceToward(s.tile, s.toward);
                 break;
             case K::Sound:
                 PlaySound(s.slot);
-                break;
-            case K::StopClip:
-                if (anim) anim->Stop();
-                if (s.pet && animPet) animPet->Stop();
                 break;
             case K::ZoomOnPawn:
                 if (peers_ && player) {
@@ -836,6 +833,12 @@ engine::Routine move::Walk(std::vector<WalkStep> plan, int target, int capturedS
                     case WalkHook::PlaceAtStart:
                         PlaceAtStart();
                         break;
+                    case WalkHook::CaptureOwn:
+                    case WalkHook::TreeJump:
+                    case WalkHook::OpponentHint:
+                    case WalkHook::PlayerIdle:
+                    case WalkHook::BotGuess:
+                        break;  // another seat's walks only
                 }
                 break;
         }

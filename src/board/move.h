@@ -55,6 +55,7 @@ struct MoveEcho {
     std::optional<std::vector<int>> IdPos;
     bool Kick = false;
     std::optional<std::string> KickName;
+    std::optional<std::string> BotUserHandle;
 };
 
 class move : public engine::Singleton<move>, public TurnControllerLink, public PanelDice {
@@ -142,12 +143,15 @@ class move : public engine::Singleton<move>, public TurnControllerLink, public P
     engine::Routine backToHome(std::vector<int> path);
     void ShowTreePet();
     void TrueAnswer(int trueAnswer);
+    // One step of an own walk table (the walker's actor calls it).
+    void PlayStep(const WalkStep& step, int target, int capturedSeat);
 
     // Guess mode: the key's hint, every tree's tap area. Closing leaves the turn banner alone.
     void OpenGuessMode(bool zoomOut);
     void CloseGuessMode();
     // The local player is on turn (the match view's turn owner is the local user).
     bool MyTurn() const;
+    bool IsLocalUser(const std::string& user) const;
     // The dispatcher or a tap asks for a full resynchronisation (op 999).
     void RequestResync();
 

@@ -37,6 +37,10 @@ class RecordingOutbox final : public BoardOutbox {
     }
     void RequestResync() override { sends.push_back("resync"); }
     void RequestRank() override { sends.push_back("rank"); }
+    void SendBotGuess(SendDone done) override {
+        sends.push_back("botguess");
+        Finish(std::move(done));
+    }
     void Release() {
         auto pending = std::move(held);
         held.clear();

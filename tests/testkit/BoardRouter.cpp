@@ -40,6 +40,55 @@ void BoardRouter::SendGuess(int picture, SendDone done) {
     if (done) done(!sendsFail);
 }
 
+void BoardRouter::SendBotGuess(SendDone done) {
+    sent.push_back("55 {}");
+    if (done) done(!sendsFail);
+}
+
+void BoardRouter::FillSeatMemories() {
+    calls.push_back("FillSeatMemories");
+    for (Seat& s : seats) {
+        if (s.brain) s.brain->SetMemories();
+    }
+}
+
+void BoardRouter::SendSeatHome(int seat) {
+    Call("SendSeatHome", seat);
+    if (Seated(seat) && seats[static_cast<size_t>(seat)].brain) {
+        seats[static_cast<size_t>(seat)].brain->GoToStart();
+    }
+}
+
+void BoardRouter::SendOwnPawnHome() {
+    calls.push_back("SendOwnPawnHome");
+    controller_.GoToStart();
+}
+
+void BoardRouter::ShowOpponentHint() {
+    calls.push_back("ShowOpponentHint");
+    if (key_.opponentHint) key_.opponentHint->SetActive(true);
+}
+
+void BoardRouter::Resync(const std::vector<int>& positions, const std::string& turn, int dice1,
+                         int dice2, int turnTime, std::vector<int> memoriesBot) {
+    for (size_t i = 0; i < seats.size() && i < positions.size(); ++i) {
+        Seat& s = seats[i];
+        if (Mine(s.user)) {
+            controller_.SetPlayerBackToGame(positions[i]);
+            continue;
+        }
+        if (s.pawn) s.pawn->ResetDice9();
+        if (s.brain) s.brain->SetPlayerBackToGame(positions[i]);
+    }
+    const int seat = match_.SeatOf(turn);
+    if (Seated(seat) && seats[static_cast<size_t>(seat)].pawn) {
+        seats[static_cast<size_t>(seat)].pawn->SetDice(dice1, dice2, turnTime);
+    }
+    const bool handler = Mine(match_.View().match.BotUserHandle);
+    host_.StartCoroutine(
+        controller_.OtherClientRolling10(dice1, dice2, handler, std::move(memoriesBot), turn));
+}
+
 void BoardRouter::Start(const MatchState& m, const std::vector<std::string>& skins) {
     match_.Apply(SetMatchFields{std::make_shared<const MatchState>(m)});
     for (const std::string& skin : skins) {
@@ -63,7 +112,7 @@ void BoardRouter::Start(const MatchState& m, const std::vector<std::string>& ski
 }
 
 void BoardRouter::TurnState(const std::string& turn, int dice1, int dice2, int passes,
-                            bool botHandler) {
+                            bool botHandler, std::vector<int> memories) {
     MatchState m = match_.View().match;
     m.turn = turn;
     m.dice1 = dice1;
@@ -81,11 +130,14 @@ void BoardRouter::TurnState(const std::string& turn, int dice1, int dice2, int p
     if (seat >= 0 && static_cast<size_t>(seat) < seats.size()) {
         seats[static_cast<size_t>(seat)].turnPass = passes;
     }
-    host_.StartCoroutine(controller_.OtherClientRolling(dice1, dice2, botHandler, {}, turn));
+    host_.StartCoroutine(
+        controller_.OtherClientRolling(dice1, dice2, botHandler, std::move(memories), turn));
 }
 
-void BoardRouter::BotTurn(const std::string& turn, int dice1, int dice2) {
-    host_.StartCoroutine(controller_.OtherClientRolling10(dice1, dice2, true, {}, turn));
+void BoardRouter::BotTurn(const std::string& turn, int dice1, int dice2,
+                          std::vector<int> memories) {
+    host_.StartCoroutine(
+        controller_.OtherClientRolling10(dice1, dice2, true, std::move(memories), turn));
 }
 
 void BoardRouter::Echo(const MoveEcho& echo) {
@@ -95,6 +147,9 @@ void BoardRouter::Echo(const MoveEcho& echo) {
     }
     const int seat = echo.Turn ? match_.SeatOf(*echo.Turn) : -1;
     calls.push_back("ClientMoveFun " + std::to_string(seat) + " " + std::to_string(echo.Position));
+    if (Seated(seat) && seats[static_cast<size_t>(seat)].pawn) {
+        seats[static_cast<size_t>(seat)].pawn->ClientMoveFun(echo);
+    }
     if (echo.Position == OnlineKeyTileId && key_.opponentHint) key_.opponentHint->SetActive(true);
 }
 
@@ -127,10 +182,19 @@ bool BoardRouter::SeatGuessArmed(int seat) const {
 void BoardRouter::SetSeatDice(int seat, int dice1, int dice2, int seconds) {
     calls.push_back("SetSeatDice " + std::to_string(seat) + " " + std::to_string(dice1) + "," +
                     std::to_string(dice2) + " " + std::to_string(seconds));
+    if (Seated(seat) && seats[static_cast<size_t>(seat)].pawn) {
+        seats[static_cast<size_t>(seat)].pawn->SetDice(dice1, dice2, seconds);
+    }
 }
 
-void BoardRouter::StartBotTurn(int seat, const std::string& botName, const std::vector<int>&) {
+void BoardRouter::StartBotTurn(int seat, const std::string& botName,
+                               const std::vector<int>& memorise) {
     calls.push_back("StartBotTurn " + std::to_string(seat) + " " + botName);
+    if (Seated(seat) && seats[static_cast<size_t>(seat)].brain) {
+        Ai::AiManager& brain = *seats[static_cast<size_t>(seat)].brain;
+        brain.botName = botName;
+        brain.ActivePathFirst(memorise);
+    }
 }
 
 void BoardRouter::SeatTrueAnswer(int seat, int count) {

@@ -11,22 +11,30 @@
 #include "board/BoardOutbox.h"
 #include "board/BoardState.h"
 #include "board/CardManager.h"
+#include "board/ClientMove.h"
 #include "board/Key.h"
 #include "board/PlayerFace.h"
 #include "board/RankInGameManager.h"
 #include "board/TurnPeers.h"
 #include "board/move.h"
 #include "engine/Behaviour.h"
+#include "offline/AiManager.h"
 
 namespace testkit {
 
-class BoardRouter final : public forest::TurnPeers, public forest::BoardOutbox {
+// With a seat's pawn and brain set, received moves replay on the pawn, bot turns run the brain
+// and captures walk the brain's pawn home; the router is then also the pawns' links.
+class BoardRouter final : public forest::TurnPeers,
+                          public forest::BoardOutbox,
+                          public forest::RemoteMoveLinks {
   public:
     struct Seat {
         std::string user;
         forest::PlayerFace* face = nullptr;  // the seat's pawn look (none: no pawn object)
         bool guessArmed = false;
         int turnPass = 3;
+        forest::ClientMove* pawn = nullptr;
+        forest::Ai::AiManager* brain = nullptr;
     };
 
     // The board objects of one match view; the router becomes the match state's outbox.
@@ -44,9 +52,13 @@ class BoardRouter final : public forest::TurnPeers, public forest::BoardOutbox {
     void Start(const forest::MatchState& match, const std::vector<std::string>& skins);
     // Ops 3/35/666: a turn state; `passes` are the turn owner's passes left.
     void TurnState(const std::string& turn, int dice1, int dice2, int passes = 3,
-                   bool botHandler = false);
-    // Op 10: a bot's dice on the bot-handler client.
-    void BotTurn(const std::string& turn, int dice1, int dice2);
+                   bool botHandler = false, std::vector<int> memories = {});
+    // Op 10: a bot's dice on the bot-handler client, with the pictures the bot has seen.
+    void BotTurn(const std::string& turn, int dice1, int dice2, std::vector<int> memories = {});
+    // Op 999 while another seat's turn runs: every pawn back on its tile (ids by seat, 1 or
+    // less for home), the turn's dice shown, and on the bot handler the bot plays on.
+    void Resync(const std::vector<int>& positions, const std::string& turn, int dice1, int dice2,
+                int turnTime, std::vector<int> memoriesBot);
     // Op 1: an echoed move, the local player's or another seat's.
     void Echo(const forest::MoveEcho& echo);
     // Ops 5/55: a guess result.
@@ -61,11 +73,12 @@ class BoardRouter final : public forest::TurnPeers, public forest::BoardOutbox {
     void SendGuess(int picture, forest::SendDone done) override;
     void RequestResync() override { sent.push_back("999 {}"); }
     void RequestRank() override { sent.push_back("11 {}"); }
+    void SendBotGuess(forest::SendDone done) override;
 
     // TurnPeers.
     bool Seated(int seat) const override;
     void ResetSeats() override { calls.push_back("ResetSeats"); }
-    void FillSeatMemories() override { calls.push_back("FillSeatMemories"); }
+    void FillSeatMemories() override;
     void DropSeat(int seat) override { Call("DropSeat", seat); }
     void ShowSeatPets() override { calls.push_back("ShowSeatPets"); }
     void DimSeats() override { calls.push_back("DimSeats"); }
@@ -77,7 +90,7 @@ class BoardRouter final : public forest::TurnPeers, public forest::BoardOutbox {
     void SetSeatDice(int seat, int dice1, int dice2, int seconds) override;
     void StartBotTurn(int seat, const std::string& botName,
                       const std::vector<int>& memorise) override;
-    void SendSeatHome(int seat) override { Call("SendSeatHome", seat); }
+    void SendSeatHome(int seat) override;
     void SeatTrueAnswer(int seat, int count) override;
     void ShowCardTrue(int deckIndex, int seat) override;
     void ZoomOut() override { calls.push_back("ZoomOut"); }
@@ -90,6 +103,12 @@ class BoardRouter final : public forest::TurnPeers, public forest::BoardOutbox {
     bool PlaceEventItem(int) override { return false; }
     bool ItemOn(int) const override { return false; }
     void CollectItem(int) override {}
+
+    // RemoteMoveLinks (the rest are the TurnPeers calls of the same names).
+    void SendOwnPawnHome() override;
+    void ShowOpponentHint() override;
+    void UpTree(int tree) override { Call("UpTree", tree); }
+    void CollectItem(int, forest::Profile*) override {}
 
   private:
     void Call(const char* what, int seat);
