@@ -142,7 +142,9 @@ engine::Task<bool> LoadStandIns::SetSuit() {
     return Cards("SetSuit", suitBuilt_);
 }
 engine::Task<bool> LoadStandIns::SetSkin() {
-    return Cards("SetSkin", skinBuilt_);
+    if (!setSkin) return Cards("SetSkin", skinBuilt_);
+    calls.push_back("SetSkin");
+    return setSkin();
 }
 
 void LoadStandIns::DiceInv(const nlohmann::json& reply) {
@@ -156,6 +158,7 @@ void LoadStandIns::SutInv(const nlohmann::json& reply) {
 }
 void LoadStandIns::SkinInv(const nlohmann::json& reply) {
     Record("SkinInv", reply);
+    if (skinInv) skinInv(reply);
 }
 void LoadStandIns::EventGetEvent(const nlohmann::json& reply) {
     Record("EventGetEvent", reply);
