@@ -53,7 +53,8 @@ void AvatarInfo::SetTexturePet(PetItem& card) {
 
 engine::Task<void> AvatarInfo::LoadPet(engine::Ref<PetItem> card, std::uint64_t request) {
     engine::Ref<AvatarInfo> self(this);
-    const auto outcome = co_await skinsprites::Load(petImage, card ? card->petTexture : "");
+    std::string picture = card ? card->petTexture : std::string();
+    const auto outcome = co_await skinsprites::Load(petImage, std::move(picture));
     AvatarInfo* live = self.TryGet();
     // A later equip or unequip owns the picture, the marks and the message now.
     if (live == nullptr || live->petRequest_ != request) co_return;

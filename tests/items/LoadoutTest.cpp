@@ -206,12 +206,11 @@ TEST(LoadoutPet, TheLastEquipWinsOverASlowerEarlierLoad) {
 
 TEST(LoadoutSkin, OneOverlayByLayerAndNoneOutsideTheFour) {
     Loadout w(true);
-    const std::vector<std::pair<int, std::vector<bool>>> layers{
-        {0, {true, false, false, false}},
-        {1, {false, true, false, false}},
-        {2, {false, false, true, false}},
-        {3, {false, false, false, true}},
-        {7, {false, false, false, false}}};
+    const std::vector<std::pair<int, std::vector<bool>>> layers{{0, {true, false, false, false}},
+                                                                {1, {false, true, false, false}},
+                                                                {2, {false, false, true, false}},
+                                                                {3, {false, false, false, true}},
+                                                                {7, {false, false, false, false}}};
     for (const auto& [layer, shown] : layers) {
         const std::string name = "Skin" + std::to_string(layer);
         w.avatar->SetTextureSkin(w.Skin(name, static_cast<SkinTypeCategory>(layer)));
