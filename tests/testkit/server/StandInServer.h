@@ -135,6 +135,7 @@ class StandInServer {
     // to accept. Guest names the server makes up skip the names it refuses. None by default.
     void SetUsernamePolicy(std::function<std::string(const std::string&)> policy);
     void SetMetadata(const std::string& userId, const std::string& metadataJson);
+    std::string MetadataOf(const std::string& userId) const;  // "" when unknown
     std::size_t AccountCount() const;
 
     // --- RPC ------------------------------------------------------------------------------
