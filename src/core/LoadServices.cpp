@@ -143,7 +143,8 @@ engine::Task<bool> LoadStandIns::SetSuit() {
 }
 engine::Task<bool> LoadStandIns::SetSkin() {
     if (!setSkin) return Cards("SetSkin", skinBuilt_);
-    calls.push_back("SetSkin");
+    if (!skinBuilt_) calls.push_back("SetSkin");
+    skinBuilt_ = true;
     return setSkin();
 }
 
