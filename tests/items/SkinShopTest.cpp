@@ -25,6 +25,8 @@
 #include "items/SkinFixture.h"
 #include "items/TableReward.h"
 #include "testkit/Harness.h"
+#include "testkit/server/ItemHandlers.h"
+#include "testkit/server/StandInServer.h"
 
 namespace forest {
 namespace {
@@ -363,6 +365,67 @@ TEST(SkinBuy, TheServersKeyOwnsEquipsAndCharges) {
     EXPECT_TRUE(s.Card("Skin0").used);
     EXPECT_TRUE(s.Card("Skin0").equip);
     EXPECT_FALSE(On(s.Card("Skin0").buyButton));
+}
+
+// The shop on the shipped catalogue against the stand-in server's rules: what one client buys,
+// unlocks and wears is what the inventory list gives the next login.
+struct ServedShop {
+    testkit::StandInServer server;
+    testkit::ItemHandlers items{server};
+    std::string user = server.CreateDeviceAccount("skins-shop-device-01");
+
+    ServedShop() { server.SetWallet(user, R"({"gold": 400})"); }
+    std::vector<Skin> Catalogue() const {
+        return catalogue::SkinsFromJson(
+            catalogue::ReadFile(std::string(FOREST_ASSETS_DIR) + "/items/skins.json"));
+    }
+    void Serve(SkinShop& shop) {
+        shop.wallet->SetCurancy(400, 0);
+        ItemPorts::Current().rpc = [this](std::string id, std::string payload) {
+            const auto reply = items.Handle(id, user, payload);
+            return engine::FromResult(json::parse(reply.payload));
+        };
+    }
+    // The account's face-skin storage as the inventory list reads it.
+    json Inventory() const {
+        json list = json::array();
+        for (const char* key : {"SkinUsed", "Skin1", "Skin4"})
+            if (auto value = server.ReadStorageObject(user, "SkinInv", key))
+                list.push_back({{"key", key}, {"customData", json::parse(*value)}});
+        return list;
+    }
+};
+
+TEST(SkinServed, BuysUnlocksAndWearsAsTheServerAgreesAndTheNextLoginSeesIt) {
+    ServedShop served;
+    {
+        SkinShop s(served.Catalogue());
+        served.Serve(s);
+        s.Card("Skin1").Buy();
+        s.Settle();
+        EXPECT_TRUE(s.Card("Skin1").equip);
+        EXPECT_EQ(s.wallet->coin, 250);
+        EXPECT_FALSE(s.Card("Skin4").used);  // no four-player wins yet
+        s.Card("Skin4").Use();
+        s.Settle();
+        EXPECT_TRUE(On(s.world.menu->error));
+        EXPECT_TRUE(s.Card("Skin1").equip);
+    }
+    served.server.SetMetadata(served.user, R"({"GamesWin4": 5})");
+    {
+        SkinShop s(served.Catalogue(), "English", 5);
+        served.Serve(s);
+        EXPECT_TRUE(s.Card("Skin4").used);
+        s.Card("Skin4").Use();
+        s.Settle();
+        EXPECT_FALSE(On(s.world.menu->error));
+    }
+    SkinShop next(served.Catalogue(), "English", 5);
+    next.manager->SkinInv(served.Inventory());
+    EXPECT_TRUE(next.Card("Skin1").used);
+    EXPECT_TRUE(next.Card("Skin4").equip);
+    EXPECT_FALSE(next.Card("Skin1").equip);
+    EXPECT_EQ(next.avatar->skin.TryGet(), &next.Card("Skin4"));
 }
 
 TEST(SkinCatalogueFile, ShippedSkinsCoverEveryLayerAndCategoryTheShopShows) {
