@@ -11,6 +11,7 @@
 #include "items/ItemPorts.h"
 #include "items/PetManager.h"
 #include "items/SkinManager.h"
+#include "items/SkinStandIns.h"
 #include "items/SuitManager.h"
 #include "items/VideoConfig.h"
 #include "liveops/LeaderboardSocialStandIn.h"
@@ -80,6 +81,8 @@ void WireGamePorts() {
         auto* shop = SkinManager::Instance();
         if (auto* card = shop ? shop->Find(skin) : nullptr) card->OnEquipCue();
     };
+    static SkinStandIns vipAndParty;
+    vipAndParty.Wire(itemPorts);
     static engine::EventToken skinWiring;
     engine::SceneManager::sceneLoaded().Remove(skinWiring);
     skinWiring = engine::SceneManager::sceneLoaded().Add([](engine::Scene*, engine::LoadSceneMode) {
