@@ -250,4 +250,18 @@ RpcReply ItemHandlers::ChangeSkin(const std::string& userId, const std::string& 
     return Reply(reply);
 }
 
+void ItemHandlers::TakeOneGame(const std::string& userId) {
+    std::lock_guard lock(mutex_);
+    for (Kind kind : {Kind::Dice, Kind::Pet, Kind::Suit}) {
+        const std::string item = Equipped(kind, userId);
+        if (item.empty()) continue;
+        const int count = Count(kind, userId, item);
+        if (count <= 0) continue;  // owned for good, free or won: no games to count
+        server_.WriteStorageObject(userId, Names(kind).collection, item,
+                                   json{{"sum", count - 1}}.dump());
+        if (count > 1) continue;
+        SetEquipped(kind, userId, kind == Kind::Suit ? kDefaultSuit : "");
+    }
+}
+
 }  // namespace testkit

@@ -30,6 +30,10 @@ class ItemHandlers {
     ItemHandlers(const ItemHandlers&) = delete;
     ItemHandlers& operator=(const ItemHandlers&) = delete;
 
+    // A finished online match's per-game use: one game off each equipped dice, pet and suit that
+    // has games left; a dice or pet at 0 is taken off, a suit at 0 replaced by the default suit.
+    void TakeOneGame(const std::string& userId);
+
     // One RPC as the server would run it, for tests that call it directly.
     RpcReply Handle(const std::string& id, const std::string& userId, const std::string& payload);
 
