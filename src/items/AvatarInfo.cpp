@@ -70,7 +70,8 @@ engine::Task<void> AvatarInfo::LoadPet(engine::Ref<PetItem> card, std::uint64_t 
 }
 
 void AvatarInfo::DefaultPet() {
-    ++petRequest_;  // a pet load still running no longer counts
+    ++petRequest_;  // a pet load still running no longer counts, nor draws
+    skinsprites::Supersede(petImage.Id());
     pet = nullptr;
     if (auto* group = canvasPet.TryGet()) group->alpha = kNoPetAlpha;
     HideMarks(sumPet, infinityPet);

@@ -57,6 +57,10 @@ engine::Task<Outcome> Load(engine::Ref<engine::SpriteRenderer> target, std::stri
     return LoadOnto(std::move(target), std::move(address));
 }
 
+void Supersede(std::uint64_t targetId) {
+    Latest().erase(targetId);
+}
+
 void SetSource(Source source) {
     SourceSlot() = std::move(source);
 }

@@ -2,6 +2,7 @@
 // Sprite loads by catalogue address for the face-skin shop, the loadout and the avatar pictures.
 // When several loads target one object the most recent request wins, whichever finishes last;
 // an address the catalogue lacks keeps the target's picture (logged). Main thread only.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,8 @@ enum class Outcome {
 
 engine::Task<Outcome> Load(engine::Ref<engine::Image> target, std::string address);
 engine::Task<Outcome> Load(engine::Ref<engine::SpriteRenderer> target, std::string address);
+// A load still running for the target no longer writes its picture (the target keeps it).
+void Supersede(std::uint64_t targetId);
 
 // Where loads get their sprites: the asset catalogue unless a test puts another source here
 // (an empty function restores the catalogue).

@@ -204,6 +204,21 @@ TEST(LoadoutPet, TheLastEquipWinsOverASlowerEarlierLoad) {
     EXPECT_EQ(w.messages, (std::vector<std::string>{"||owl"}));
 }
 
+TEST(LoadoutPet, AnUnequipDuringASlowLoadKeepsThePreviousPictureDimmed) {
+    Loadout w(true);
+    w.avatar->SetTexturePet(w.Pet("owl", 2));
+    w.Settle();
+    w.sprites.held.insert("cat-picture");
+    w.avatar->SetTexturePet(w.Pet("cat", 2));
+    w.avatar->DefaultPet();
+    w.sprites.Release("cat-picture");
+    w.Settle();
+    EXPECT_EQ(w.Pet(), "owl-picture");
+    EXPECT_FLOAT_EQ(w.PetAlpha(), AvatarInfo::kNoPetAlpha);
+    EXPECT_FALSE(On(w.avatar->sumPet));
+    EXPECT_EQ(w.messages, (std::vector<std::string>{"||owl"}));
+}
+
 TEST(LoadoutSkin, OneOverlayByLayerAndNoneOutsideTheFour) {
     Loadout w(true);
     const std::vector<std::pair<int, std::vector<bool>>> layers{{0, {true, false, false, false}},
