@@ -124,18 +124,15 @@ void PlayerFace::SetString(const std::string& messageSkin1) {
     petActive = false;
     diceSkin.reset();
     HideAccessories();
-    const auto json = engine::JsonNode::TryParse(messageSkin1);
-    if (!json) {
+    const auto record = ReadSeatLoadout(messageSkin1);
+    if (!record) {
         engine::log().warn("pawn {}: seat skin is no JSON", username);
         return;
     }
-    username = (*json)["name"].AsString();
+    username = record->name;
     if (rosterUsername) *rosterUsername = username;
-    const engine::JsonNode skin = (*json)["skin"];
-    const int members = skin.type() == engine::JsonNode::Type::Object ? skin.Count() : 0;
-    if (members == 0) return;
-    const std::string suit = members >= 5 ? skin["Suit"].AsString() : std::string();
-    SetTextureDice(skin["Dice"].AsString(), skin["Pet"].AsString(), skin["Skin"].AsString(), suit);
+    if (!record->hasItems) return;
+    SetTextureDice(record->dice, record->pet, record->skin, record->suit);
 }
 
 void PlayerFace::SetTextureDice(const std::string& dice, const std::string& pet,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/SeatLoadout.h"
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
@@ -25,9 +26,6 @@ enum class PetSpecial {
     HalfTreeChance = 4,
     TikTree = 5,
 };
-
-// The layer an accessory takes.
-enum class SkinTypeCategory { Glasses = 0, Mask = 1, Hat = 2, Mustache = 3 };
 
 // Facing codes: 1 right, 2 left, 3 up, 4 down (the resting facing).
 inline constexpr int kFaceRight = 1;

@@ -159,7 +159,10 @@ engine::Task<bool> LoadStandIns::SetSuit() {
     return Cards("SetSuit", suitBuilt_);
 }
 engine::Task<bool> LoadStandIns::SetSkin() {
-    return Cards("SetSkin", skinBuilt_);
+    if (!setSkin) return Cards("SetSkin", skinBuilt_);
+    if (!skinBuilt_) calls.push_back("SetSkin");
+    skinBuilt_ = true;
+    return setSkin();
 }
 
 void LoadStandIns::DiceInv(const nlohmann::json& reply) {
@@ -173,6 +176,7 @@ void LoadStandIns::SutInv(const nlohmann::json& reply) {
 }
 void LoadStandIns::SkinInv(const nlohmann::json& reply) {
     Record("SkinInv", reply);
+    if (skinInv) skinInv(reply);
 }
 void LoadStandIns::EventGetEvent(const nlohmann::json& reply) {
     Record("EventGetEvent", reply);

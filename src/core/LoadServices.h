@@ -116,6 +116,9 @@ class LoadStandIns : public engine::Singleton<LoadStandIns>, public LoadServices
     std::vector<std::string> members;
     bool reminders = true;
     int kickMeCalls = 0;
+    // The face-skin shop's build and inventory steps, filled by the scene wiring when it has one.
+    std::function<engine::Task<bool>()> setSkin;
+    std::function<void(const nlohmann::json&)> skinInv;
 
     int Count(const std::string& operation) const;
 

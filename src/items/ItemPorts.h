@@ -4,6 +4,7 @@
 // loadout, and the server calls. An empty slot skips its call (logged where it matters).
 // Main thread only.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@ namespace forest {
 struct Dice;
 class Item;
 class PetItem;
+class SkinItem;
 class SuitItem;
 
 // The equipped cards as the player's loadout keeps them.
@@ -33,6 +35,11 @@ class ItemLoadout {
     virtual void SumTextSuit(int count) = 0;
     // The worn suit's picture name; empty while the loadout has none.
     virtual std::string SuitPicture() const = 0;
+    // Face skins have no counts; a loadout without them ignores these.
+    virtual void SetTextureSkin(SkinItem& /*card*/) {}
+    virtual void DefaultSkin() {}
+    // The worn face skin's card; null while the loadout has none.
+    virtual SkinItem* WornSkin() const { return nullptr; }
 
   protected:
     ~ItemLoadout() = default;
@@ -48,6 +55,14 @@ struct ItemPorts {
     std::function<ItemLoadout*()> loadout;
     // The face-skin card of that name leaves the equipped state (a suit change took it off).
     std::function<void(const std::string& skin)> skinOnEquipCue;
+    // The VIP list's pack at `entry` (counted from 0) is bought; nullopt for an entry the list
+    // does not have.
+    std::function<std::optional<bool>(int entry)> vipPackBuy;
+    // The VIP list's pop-up of the pack at `entry`.
+    std::function<void(int entry)> showPopUp2;
+    // The friends party learns the loadout's face skin, suit and pet names (empty: none).
+    std::function<void(const std::string& skin, const std::string& suit, const std::string& pet)>
+        sendChangeSkin;
     // The account's avatar address becomes the worn suit. Unset: the session's account call,
     // skipped when the address already names it.
     std::function<void(const std::string& suit)> updateAvatar;

@@ -8,10 +8,13 @@
 #include "core/NakamaSessionManager.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "items/AvatarInfo.h"
 #include "items/DiceManager.h"
 #include "items/Gift.h"
+#include "items/ItemPorts.h"
 #include "items/PetManager.h"
 #include "items/SkinManager.h"
+#include "items/SkinStandIns.h"
 #include "items/SuitManager.h"
 #include "items/VideoConfig.h"
 #include "liveops/LeaderboardSocialStandIn.h"
@@ -115,6 +118,29 @@ void WireGamePorts() {
         engine::SceneManager::sceneLoaded().Add([](engine::Scene*, engine::LoadSceneMode) {
             if (auto* game = GameManager::Instance()) game->state().SetOutbox(&outbox);
         });
+    // The loadout the item cards report to, the face skin a suit change takes off, and the
+    // load's face-skin steps on each loaded scene's shop.
+    auto& itemPorts = ItemPorts::Current();
+    itemPorts.loadout = []() -> ItemLoadout* { return AvatarInfo::Instance(); };
+    itemPorts.skinOnEquipCue = [](const std::string& skin) {
+        auto* shop = SkinManager::Instance();
+        if (auto* card = shop ? shop->Find(skin) : nullptr) card->OnEquipCue();
+    };
+    static SkinStandIns vipAndParty;
+    vipAndParty.Wire(itemPorts);
+    static engine::EventToken skinWiring;
+    engine::SceneManager::sceneLoaded().Remove(skinWiring);
+    skinWiring = engine::SceneManager::sceneLoaded().Add([](engine::Scene*, engine::LoadSceneMode) {
+        auto* load = LoadStandIns::Instance();
+        if (load == nullptr) return;
+        load->setSkin = []() -> engine::Task<bool> {
+            auto* shop = SkinManager::Instance();
+            return shop ? shop->SetSkin() : engine::FromResult(true);
+        };
+        load->skinInv = [](const nlohmann::json& reply) {
+            if (auto* shop = SkinManager::Instance()) shop->SkinInv(reply);
+        };
+    });
     // The shop takes the load's catalogue replies while it is in the scene.
     LoadServices::ShopSlot() = []() -> ShopCatalogue* {
         static SceneShop shop;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "items/ItemCatalogue.h"
+#include "items/SkinCatalogue.h"
 
 namespace testkit {
 
@@ -18,8 +19,11 @@ struct KindNames {
     const char* next;
 };
 
-constexpr const char* kRpcs[] = {"buyDice",    "buyPet",      "buySuit2",     "changeDice2",
-                                 "changePet2", "changeSuit2", "changeSuitDef"};
+constexpr const char* kRpcs[] = {"buyDice",       "buyPet",     "buySuit2",
+                                 "changeDice2",   "changePet2", "changeSuit2",
+                                 "changeSuitDef", "buySkin2",   "changeSkin2"};
+
+constexpr int kTableSkinWins = 5;
 
 constexpr KindNames kNames[] = {
     {"DiceInv", "DiceUsed", "dice", "lastDice", "newDice"},
@@ -44,6 +48,10 @@ const char* Category(forest::PetCategory c) {
     constexpr const char* names[] = {"Table", "Coin", "Video"};
     return names[static_cast<int>(c)];
 }
+const char* Category(forest::SkinCategory c) {
+    constexpr const char* names[] = {"Table", "Coin", "Video", "Vip", "Off", "Free"};
+    return names[static_cast<int>(c)];
+}
 const char* Category(forest::SuitCategory c) {
     constexpr const char* names[] = {"Table", "Coin", "Video", "Off", "Free", "Event"};
     return names[static_cast<int>(c)];
@@ -66,6 +74,9 @@ ItemHandlers::ItemHandlers(StandInServer& server, const std::string& itemsDir) :
         catalogue_[1][p.petId] = {Category(p.petTag), p.price, p.sum, p.infinity};
     for (const auto& s : cat::SuitsFromJson(cat::ReadFile(dir + "/suits.json")))
         catalogue_[2][s.id] = {Category(s.tag), s.price, s.sum, s.infinity};
+    index = 0;
+    for (const auto& s : cat::SkinsFromJson(cat::ReadFile(dir + "/skins.json")))
+        skins_["Skin" + std::to_string(index++)] = {Category(s.tag), s.price, 0, true};
     for (const char* id : kRpcs) {
         const std::string rpc = id;
         server_.RegisterRpc(rpc, [this, rpc](const std::string& user, const std::string& payload) {
@@ -89,6 +100,8 @@ RpcReply ItemHandlers::Handle(const std::string& id, const std::string& userId,
     if (id == "changePet2") return Change(Kind::Pet, userId, payload);
     if (id == "changeSuit2") return Change(Kind::Suit, userId, payload);
     if (id == "changeSuitDef") return WearDefault(userId);
+    if (id == "buySkin2") return BuySkin(userId, payload);
+    if (id == "changeSkin2") return ChangeSkin(userId, payload);
     return RpcReply::Error(5, "unknown item RPC " + id);
 }
 
@@ -180,6 +193,75 @@ RpcReply ItemHandlers::WearDefault(const std::string& userId) {
     SetEquipped(Kind::Suit, userId, kDefaultSuit);
     reply["lastSkin"] = TakeSkinOff(userId);
     return Reply(reply);
+}
+
+bool ItemHandlers::OwnsSkin(const std::string& userId, const std::string& skin) const {
+    auto it = skins_.find(skin);
+    if (it == skins_.end()) return false;
+    if (server_.ReadStorageObject(userId, "SkinInv", skin)) return true;
+    const Entry& entry = it->second;
+    if (entry.category == "Free") return true;
+    if (entry.category == "Table") {
+        const char* counter = entry.price == 2 ? "GamesWin4" : entry.price == 3 ? "GamesWin6" : "";
+        if (*counter == '\0') return false;
+        json metadata = json::parse(server_.MetadataOf(userId), nullptr, false);
+        return metadata.is_object() && metadata.contains(counter) &&
+               metadata[counter].is_number() && metadata[counter].get<double>() >= kTableSkinWins;
+    }
+    if (entry.category == "Vip") {
+        auto pack = server_.ReadStorageObject(userId, "Vip", "Vip" + std::to_string(entry.price));
+        if (!pack) return false;
+        json value = json::parse(*pack, nullptr, false);
+        if (!value.is_object() || !value.contains("time") || !value["time"].is_number())
+            return false;
+        const double until = value["time"].get<double>();
+        return until == -1 || until > static_cast<double>(server_.NowUnix()) * 1000;
+    }
+    return false;
+}
+
+RpcReply ItemHandlers::BuySkin(const std::string& userId, const std::string& payload) {
+    const std::string skin = Text(json::parse(payload, nullptr, false), "skin");
+    auto it = skins_.find(skin);
+    if (it == skins_.end() || it->second.category != "Coin") return Reply(json::object());
+    json wallet = json::parse(server_.WalletOf(userId), nullptr, false);
+    if (!wallet.is_object()) wallet = json::object();
+    const double gold =
+        wallet.contains("gold") && wallet["gold"].is_number() ? wallet["gold"].get<double>() : 0;
+    if (gold < it->second.price) return Reply(json::object());
+    wallet["gold"] = gold - it->second.price;
+    server_.SetWallet(userId, wallet.dump());
+    server_.WriteStorageObject(userId, "SkinInv", skin, "{}");
+    auto used = server_.ReadStorageObject(userId, "SkinInv", "SkinUsed");
+    json reply{{"key", skin},
+               {"lastSkin", used ? Text(json::parse(*used, nullptr, false), "itemid") : ""},
+               {"newSkin", skin}};
+    server_.WriteStorageObject(userId, "SkinInv", "SkinUsed", json{{"itemid", skin}}.dump());
+    return Reply(reply);
+}
+
+RpcReply ItemHandlers::ChangeSkin(const std::string& userId, const std::string& payload) {
+    const std::string skin = Text(json::parse(payload, nullptr, false), "newSkinId");
+    if (!skin.empty() && !OwnsSkin(userId, skin)) return Reply(json{{"Error", "error"}});
+    auto used = server_.ReadStorageObject(userId, "SkinInv", "SkinUsed");
+    json reply{{"lastSkin", used ? Text(json::parse(*used, nullptr, false), "itemid") : ""},
+               {"newSkin", skin}};
+    server_.WriteStorageObject(userId, "SkinInv", "SkinUsed", json{{"itemid", skin}}.dump());
+    return Reply(reply);
+}
+
+void ItemHandlers::TakeOneGame(const std::string& userId) {
+    std::lock_guard lock(mutex_);
+    for (Kind kind : {Kind::Dice, Kind::Pet, Kind::Suit}) {
+        const std::string item = Equipped(kind, userId);
+        if (item.empty()) continue;
+        const int count = Count(kind, userId, item);
+        if (count <= 0) continue;  // owned for good, free or won: no games to count
+        server_.WriteStorageObject(userId, Names(kind).collection, item,
+                                   json{{"sum", count - 1}}.dump());
+        if (count > 1) continue;
+        SetEquipped(kind, userId, kind == Kind::Suit ? kDefaultSuit : "");
+    }
 }
 
 }  // namespace testkit

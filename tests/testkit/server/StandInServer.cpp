@@ -874,6 +874,12 @@ void StandInServer::SetMetadata(const std::string& userId, const std::string& me
     if (Account* a = impl_->FindAccount(userId)) a->metadata = metadataJson;
 }
 
+std::string StandInServer::MetadataOf(const std::string& userId) const {
+    std::lock_guard lock(impl_->mu);
+    const Account* a = impl_->FindAccount(userId);
+    return a ? a->metadata : std::string{};
+}
+
 std::size_t StandInServer::AccountCount() const {
     std::lock_guard lock(impl_->mu);
     return impl_->accounts.size();

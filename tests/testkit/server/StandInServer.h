@@ -136,6 +136,7 @@ class StandInServer {
     void SetUsernamePolicy(std::function<std::string(const std::string&)> policy);
     void SetMetadata(const std::string& userId, const std::string& metadataJson);
     void SetDisplayName(const std::string& userId, const std::string& displayName);
+    std::string MetadataOf(const std::string& userId) const;  // "" when unknown
     std::size_t AccountCount() const;
 
     // --- RPC ------------------------------------------------------------------------------
