@@ -7,6 +7,7 @@
 // Names of one owner's operation that another owner also has carry the owner's name in front
 // (`GiftSetConfig` is `SetConfig` of the gift screen). Main thread only.
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +20,21 @@
 #include "engine/Task.h"
 
 namespace forest {
+
+// The friends lists' owner (a floor above core), wired by the scenes: the stand-in hands its
+// friends calls to it when one is live.
+class FriendsLoad {
+  public:
+    virtual void FriendsGet() = 0;
+    virtual engine::Task<void> GetUserRequest() = 0;
+
+    // The live owner, or null.
+    static std::function<FriendsLoad*()>& Slot();
+    static FriendsLoad* Current() { return Slot() ? Slot()() : nullptr; }
+
+  protected:
+    ~FriendsLoad() = default;
+};
 
 class LoadServices {
   public:

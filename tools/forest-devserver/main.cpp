@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "testkit/server/GameMaster.h"
 #include "testkit/server/ItemHandlers.h"
+#include "testkit/server/SocialHandlers.h"
 #include "testkit/server/StandInServer.h"
 
 int main(int argc, char** argv) {
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
         testkit::GameMaster master(server);
         master.RunRealTimer();
         testkit::ItemHandlers items(server);  // buying and equipping dice, pets and suits
+        // Player searches and the moderation account.
+        testkit::SocialHandlers social(server);
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
                            server.Port(), options.dataDir);
         int sig = 0;
