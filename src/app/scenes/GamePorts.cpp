@@ -1,5 +1,6 @@
 #include "app/scenes/GamePorts.h"
 
+#include "app/scenes/FriendsLinks.h"
 #include "board/GameManager.h"
 #include "core/GamePorts.h"
 #include "core/NakamaSessionManager.h"
@@ -13,6 +14,8 @@
 #include "liveops/LeaderboardSocialStandIn.h"
 #include "match/MatchOutbox.h"
 #include "match/NakamaManager.h"
+#include "social/FriendsManager.h"
+#include "social/ProfilePanel.h"
 #include "social/ProfileUpdatePanel.h"
 #include "ui/MenuManager.h"
 #include "ui/SettingManager.h"
@@ -40,6 +43,28 @@ class SceneItems final : public ItemsLink {
     void ShowDailyReward() override {
         if (auto* g = Gift::Instance()) g->ShowDailyReward();
     }
+};
+
+// The friend list and the profile popup from the friends code; the clan look-up stays the
+// backend read until the clan code is in.
+class SceneLeaderboardSocial final : public LeaderboardSocial {
+  public:
+    engine::Task<std::optional<backend::FriendList>> LoadFriendsAsync(int state) override {
+        auto* session = NakamaSessionManager::Instance();
+        if (!session || !session->Session)
+            return engine::FromResult(std::optional<backend::FriendList>());
+        return FriendsManager::LoadFriendsAsync(state, session->Client(), *session->Session);
+    }
+    engine::Task<std::optional<backend::UserGroup>> GetUserClanAsync(int state, int limit,
+                                                                     std::string cursor) override {
+        return clans_.GetUserClanAsync(state, limit, std::move(cursor));
+    }
+    void ShowProfile(const std::string& userId) override {
+        if (auto* popup = ProfilePopup::Instance()) engine::Forget(popup->Show(userId));
+    }
+
+  private:
+    LeaderboardSocialStandIn clans_;
 };
 
 }  // namespace
@@ -70,9 +95,11 @@ void WireGamePorts() {
             if (auto* game = GameManager::Instance()) game->state().SetOutbox(&outbox);
         });
     LeaderboardSocial::Slot() = []() -> LeaderboardSocial* {
-        static LeaderboardSocialStandIn social;
+        static SceneLeaderboardSocial social;
         return &social;
     };
+    // The friends screens: the post-login friends calls, party and chat links, inbox rows.
+    WireFriendsLinks();
 }
 
 }  // namespace forest

@@ -1,5 +1,6 @@
 #include "app/scenes/LoginScene.h"
 
+#include "app/scenes/FriendsScreens.h"
 #include "app/scenes/LobbyObjects.h"
 #include "app/scenes/MatchPanels.h"
 #include "app/scenes/PanelScene.h"
@@ -348,6 +349,7 @@ LoginSceneObjects BuildLoginScene() {
     pingLabel->raycastTarget = false;
     pingObject->AddComponent<CheckPing>()->PingText = pingLabel;
 
+    BuildFriendsScreens(root);
     scenes::BuildMatchPanels(*hub, root);
 
     RaisePanels(o.panels);
