@@ -9,7 +9,7 @@
 #include "engine/Object.h"
 #include "social/FriendsManager.h"
 #include "social/SocialLinks.h"
-#include "ui/MenuManager.h"
+#include "ui/LoadingMenuFunction.h"
 #include "ui/PlayerText.h"
 
 namespace forest {
@@ -35,7 +35,7 @@ void OnClick(const engine::Ref<engine::Button>& button, const engine::Object* ow
 
 FriendPanel::FriendPanel() {
     OnDataChanged.Add([] {
-        if (auto* menu = MenuManager::Instance()) menu->HideLoading();
+        if (auto* loading = LoadingMenuFunction::instance.TryGet()) loading->ShowHideLoading(false);
     });
 }
 
@@ -124,30 +124,23 @@ void FriendPanel::OnSelected_Handler() {
 }
 
 engine::Task<void> FriendPanel::Act(engine::Task<bool> call) {
-    // A second tap while the first call waits would act twice.
-    if (busy_) co_return;
-    busy_ = true;
     const bool done = co_await call;
-    busy_ = false;
     if (done) OnDataChanged.Raise();
 }
 
 engine::Task<void> FriendPanel::AcceptInviteFromThisFriend() {
-    if (busy_) return engine::CompletedTask();
     auto* session = NakamaSessionManager::Instance();
     if (!session || !session->Session) return engine::CompletedTask();
     return Act(FriendsManager::AddFriendAsync(_friend, session->Client(), *session->Session));
 }
 
 engine::Task<void> FriendPanel::RemoveThisFriend() {
-    if (busy_) return engine::CompletedTask();
     auto* session = NakamaSessionManager::Instance();
     if (!session || !session->Session) return engine::CompletedTask();
     return Act(FriendsManager::RemoveFriendAsync(_friend, session->Client(), *session->Session));
 }
 
 engine::Task<void> FriendPanel::BlockOrUnblockThisFriend() {
-    if (busy_) return engine::CompletedTask();
     auto* session = NakamaSessionManager::Instance();
     if (!session || !session->Session) return engine::CompletedTask();
     if (_blocked)

@@ -59,8 +59,6 @@ class FriendPanel : public engine::Behaviour {
     void SetInvitingState();
     void SetBlockedState();
     engine::Task<void> Act(engine::Task<bool> call);
-
-    bool busy_ = false;
 };
 
 class FriendsListUI : public engine::Behaviour {
