@@ -367,7 +367,9 @@ void BuildInbox(engine::Transform* root, FriendsScreenObjects& o) {
                          {140, 40});
 }
 
-ProfilePanel* ProfileView(engine::Transform* parent) {
+}  // namespace
+
+ProfilePanel* BuildProfileView(engine::Transform* parent) {
     GameObject* go = UiObject("ProfilePanel", parent, {0, 0}, {480, 200});
     auto* view = go->AddComponent<ProfilePanel>();
     view->_usernameText = Label(go->transform(), "Username", "", {0, 20}, {440, 44}, 26);
@@ -379,11 +381,13 @@ ProfilePanel* ProfileView(engine::Transform* parent) {
     return view;
 }
 
+namespace {
+
 void BuildProfiles(engine::Transform* root, FriendsScreenObjects& o) {
     GameObject* menuPanel = UiObject("ProfileMenu", root, {0, 0}, {520, 320});
     auto* menu = menuPanel->AddComponent<ProfileMenu>();
     menu->canvasGroup = Group(menuPanel);
-    menu->_profilePanel = ProfileView(menuPanel->transform());
+    menu->_profilePanel = BuildProfileView(menuPanel->transform());
     menu->backButton = ButtonObject(menuPanel->transform(), "Back", Say("بازگشت", "Back"),
                                     {0, -120}, [] {}, {140, 40})
                            ->GetComponent<engine::Button>();
@@ -391,7 +395,7 @@ void BuildProfiles(engine::Transform* root, FriendsScreenObjects& o) {
     GameObject* popupPanel = UiObject("ProfilePopup", root, {0, 0}, {520, 320});
     auto* popup = popupPanel->AddComponent<ProfilePopup>();
     popup->canvasGroup = Group(popupPanel);
-    popup->_profilePanel = ProfileView(popupPanel->transform());
+    popup->_profilePanel = BuildProfileView(popupPanel->transform());
     popup->backButton = ButtonObject(popupPanel->transform(), "Back", Say("بستن", "Close"),
                                      {0, -120}, [] {}, {140, 40})
                             ->GetComponent<engine::Button>();

@@ -14,6 +14,7 @@ class FriendsChatList;
 class FriendsListUI;
 class FriendsManager;
 class ProfileMenu;
+class ProfilePanel;
 class ProfilePopup;
 class ReportManager;
 
@@ -30,5 +31,8 @@ struct FriendsScreenObjects {
 
 // Registers the row templates and builds the screens under `root`, all hidden.
 FriendsScreenObjects BuildFriendsScreens(engine::Transform* root);
+// A profile view (username and edit button) under `parent`; it fills itself with the own profile
+// in its first connected frame.
+ProfilePanel* BuildProfileView(engine::Transform* parent);
 
 }  // namespace forest
