@@ -64,6 +64,14 @@ if [ "$host" = "127.0.0.1" ] || [ "$host" = "localhost" ]; then
   fi
 fi
 
+# A local stand-in server holds the moderation account the reports go to.
+if { [ "$host" = "127.0.0.1" ] || [ "$host" = "localhost" ]; } &&
+  [[ " ${args[*]} " != *" moderationUserId="* ]]; then
+  moderation=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["userId"])' \
+    assets/devserver/moderation.json)
+  args+=(--set "moderationUserId=$moderation")
+fi
+
 if [[ " ${args[*]} " != *" --data-dir "* ]]; then
   args=(--data-dir "${FOREST_DATA_DIR:-$HOME/.local/share/forest}" "${args[@]}")
 fi

@@ -17,6 +17,11 @@ constexpr std::pair<const char*, int> kFeeSlots[] = {
     {"city1", 0}, {"city2", 1}, {"city4", 2}, {"city6", 3}};
 }  // namespace
 
+std::function<FriendsLoad*()>& FriendsLoad::Slot() {
+    static std::function<FriendsLoad*()> slot;
+    return slot;
+}
+
 LoadServices* LoadServices::Current() {
     if (gRegistered) return gRegistered;
     return LoadStandIns::Instance();
@@ -199,6 +204,7 @@ void LoadStandIns::GeneratePack(const nlohmann::json& reply) {
 
 void LoadStandIns::FriendsGet() {
     calls.push_back("FriendsGet");
+    if (auto* owner = FriendsLoad::Current()) return owner->FriendsGet();
     auto* session = NakamaSessionManager::Instance();
     if (!session || !session->Session) return;
     // Friends, received requests and blocked users, each its own listing.
@@ -209,6 +215,10 @@ void LoadStandIns::FriendsGet() {
 
 engine::Task<void> LoadStandIns::GetUserRequest() {
     calls.push_back("GetUserRequest");
+    if (auto* owner = FriendsLoad::Current()) {
+        co_await owner->GetUserRequest();
+        co_return;
+    }
     auto* session = NakamaSessionManager::Instance();
     if (!session || !session->Session) co_return;
     auto list = co_await session->Client().ListFriendsAsync(*session->Session, 2, 100);

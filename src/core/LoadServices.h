@@ -34,6 +34,21 @@ class ShopCatalogue {
     ~ShopCatalogue() = default;
 };
 
+// The friends lists' owner (a floor above core), wired by the scenes: the stand-in hands its
+// friends calls to it when one is live.
+class FriendsLoad {
+  public:
+    virtual void FriendsGet() = 0;
+    virtual engine::Task<void> GetUserRequest() = 0;
+
+    // The live owner, or null.
+    static std::function<FriendsLoad*()>& Slot();
+    static FriendsLoad* Current() { return Slot() ? Slot()() : nullptr; }
+
+  protected:
+    ~FriendsLoad() = default;
+};
+
 class LoadServices {
   public:
     // The lobby hint (first hint of the menu tour).

@@ -125,9 +125,11 @@ void NotificationManager::DirectMessage(const backend::Notification& n, bool sto
         if (stored && !Holds(chatReceivedIdForDelete, n.id))
             chatReceivedIdForDelete.push_back(n.id);
         if (stored) return;
+        senderIds[*name].push_back(n.id);
     } else {
         chatReceived.push_back(*name);
         chatReceivedId.push_back(n.id);
+        senderIds[*name].push_back(n.id);
     }
     Show(inbox, true);
     ++inboxSum;

@@ -5,6 +5,7 @@
 // Thread-safety: NotificationReceived runs on the socket's thread and only reads the code and
 // posts to the main thread; OnNotification may be subscribed from any thread; everything else is
 // main thread only.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ class NotificationManager : public engine::Singleton<NotificationManager> {
     std::vector<std::string> chatReceived;
     std::vector<std::string> chatReceivedId;
     std::vector<std::string> chatReceivedIdForDelete;
+    // Each sender's own kept notification ids, in arrival order (the two lists above can fall
+    // out of step: a second live message of a sender adds no sender).
+    std::map<std::string, std::vector<std::string>> senderIds;
     engine::Event<const backend::Notification&> OnNotification;
 
     // The listing after login; returns at once, the task is for callers that must wait.

@@ -1,17 +1,30 @@
 #pragma once
-// The profile editor as far as the paged panel needs it: preparing it with or without its back
-// button. Only the argument is kept.
-#include <vector>
+// The profile editor: its username field filled from the own account, and its back button shown
+// only when the editor may be left (a new account gets none). Saving and the avatar choice are
+// not part of it yet: `Done` and `ChangeAvatar` do nothing.
+#include <string>
 
+#include "engine/InputField.h"
+#include "engine/Ref.h"
 #include "ui/Menu.h"
 
 namespace forest {
 
 class ProfileUpdatePanel : public SingletonMenu<ProfileUpdatePanel> {
   public:
-    std::vector<bool> prepared;  // canTerminate of each call, in order
+    static ProfileUpdatePanel* inst;
 
-    void ShowUpdatePanel(bool canTerminate) { prepared.push_back(canTerminate); }
+    engine::Ref<engine::InputField> _usernameText;
+    std::string _avatarPath;
+
+    // Fills the editor; does not show or hide it.
+    void ShowUpdatePanel(bool canTerminate);
+    void ChangeAvatar() {}
+    void Done() {}
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace forest

@@ -272,6 +272,7 @@ TEST(PagedPanel, NewAccountLandsOnceOnTheProfileEditor) {
     testkit::Harness h{kStep};
     auto* loading = GameObject::Create("loading")->AddComponent<LoadingMenuFunction>();
     auto* editor = GameObject::Create("editor")->AddComponent<ProfileUpdatePanel>();
+    editor->backButton = GameObject::Create("back")->AddComponent<engine::Button>();
     UiPorts::Current().showUpdatePanel = [editor](bool canTerminate) {
         editor->ShowUpdatePanel(canTerminate);
     };
@@ -301,7 +302,8 @@ TEST(PagedPanel, NewAccountLandsOnceOnTheProfileEditor) {
     h.RunFor(0.5);
     EXPECT_EQ(first->currentPageIndex, 1);
     EXPECT_EQ(second->currentPageIndex, 0);
-    EXPECT_EQ(editor->prepared, std::vector<bool>{false});
+    // Prepared without its back button: a new account cannot leave the editor.
+    EXPECT_FALSE(editor->backButton->gameObject()->activeSelf());
     EXPECT_FALSE(loading->newAcount);
     UiPorts::Current().showUpdatePanel = nullptr;
 }

@@ -13,6 +13,7 @@
 #include "testkit/server/LeaderboardSeed.h"
 #include "testkit/server/LoadHandlers.h"
 #include "testkit/server/PurchaseHandlers.h"
+#include "testkit/server/SocialHandlers.h"
 #include "testkit/server/StandInServer.h"
 
 int main(int argc, char** argv) {
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
         testkit::LoadHandlers load(server);           // the load's account RPCs
         testkit::LeaderboardSeed boards(server);      // the game boards and their seeded players
         testkit::PurchaseHandlers purchases(server);  // the store's purchase check
+        // Player searches and the moderation account.
+        testkit::SocialHandlers social(server);
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
                            server.Port(), options.dataDir);
         testkit::SeedClans(server, options.dataDir + "/clans.json");  // six open clans

@@ -1,5 +1,6 @@
 #include "app/scenes/GamePorts.h"
 
+#include "app/scenes/FriendsLinks.h"
 #include "board/GameManager.h"
 #include "chat/ClanManager.h"
 #include "chat/ClanPanel.h"
@@ -22,6 +23,8 @@
 #include "match/NakamaManager.h"
 #include "shop/ShopConfig.h"
 #include "shop/TableConfig.h"
+#include "social/FriendsManager.h"
+#include "social/ProfilePanel.h"
 #include "social/ProfileUpdatePanel.h"
 #include "ui/MenuManager.h"
 #include "ui/SettingManager.h"
@@ -69,10 +72,16 @@ class SceneShop final : public ShopCatalogue {
     }
 };
 
-// The friends list and profiles of the stand-in, the player's clan by the clan screens' lookup
-// (any role, join requests excluded), whatever filter the caller names.
-class ClanLookupSocial final : public LeaderboardSocialStandIn {
+// The friend list and the profile popup from the friends code, the player's clan by the clan
+// screens' lookup (any role, join requests excluded), whatever filter the caller names.
+class SceneLeaderboardSocial final : public LeaderboardSocial {
   public:
+    engine::Task<std::optional<backend::FriendList>> LoadFriendsAsync(int state) override {
+        auto* session = NakamaSessionManager::Instance();
+        if (!session || !session->Session)
+            return engine::FromResult(std::optional<backend::FriendList>());
+        return FriendsManager::LoadFriendsAsync(state, session->Client(), *session->Session);
+    }
     engine::Task<std::optional<backend::UserGroup>> GetUserClanAsync(int, int,
                                                                      std::string) override {
         auto* session = NakamaSessionManager::Instance();
@@ -80,15 +89,17 @@ class ClanLookupSocial final : public LeaderboardSocialStandIn {
             return engine::FromResult(std::optional<backend::UserGroup>());
         return ClanManager::OwnClanAsync(session->Client(), *session->Session);
     }
+    void ShowProfile(const std::string& userId) override {
+        if (auto* popup = ProfilePopup::Instance()) engine::Forget(popup->Show(userId));
+    }
 };
 
-class RecordedProfiles final : public ClanProfiles {
+// The clan screen's member rows open the profile popup.
+class SceneClanProfiles final : public ClanProfiles {
   public:
     void Show(const backend::User& user) override {
-        engine::log().info("Profile asked for {}", user.id);
-        shown.push_back(user.id);
+        if (auto* popup = ProfilePopup::Instance()) engine::Forget(popup->Show(user.id));
     }
-    std::vector<std::string> shown;
 };
 
 }  // namespace
@@ -150,13 +161,15 @@ void WireGamePorts() {
     // Chat and clans: the leaderboard asks the clan screens' own-clan lookup, and the clan
     // screen's profile requests are recorded until the profile pop-up is wired here.
     LeaderboardSocial::Slot() = []() -> LeaderboardSocial* {
-        static ClanLookupSocial social;
+        static SceneLeaderboardSocial social;
         return &social;
     };
     ClanProfiles::Slot() = []() -> ClanProfiles* {
-        static RecordedProfiles profiles;
+        static SceneClanProfiles profiles;
         return &profiles;
     };
+    // The friends screens: the post-login friends calls, party and chat links, inbox rows.
+    WireFriendsLinks();
 }
 
 }  // namespace forest

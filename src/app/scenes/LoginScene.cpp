@@ -1,6 +1,7 @@
 #include "app/scenes/LoginScene.h"
 
 #include "app/scenes/CoinShop.h"
+#include "app/scenes/FriendsScreens.h"
 #include "app/scenes/LobbyObjects.h"
 #include "app/scenes/MatchPanels.h"
 #include "app/scenes/PanelScene.h"
@@ -241,6 +242,7 @@ LoginSceneObjects BuildLoginScene() {
     menu->rule4 = screen("Rule4", "Rules 4");
     menu->saveProgress = screen("SaveProgress", Say("ذخیره پیشرفت", "Save your progress"));
     menu->profile = screen("Profile", Say("پروفایل", "Profile"));
+    BuildProfileView(menu->profile->transform());
     menu->suitBackButton = UiObject("SuitBack", menu->suitShop->transform(), {-240, 150}, {48, 48});
     menu->randomText = Label(menu->suitShop->transform(), "RandomText",
                              Say("یک لباس انتخاب کنید", "Choose a suit"), {0, 0}, {480, 40}, 22)
@@ -358,6 +360,7 @@ LoginSceneObjects BuildLoginScene() {
     pingLabel->raycastTarget = false;
     pingObject->AddComponent<CheckPing>()->PingText = pingLabel;
 
+    BuildFriendsScreens(root);
     scenes::BuildMatchPanels(*hub, root);
 
     RaisePanels(o.panels);

@@ -650,6 +650,11 @@ HttpResponse Rest::Rpc(const std::string& id) {
     const auto it = s_.rpcs.find(ToLower(id));
     if (it == s_.rpcs.end()) return RpcError(404, 5, "RPC function not found");
     RpcHandler handler = it->second;
+    std::int64_t delayMs = 0;
+    if (auto d = s_.rpcDelays.find(ToLower(id)); d != s_.rpcDelays.end() && !d->second.empty()) {
+        delayMs = d->second.front().count();
+        d->second.pop_front();
+    }
     lock_.unlock();
     RpcReply reply;
     try {
@@ -659,14 +664,19 @@ HttpResponse Rest::Rpc(const std::string& id) {
         reply = RpcReply::Error(13, e.what());
     }
     lock_.lock();
-    if (reply.code != 0) return RpcError(HttpStatusOf(reply.code), reply.code, reply.message);
-    if (unwrap) {
-        return HttpResponse{200, r_.contentType.empty() ? "text/plain" : r_.contentType,
-                            reply.payload};
+    HttpResponse res;
+    if (reply.code != 0) {
+        res = RpcError(HttpStatusOf(reply.code), reply.code, reply.message);
+    } else if (unwrap) {
+        res = HttpResponse{200, r_.contentType.empty() ? "text/plain" : r_.contentType,
+                           reply.payload};
+    } else {
+        json out = json::object();
+        if (!reply.payload.empty()) out["payload"] = reply.payload;
+        res = JsonReply(out);
     }
-    json out = json::object();
-    if (!reply.payload.empty()) out["payload"] = reply.payload;
-    return JsonReply(out);
+    res.delayMs = delayMs;
+    return res;
 }
 
 // --- storage ---------------------------------------------------------------------------------

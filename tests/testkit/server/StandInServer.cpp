@@ -1,5 +1,6 @@
 #include "testkit/server/StandInServer.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -167,7 +168,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         msg->body() = std::move(res.body);
         msg->keep_alive(keepAlive);
         msg->prepare_payload();
-        const std::chrono::milliseconds delay(server_.replyDelayMs.load());
+        const std::chrono::milliseconds delay(
+            std::max<std::int64_t>(server_.replyDelayMs.load(), res.delayMs));
         auto write = [self = shared_from_this(), msg, keepAlive] {
             http::async_write(self->stream_, *msg,
                               [self, msg, keepAlive](beast::error_code ec, std::size_t) {
@@ -1030,11 +1032,6 @@ void StandInServer::SetLeaderboardReset(const std::string& id, const std::string
     it->second.resetAt = nextResetUnix;
 }
 
-void StandInServer::SetDisplayName(const std::string& userId, const std::string& displayName) {
-    std::lock_guard lock(impl_->mu);
-    if (Account* a = impl_->FindAccount(userId)) a->displayName = displayName;
-}
-
 void StandInServer::WriteLeaderboardRecord(const std::string& boardId, const std::string& ownerId,
                                            std::int64_t score, std::int64_t subscore,
                                            const std::string& metadataJson) {
@@ -1209,6 +1206,43 @@ std::size_t StandInServer::ConnectionCount(const std::string& userId) const {
 bool StandInServer::WaitForConnections(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(impl_->mu);
     return impl_->changed.wait_for(lock, timeout, [&] { return impl_->sockets.size() == count; });
+}
+
+void StandInServer::SetRpcDelays(const std::string& id,
+                                 std::vector<std::chrono::milliseconds> delays) {
+    std::lock_guard lock(impl_->mu);
+    impl_->rpcDelays[ToLower(id)] = {delays.begin(), delays.end()};
+}
+
+std::vector<StandInServer::UserSummary> StandInServer::Users() const {
+    std::lock_guard lock(impl_->mu);
+    std::vector<UserSummary> users;
+    for (const auto& [id, a] : impl_->accounts) users.push_back({a.id, a.username, a.displayName});
+    return users;
+}
+
+std::string StandInServer::CreateDeviceAccountWithId(const std::string& userId,
+                                                     const std::string& deviceId,
+                                                     const std::string& username) {
+    std::lock_guard lock(impl_->mu);
+    if (impl_->accounts.count(userId)) return userId;
+    if (impl_->deviceOwners.count(deviceId) || impl_->FindAccountByUsername(username)) return "";
+    Account a;
+    a.id = userId;
+    a.username = username;
+    a.displayName = username;
+    a.devices.push_back(deviceId);
+    a.createTime = a.updateTime = impl_->Now();
+    impl_->deviceOwners[deviceId] = a.id;
+    impl_->usernameOwners[ToLower(a.username)] = a.id;
+    impl_->accounts[userId] = std::move(a);
+    return userId;
+}
+
+void StandInServer::SetDisplayName(const std::string& userId, const std::string& displayName) {
+    std::lock_guard lock(impl_->mu);
+    if (auto it = impl_->accounts.find(userId); it != impl_->accounts.end())
+        it->second.displayName = displayName;
 }
 
 void StandInServer::SetReplyDelay(std::chrono::milliseconds delay) {

@@ -137,6 +137,14 @@ class StandInServer {
     void SetMetadata(const std::string& userId, const std::string& metadataJson);
     void SetDisplayName(const std::string& userId, const std::string& displayName);
     std::string MetadataOf(const std::string& userId) const;  // "" when unknown
+    // A device account under a chosen user id (a fixed account such as the moderators');
+    // returns the id, or "" when the device or username belongs to another account.
+    std::string CreateDeviceAccountWithId(const std::string& userId, const std::string& deviceId,
+                                          const std::string& username);
+    struct UserSummary {
+        std::string id, username, displayName;
+    };
+    std::vector<UserSummary> Users() const;  // every account, by user id
     std::size_t AccountCount() const;
 
     // --- RPC ------------------------------------------------------------------------------
@@ -222,6 +230,9 @@ class StandInServer {
     bool WaitForConnections(std::size_t count, std::chrono::milliseconds timeout) const;
     // Delays every HTTP reply and socket reply by this much (real time); zero turns it off.
     void SetReplyDelay(std::chrono::milliseconds delay);
+    // The next replies of an HTTP call of the RPC wait these delays, one per call in call
+    // order (after that, none), so replies can complete out of order.
+    void SetRpcDelays(const std::string& id, std::vector<std::chrono::milliseconds> delays);
     void RefuseConnects(RefuseMode mode);
     // A text frame that is not valid JSON, to one user's sockets or ("") to all.
     void SendMalformedFrame(const std::string& userId = "");

@@ -239,6 +239,7 @@ struct HttpResponse {
     int status = 200;
     std::string contentType = "application/json";
     std::string body;
+    std::int64_t delayMs = 0;  // held back this long before it goes out (an RPC's delay)
 };
 
 }  // namespace testkit::standin
@@ -370,6 +371,8 @@ struct StandInServer::Impl {
     std::function<void(const MatchPresenceChange&)> onMatchPresence;
 
     std::atomic<std::chrono::milliseconds::rep> replyDelayMs{0};
+    // Delays of the next replies of an RPC (lower-case id), taken one per call; guarded by mu.
+    std::map<std::string, std::deque<std::chrono::milliseconds>> rpcDelays;
     RefuseMode refuse = RefuseMode::None;
     std::atomic<bool> keepAlive{true};
 
