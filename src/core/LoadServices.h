@@ -7,6 +7,7 @@
 // Names of one owner's operation that another owner also has carry the owner's name in front
 // (`GiftSetConfig` is `SetConfig` of the gift screen). Main thread only.
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -80,6 +81,35 @@ class LoadServices {
 
   protected:
     ~LoadServices() = default;
+};
+
+// The gift screen's and the seven-day calendar's own load steps. Until the scene wiring fills the
+// slot (or while it finds no owner) the stand-in's calls below run instead.
+class GiftLoadOwner {
+  public:
+    virtual void SetConfig(const nlohmann::json& spineRewardFree,
+                           const nlohmann::json& spineRewardSpecial,
+                           const nlohmann::json& dialyReward) = 0;
+    virtual engine::Task<void> GetDataDailyGift() = 0;
+
+  protected:
+    ~GiftLoadOwner() = default;
+};
+
+class CalendarLoadOwner {
+  public:
+    virtual engine::Task<void> GetDataDailyGift() = 0;
+
+  protected:
+    ~CalendarLoadOwner() = default;
+};
+
+struct GiftLoadSlots {
+    std::function<GiftLoadOwner*()> gift;
+    std::function<CalendarLoadOwner*()> calendar;
+    static GiftLoadSlots& Current();
+    GiftLoadOwner* Gift() const { return gift ? gift() : nullptr; }
+    CalendarLoadOwner* Calendar() const { return calendar ? calendar() : nullptr; }
 };
 
 class LoadStandIns : public engine::Singleton<LoadStandIns>, public LoadServices {
