@@ -61,8 +61,13 @@ inline SpinWheel* MakeWheel(const char* name, bool active = true) {
     wheel->lockPage = shoptest::Child(go, "lock");
     wheel->rewardedPopUp = shoptest::Child(go, "popUp");
     wheel->rewardSumText = Label(go, "prize");
-    go->AddComponent<engine::AudioSource>();
-    go->AddComponent<engine::AudioSource>();
+    for (const char* sound : {"running", "stopping"}) {
+        auto clip = std::make_shared<engine::AudioClip>();
+        clip->name = sound;
+        auto* source = go->AddComponent<engine::AudioSource>();
+        source->clip = clip;
+        source->loop = sound == std::string("running");
+    }
     go->SetActive(active);
     return wheel;
 }
