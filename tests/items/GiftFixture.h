@@ -79,22 +79,15 @@ inline int Awarded(const std::string& itemId) {
     return sum;
 }
 
-struct GiftWorld {
-    testkit::Harness h{0.02};
-    shoptest::ShopWorld world;
-    std::shared_ptr<ChosenRandom> random = std::make_shared<ChosenRandom>();
+// The gift object with its labels, faces, badges, tabs and the four wheels.
+struct GiftScene {
     Gift* gift = nullptr;
     SpinWheel *free = nullptr, *paid = nullptr, *mission = nullptr, *event = nullptr;
     TabMenuManager* tabs = nullptr;
     engine::SpritePtr on = std::make_shared<engine::Sprite>(),
                       off = std::make_shared<engine::Sprite>();
 
-    explicit GiftWorld(const char* language = "English") {
-        engine::Localization::SetLanguage(language);
-        platform::Analytics::Clear();
-        engine::Random::SetSource(random);
-        GameObject::Create("wallet")->AddComponent<CurancyManager>();
-        GameObject::Create("reminders")->AddComponent<LocalNotification>();
+    GiftScene() {
         auto* go = GameObject::Create("gift");
         gift = go->AddComponent<Gift>();
         gift->buttonDailyCoin =
@@ -123,6 +116,24 @@ struct GiftWorld {
         gift->specialSpine = paid;
         gift->spineMission = mission;
         gift->spineEvent = event;
+    }
+};
+
+// The clock and the menu hub come up before the gift scene.
+struct GiftWorldBase {
+    testkit::Harness h{0.02};
+    shoptest::ShopWorld world;
+};
+
+struct GiftWorld : GiftWorldBase, GiftScene {
+    std::shared_ptr<ChosenRandom> random = std::make_shared<ChosenRandom>();
+
+    explicit GiftWorld(const char* language = "English") {
+        engine::Localization::SetLanguage(language);
+        platform::Analytics::Clear();
+        engine::Random::SetSource(random);
+        GameObject::Create("wallet")->AddComponent<CurancyManager>();
+        GameObject::Create("reminders")->AddComponent<LocalNotification>();
         h.RunFrame();
     }
     ~GiftWorld() { engine::Random::SetSource(nullptr); }

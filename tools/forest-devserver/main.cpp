@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "testkit/server/GameMaster.h"
+#include "testkit/server/GiftHandlers.h"
 #include "testkit/server/ItemHandlers.h"
 #include "testkit/server/LoadHandlers.h"
 #include "testkit/server/StandInServer.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
         master.RunRealTimer();
         testkit::ItemHandlers items(server);  // buying and equipping dice, pets and suits
         testkit::LoadHandlers load(server);   // the load's account RPCs
+        testkit::GiftHandlers gifts(server);  // gift timers, wheel, codes and the calendar
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
                            server.Port(), options.dataDir);
         int sig = 0;

@@ -5,6 +5,7 @@
 #include "core/NakamaSessionManager.h"
 #include "engine/SceneManager.h"
 #include "items/DiceManager.h"
+#include "items/DailyGiftManager.h"
 #include "items/Gift.h"
 #include "items/PetManager.h"
 #include "items/SkinManager.h"
@@ -69,6 +70,11 @@ void WireGamePorts() {
         engine::SceneManager::sceneLoaded().Add([](engine::Scene*, engine::LoadSceneMode) {
             if (auto* game = GameManager::Instance()) game->state().SetOutbox(&outbox);
         });
+    // The load's gift-timer and calendar steps reach the live gift screen and calendar.
+    GiftLoadSlots::Current().gift = []() -> GiftLoadOwner* { return Gift::Instance(); };
+    GiftLoadSlots::Current().calendar = []() -> CalendarLoadOwner* {
+        return DailyGiftManager::Instance();
+    };
     LeaderboardSocial::Slot() = []() -> LeaderboardSocial* {
         static LeaderboardSocialStandIn social;
         return &social;
