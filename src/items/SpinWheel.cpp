@@ -131,8 +131,21 @@ void SpinWheel::CallBackSpine() {
         static_cast<float>(seconds) * 720.0f + anglePerItem * static_cast<float>(itemNumber);
     lastDuration_ = seconds;
     lastTarget_ = target;
-    if (!StartCoroutine(Turn(seconds, target)))
-        engine::log().warn("{}: the wheel is not on screen, its turn is lost", name());
+    if (StartCoroutine(Turn(seconds, target))) return;
+    // The server has granted the prize already: a wheel off screen credits it without the turn.
+    engine::log().warn("{}: the wheel is not on screen, its prize is credited unturned", name());
+    Show(lockPage, false);
+    Credit();
+}
+
+void SpinWheel::Credit() {
+    if (auto* wallet = CurancyManager::Instance())
+        wallet->AddCurancy(rewarded, "reward", specialSpin ? "specialSpine" : "dailySpine",
+                           {0, 0, 0});
+    // The mission and event wheels take the next granted turn; the free wheel waits for the
+    // gift screen to apply an open free spin.
+    auto* gift = Gift::Instance();
+    if (!gift || gift->spineFree.TryGet() != this) spinning = false;
 }
 
 engine::Routine SpinWheel::Turn(int seconds, float target) {
@@ -185,13 +198,7 @@ engine::Routine SpinWheel::Turn(int seconds, float target) {
                                                          : "You won " + amount + " coins");
     }
     co_await engine::WaitForSeconds(0.5);
-    if (auto* wallet = CurancyManager::Instance())
-        wallet->AddCurancy(rewarded, "reward", specialSpin ? "specialSpine" : "dailySpine",
-                           {0, 0, 0});
-    // The mission and event wheels take the next granted turn; the free wheel waits for the
-    // gift screen to apply an open free spin.
-    auto* gift = Gift::Instance();
-    if (!gift || gift->spineFree.TryGet() != this) spinning = false;
+    Credit();
 }
 
 void SpinWheel::OkRewarded() {

@@ -64,6 +64,7 @@ class SpinWheel : public engine::Behaviour {
   private:
     void SetUp();
     void WriteLabels();
+    void Credit();
     void ChooseSegment();
     void Request(const std::function<void(int)>& accept, const char* what);
     engine::Routine Turn(int seconds, float target);

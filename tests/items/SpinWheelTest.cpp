@@ -147,6 +147,19 @@ TEST(SpinWheelAcceptors, TapsWaitForTheTurnAndASecondGrantedSpinTurnsToo) {
     }
 }
 
+TEST(SpinWheelTurn, AGrantForAWheelOffScreenIsStillCredited) {
+    GiftWorld w;
+    std::vector<int> asked;
+    ItemPorts::Current().eventGetDailySpin = [&](int segment) { asked.push_back(segment); };
+    w.event->SpinEvent();
+    w.event->gameObject()->SetActive(false);  // the player left the event screen meanwhile
+    w.event->rewarded = 60;
+    w.event->CallBackSpine();
+    EXPECT_EQ(Awarded("dailySpine"), 60);
+    EXPECT_FALSE(w.event->spinning);
+    EXPECT_FALSE(On(w.event->lockPage));
+}
+
 TEST(SpinWheelAcceptors, AMissingAcceptorLeavesTheWheelFree) {
     GiftWorld w;
     w.event->SpinEvent();
