@@ -9,6 +9,7 @@
 #include "items/ItemPorts.h"
 #include "items/PetManager.h"
 #include "items/ShopFamily.h"
+#include "items/ShopRequests.h"
 #include "items/SuitManager.h"
 #include "platform/Analytics.h"
 #include "platform/AttributionEvents.h"
@@ -19,19 +20,10 @@ namespace {
 
 using json = nlohmann::json;
 
-void Overlay(bool on) {
-    if (auto* menu = GamePorts::Menu()) on ? menu->ShowLoading() : menu->HideLoading();
-}
-
-void Failed(const char* what, const std::exception& e) {
-    engine::log().warn("{} failed: {}", what, e.what());
-    Overlay(false);
-    if (auto* menu = GamePorts::Menu()) menu->ShowError();
-}
-
-void Show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (auto* go = object.TryGet()) go->SetActive(on);
-}
+using family::Failed;
+using family::Overlay;
+using family::Show;
+using family::ShowError;
 
 double Number(const json& object, const char* key) {
     if (!object.is_object()) return 0;
@@ -137,7 +129,7 @@ engine::Task<void> DailyGiftObj::RunClaim(int day) {
         if (reply.is_object() && reply.contains("Error")) {
             engine::log().warn("get7DailyReward refused: {}", reply.dump());
             Overlay(false);
-            if (auto* menu = GamePorts::Menu()) menu->ShowError();
+            ShowError();
             co_return;
         }
         auto* obj = self.TryGet();

@@ -13,6 +13,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "items/ItemPorts.h"
+#include "items/ShopRequests.h"
 #include "items/SpinWheel.h"
 #include "platform/Analytics.h"
 #include "platform/AttributionEvents.h"
@@ -24,24 +25,13 @@ namespace {
 
 using json = nlohmann::json;
 
-void Show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (auto* go = object.TryGet()) go->SetActive(on);
-}
-
-void Label(const engine::Ref<engine::RtlText>& label, const std::string& text) {
-    if (auto* l = label.TryGet()) l->SetText(text);
-}
+using family::Label;
+using family::Overlay;
+using family::Show;
+using family::ShowError;
 
 void Face(const engine::Ref<engine::Image>& button, const engine::SpritePtr& sprite) {
     if (auto* image = button.TryGet()) image->SetSprite(sprite);
-}
-
-void Overlay(bool on) {
-    if (auto* menu = GamePorts::Menu()) on ? menu->ShowLoading() : menu->HideLoading();
-}
-
-void ShowError() {
-    if (auto* menu = GamePorts::Menu()) menu->ShowError();
 }
 
 std::string ClaimText() {

@@ -8,17 +8,16 @@
 #include "engine/Log.h"
 #include "items/Gift.h"
 #include "items/ItemPorts.h"
+#include "items/ShopRequests.h"
 
 namespace forest {
 
 namespace {
 
-void Overlay(bool on) {
-    if (auto* menu = GamePorts::Menu()) on ? menu->ShowLoading() : menu->HideLoading();
-}
+using family::Overlay;
 
 void Show(const engine::Ref<engine::GameObject>& object) {
-    if (auto* go = object.TryGet()) go->SetActive(true);
+    family::Show(object, true);
 }
 
 }  // namespace
@@ -40,9 +39,7 @@ engine::Task<void> GiftCode::Redeem(std::string code) {
         if (auto* panel = self.TryGet()) panel->CallBackServer(reply, code);
         Overlay(false);
     } catch (const std::exception& e) {
-        engine::log().warn("GetGift failed: {}", e.what());
-        Overlay(false);
-        if (auto* menu = GamePorts::Menu()) menu->ShowError();
+        family::Failed("GetGift", e);
     }
 }
 

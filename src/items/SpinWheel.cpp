@@ -11,18 +11,17 @@
 #include "engine/Time.h"
 #include "items/Gift.h"
 #include "items/ItemPorts.h"
+#include "items/ShopRequests.h"
 #include "ui/ActivateOnEnable.h"
 
 namespace forest {
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (auto* go = object.TryGet()) go->SetActive(on);
-}
+using family::Show;
 
 void HideLoading() {
-    if (auto* menu = GamePorts::Menu()) menu->HideLoading();
+    family::Overlay(false);
 }
 
 }  // namespace

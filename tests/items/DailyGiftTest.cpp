@@ -26,16 +26,7 @@ struct Calendar {
     PetItem *pet2 = nullptr, *petBall = nullptr;
 
     Calendar() {
-        auto* go = GameObject::Create("calendar");
-        manager = go->AddComponent<DailyGiftManager>();
-        manager->dailyPage = shoptest::Child(go, "page");
-        manager->dailyRewarded = shoptest::Child(go, "received");
-        for (int i = 0; i < 7; ++i) {
-            auto* day = GameObject::Create("day", go->transform())->AddComponent<DailyGiftObj>();
-            day->button = shoptest::Child(day->gameObject(), "button");
-            day->recived = shoptest::Child(day->gameObject(), "mark");
-            manager->dailyObject.emplace_back(day);
-        }
+        manager = MakeCalendar();
         auto* suits = GameObject::Create("suits")->AddComponent<SuitManager>();
         for (auto** card : {&boyKing, &girlShirt}) {
             *card = GameObject::Create("suit")->AddComponent<SuitItem>();

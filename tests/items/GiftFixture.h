@@ -15,6 +15,7 @@
 #include "engine/Random.h"
 #include "engine/RtlText.h"
 #include "engine/Sprite.h"
+#include "items/DailyGiftManager.h"
 #include "items/Gift.h"
 #include "items/ShopFixture.h"
 #include "items/SpinWheel.h"
@@ -70,6 +71,21 @@ inline SpinWheel* MakeWheel(const char* name, bool active = true) {
     }
     go->SetActive(active);
     return wheel;
+}
+
+// The calendar page, its received panel and seven days with hidden buttons and marks.
+inline DailyGiftManager* MakeCalendar() {
+    auto* go = GameObject::Create("calendar");
+    auto* manager = go->AddComponent<DailyGiftManager>();
+    manager->dailyPage = shoptest::Child(go, "page");
+    manager->dailyRewarded = shoptest::Child(go, "received");
+    for (int i = 0; i < 7; ++i) {
+        auto* day = GameObject::Create("day", go->transform())->AddComponent<DailyGiftObj>();
+        day->button = shoptest::Child(day->gameObject(), "button");
+        day->recived = shoptest::Child(day->gameObject(), "mark");
+        manager->dailyObject.emplace_back(day);
+    }
+    return manager;
 }
 
 inline int Awarded(const std::string& itemId) {

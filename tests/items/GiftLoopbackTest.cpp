@@ -21,20 +21,6 @@ namespace {
 using namespace gifttest;
 using std::chrono::hours;
 
-DailyGiftManager* MakeCalendar() {
-    auto* go = GameObject::Create("calendar");
-    auto* manager = go->AddComponent<DailyGiftManager>();
-    manager->dailyPage = shoptest::Child(go, "page");
-    manager->dailyRewarded = shoptest::Child(go, "received");
-    for (int i = 0; i < 7; ++i) {
-        auto* day = GameObject::Create("day", go->transform())->AddComponent<DailyGiftObj>();
-        day->button = shoptest::Child(day->gameObject(), "button");
-        day->recived = shoptest::Child(day->gameObject(), "mark");
-        manager->dailyObject.emplace_back(day);
-    }
-    return manager;
-}
-
 std::string Marks(DailyGiftManager& m, bool buttons) {
     std::string s;
     for (auto& day : m.dailyObject) s += On(buttons ? day->button : day->recived) ? '1' : '0';
