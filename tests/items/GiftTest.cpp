@@ -73,6 +73,17 @@ TEST(GiftTimers, FetchesOnceUntilACountdownEndsThenRefreshesAllThree) {
     EXPECT_FALSE(w.gift->dailyCoinTimeShow || w.gift->dailySpineTimeShow || w.gift->videoTimeShow);
 }
 
+// Kept as the screen has always done it: each countdown that ends starts its own fetch.
+TEST(GiftTimers, TwoCountdownsEndingInOneTickFetchTwice) {
+    GiftWorld w;
+    w.Apply(GiftWorld::Timers(kNow, 2'000, 2'000, 10 * kHour));
+    w.h.RunFor(2.01);
+    ASSERT_EQ(w.world.server.calls.size(), 2u);
+    for (int i = 0; i < 2; ++i) w.world.server.Reply(GiftWorld::Timers(kNow + 2'000, 0, 0, kHour));
+    w.h.RunFrame();
+    EXPECT_EQ(w.Badges(), (std::vector<int>{2, 1, 1}));
+}
+
 TEST(GiftTimers, OneTickPerFixedStepAtMost) {
     GiftWorld w;
     w.Apply(GiftWorld::Timers(kNow, kHour, kHour, kHour));

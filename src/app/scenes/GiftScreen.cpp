@@ -125,7 +125,10 @@ SpinWheel* BuildWheel(Transform* parent, const std::string& name, Vector2 pos, b
     ButtonObject(popUp->transform(), "Ok", Say("باشه", "OK"), {0, -60},
                  [wheel, popUp] {
                      popUp->SetActive(false);
-                     if (!wheel->specialSpin) wheel->OkRewarded();
+                     if (wheel->specialSpin) return;
+                     wheel->OkRewarded();
+                     // This scene's closing animation of the free wheel is its going away.
+                     wheel->gameObject()->SetActive(false);
                  },
                  {140, 48});
     wheel->rewardedPopUp = popUp;
