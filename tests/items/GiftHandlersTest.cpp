@@ -39,14 +39,23 @@ struct Account {
         return json::parse(server.WalletOf(user))["gold"].get<std::int64_t>();
     }
     std::int64_t Now() const { return server.NowUnix() * 1000; }
+    // `id`'s reply, with the server time before and after it (the clock is real between moves).
+    json Timed(const std::string& id, std::int64_t& before, std::int64_t& after) {
+        before = Now();
+        json reply = Call(id);
+        after = Now();
+        return reply;
+    }
     void Advance(hours h) { server.AdvanceClock(h); }
 };
 
 TEST(StandInGifts, ANewAccountStartsFromTheDataSetTimes) {
     Account a;
-    const json reply = a.Call("getDailyGift");
+    std::int64_t before = 0, after = 0;
+    const json reply = a.Timed("getDailyGift", before, after);
     const std::int64_t now = reply["nowTime"].get<std::int64_t>();
-    EXPECT_EQ(now, a.Now());
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, after);
     EXPECT_LE(reply["value"]["dailyCoin"].get<std::int64_t>(), now);
     EXPECT_EQ(reply["value"]["dailySpin"].get<std::int64_t>(), now + 7'200'000);
     EXPECT_EQ(reply["value"]["dailyCoinVideo"].get<std::int64_t>(), now + 3'600'000);
@@ -55,17 +64,22 @@ TEST(StandInGifts, ANewAccountStartsFromTheDataSetTimes) {
 TEST(StandInGifts, CoinClaimsCreditAndOpenAgainAfterTheirWait) {
     Account a;
     a.Call("getDailyGift");
-    const json claim = a.Call("getDailyCoinReward");
+    std::int64_t before = 0, after = 0;
+    const json claim = a.Timed("getDailyCoinReward", before, after);
     EXPECT_EQ(claim["Gold"], "100");
     EXPECT_EQ(a.Gold(), 100);
-    EXPECT_EQ(claim["value"]["dailyCoin"].get<std::int64_t>(), a.Now() + GiftHandlers::kDayMs);
+    const auto next = claim["value"]["dailyCoin"].get<std::int64_t>() - GiftHandlers::kDayMs;
+    EXPECT_GE(next, before);
+    EXPECT_LE(next, after);
     EXPECT_EQ(a.Raw("getDailyCoinReward").code, 9);  // not open again yet
     EXPECT_EQ(a.Raw("getDailyVideo").code, 9);       // the video opens in an hour
 
     a.Advance(hours(1));
-    const json video = a.Call("getDailyVideo");
+    const json video = a.Timed("getDailyVideo", before, after);
     EXPECT_EQ(video["Gold"], "50");
-    EXPECT_EQ(video["value"]["dailyCoinVideo"].get<std::int64_t>(), a.Now() + 3'600'000);
+    const auto nextVideo = video["value"]["dailyCoinVideo"].get<std::int64_t>() - 3'600'000;
+    EXPECT_GE(nextVideo, before);
+    EXPECT_LE(nextVideo, after);
     a.Advance(hours(23));
     a.Call("getDailyCoinReward");
     EXPECT_EQ(a.Gold(), 250);
@@ -115,9 +129,11 @@ TEST(StandInGifts, CodesAreValidOnceWithinTheirWindow) {
 
 TEST(StandInGifts, TheCalendarGrantsTheDueDayOnly) {
     Account a;
-    // The data set's account claimed day 2 a day ago: day 3 is due a moment later.
-    EXPECT_EQ(a.Call("get7DailyGift")["value"]["day"], 2);
-    EXPECT_EQ(a.Call("get7DailyReward"), json::parse(R"({"Error":"notDue"})"));
+    // The data set's account claimed day 2 exactly a day ago: day 3 is due a moment later.
+    const json first = a.Call("get7DailyGift");
+    EXPECT_EQ(first["value"]["day"], 2);
+    EXPECT_EQ(first["value"]["time"].get<std::int64_t>(),
+              first["nowTime"].get<std::int64_t>() - GiftHandlers::kDayMs);
     a.server.AdvanceClock(std::chrono::seconds(1));
     EXPECT_EQ(a.Call("get7DailyReward")["day"], 3);
     const auto pet = a.server.ReadStorageObject(a.user, "PetInv", "Pet2");
@@ -129,7 +145,9 @@ TEST(StandInGifts, TheCalendarGrantsTheDueDayOnly) {
     EXPECT_EQ(a.Gold(), 500);
     const json state = a.Call("get7DailyGift");
     EXPECT_EQ(state["value"]["day"], 4);
-    EXPECT_EQ(state["value"]["time"], a.Now());
+    EXPECT_LE(state["value"]["time"].get<std::int64_t>(), state["nowTime"].get<std::int64_t>());
+    EXPECT_GT(state["value"]["time"].get<std::int64_t>(),
+              state["nowTime"].get<std::int64_t>() - GiftHandlers::kDayMs);
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ RpcReply GiftHandlers::Handle(const std::string& id, const std::string& userId,
                               const std::string& payload) {
     if (userId.empty()) return RpcReply::Error(16, "a session is required");
     std::lock_guard lock(mutex_);
+    now_ = NowMs();  // one server time for the whole request
     if (id == "getDailyGift") return DailyGift(userId);
     if (id == "getDailyCoinReward") return ClaimCoins(userId, "dailyCoin", dailyReward_, kDayMs);
     if (id == "getDailyVideo")
@@ -124,7 +125,7 @@ json GiftHandlers::Timers(const std::string& userId) {
     // kept from its first request on.
     json value = json::object();
     for (const char* key : {"dailyCoin", "dailySpin", "dailyCoinVideo"})
-        value[key] = seedTimers_.contains(key) ? Int(seedTimers_, key) - seedNow_ + NowMs() : 0;
+        value[key] = seedTimers_.contains(key) ? Int(seedTimers_, key) - seedNow_ + now_ : 0;
     Store(userId, "timers", value);
     return value;
 }
@@ -135,7 +136,7 @@ json GiftHandlers::Calendar(const std::string& userId) {
         if (value.is_object()) return value;
     }
     const std::int64_t time =
-        seedCalendar_.contains("time") ? Int(seedCalendar_, "time") - seedNow_ + NowMs() : 0;
+        seedCalendar_.contains("time") ? Int(seedCalendar_, "time") - seedNow_ + now_ : 0;
     const json value = {{"day", Int(seedCalendar_, "day")}, {"time", time}};
     Store(userId, "calendar", value);
     return value;
@@ -166,13 +167,13 @@ void GiftHandlers::AddGames(const std::string& userId, const char* collection,
 
 RpcReply GiftHandlers::DailyGift(const std::string& userId) {
     const json timers = Timers(userId);
-    return RpcReply::Ok(json{{"nowTime", NowMs()}, {"value", timers}}.dump());
+    return RpcReply::Ok(json{{"nowTime", now_}, {"value", timers}}.dump());
 }
 
 RpcReply GiftHandlers::ClaimCoins(const std::string& userId, const char* key, std::int64_t gold,
                                   std::int64_t waitMs) {
     json timers = Timers(userId);
-    const std::int64_t now = NowMs();
+    const std::int64_t now = now_;
     if (Int(timers, key) > now) return NotOpen(std::string(key) + " is not open yet");
     timers[key] = now + waitMs;
     Store(userId, "timers", timers);
@@ -192,7 +193,7 @@ RpcReply GiftHandlers::DailySpine(const std::string& userId, const std::string& 
     if (reward < 1 || reward > 8 || static_cast<std::size_t>(reward) > spinPrizes_.size())
         return Refused("reward must be 1 to 8");
     json timers = Timers(userId);
-    const std::int64_t now = NowMs();
+    const std::int64_t now = now_;
     if (Int(timers, "dailySpin") > now) return NotOpen("the free spin is not open yet");
     timers["dailySpin"] = now + kDayMs;
     Store(userId, "timers", timers);
@@ -208,7 +209,7 @@ RpcReply GiftHandlers::GetGift(const std::string& userId, const std::string& pay
     const auto code = body["code"].get<std::string>();
     const auto found = codes_.find(code);
     if (found == codes_.end()) return RpcReply::Ok(R"({"Error":"no Code"})");
-    const std::int64_t now = NowMs();
+    const std::int64_t now = now_;
     if (now < found->second.from || now > found->second.until)
         return RpcReply::Ok(R"({"Error":"no Time"})");
     json used = json::array();
@@ -225,13 +226,13 @@ RpcReply GiftHandlers::GetGift(const std::string& userId, const std::string& pay
 
 RpcReply GiftHandlers::SevenDay(const std::string& userId) {
     const json calendar = Calendar(userId);
-    return RpcReply::Ok(json{{"nowTime", NowMs()}, {"value", calendar}}.dump());
+    return RpcReply::Ok(json{{"nowTime", now_}, {"value", calendar}}.dump());
 }
 
 RpcReply GiftHandlers::SevenDayReward(const std::string& userId) {
     json calendar = Calendar(userId);
     const std::int64_t day = Int(calendar, "day");
-    const std::int64_t now = NowMs();
+    const std::int64_t now = now_;
     const bool due = day == 0 || (day >= 1 && day < 7 && now > Int(calendar, "time") + kDayMs);
     if (!due) return RpcReply::Ok(R"({"Error":"notDue"})");
     const DayGift& gift = kDays[day];

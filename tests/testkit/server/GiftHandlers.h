@@ -61,6 +61,7 @@ class GiftHandlers {
     StandInServer& server_;
     nlohmann::json seedTimers_ = nlohmann::json::object(), seedCalendar_ = nlohmann::json::object();
     std::int64_t seedNow_ = 0;  // the "$now" the seeds were read against
+    std::int64_t now_ = 0;      // the server time of the request being answered
     std::int64_t dailyReward_ = 0, videoReward_ = 0, videoWaitMs_ = kDayMs;
     std::vector<std::int64_t> spinPrizes_;
     std::map<std::string, Code> codes_;
