@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
+#include "engine/Time.h"
 #include "items/GiftFixture.h"
 #include "platform/AttributionEvents.h"
 #include "platform/LocalNotifications.h"
@@ -199,11 +201,15 @@ TEST(GiftClaims, TheFreeSpinSendsTheSegmentAndTurnsForTheServersGold) {
     w.free->Spin();  // a second tap while the request is out
     EXPECT_EQ(w.world.server.calls.size(), 1u);
 
+    const auto answered = engine::Time::LocalNow();
     w.world.server.Reply({{"Gold", "70"}, {"endTime", 6 * kHour}});
     w.h.RunFrame();
     EXPECT_EQ(w.free->rewarded, 70);
     EXPECT_EQ(w.Badges(), (std::vector<int>{0, 0, 0}));
-    ASSERT_EQ(platform::LocalNotifications::All().size(), 1u);
+    const auto reminders = platform::LocalNotifications::All();
+    ASSERT_EQ(reminders.size(), 1u);
+    EXPECT_NEAR(std::chrono::duration<double>(reminders[0].spec.fireTime - answered).count(),
+                6 * 3600.0, 1.0);
     w.h.RunFor(6.5);
     EXPECT_EQ(Awarded("dailySpine"), 70);
     EXPECT_FLOAT_EQ(w.free->transform()->localEulerAngles().z, 4 * 720 - 90);
