@@ -42,6 +42,11 @@ int LoadStandIns::CoinFee(int slot) const {
     return coinFee[static_cast<std::size_t>(slot)];
 }
 
+GiftLoadSlots& GiftLoadSlots::Current() {
+    static GiftLoadSlots slots;
+    return slots;
+}
+
 int LoadStandIns::Count(const std::string& operation) const {
     int n = 0;
     for (const auto& c : calls) n += c == operation ? 1 : 0;
@@ -137,13 +142,23 @@ void LoadStandIns::GiftSetConfig(const nlohmann::json& spineRewardFree,
     Record("GiftSetConfig", nlohmann::json{{"spineRewardFree", spineRewardFree},
                                            {"spineRewardSpecial", spineRewardSpecial},
                                            {"DialyReward", dialyReward}});
+    if (auto* gift = GiftLoadSlots::Current().Gift())
+        gift->SetConfig(spineRewardFree, spineRewardSpecial, dialyReward);
 }
 
 engine::Task<void> LoadStandIns::GiftGetDataDailyGift() {
+    if (auto* gift = GiftLoadSlots::Current().Gift()) {
+        calls.push_back("GiftGetDataDailyGift");
+        return gift->GetDataDailyGift();
+    }
     return ServerOnce("GiftGetDataDailyGift", "getDailyGift", giftReceived_);
 }
 
 engine::Task<void> LoadStandIns::DailyGiftGetDataDailyGift() {
+    if (auto* calendar = GiftLoadSlots::Current().Calendar()) {
+        calls.push_back("DailyGiftGetDataDailyGift");
+        return calendar->GetDataDailyGift();
+    }
     return ServerOnce("DailyGiftGetDataDailyGift", "get7DailyGift", dailyGiftReceived_);
 }
 

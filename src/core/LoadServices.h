@@ -114,6 +114,35 @@ class LoadServices {
     ~LoadServices() = default;
 };
 
+// The gift screen's and the seven-day calendar's own load steps. Until the scene wiring fills the
+// slot (or while it finds no owner) the stand-in's calls below run instead.
+class GiftLoadOwner {
+  public:
+    virtual void SetConfig(const nlohmann::json& spineRewardFree,
+                           const nlohmann::json& spineRewardSpecial,
+                           const nlohmann::json& dialyReward) = 0;
+    virtual engine::Task<void> GetDataDailyGift() = 0;
+
+  protected:
+    ~GiftLoadOwner() = default;
+};
+
+class CalendarLoadOwner {
+  public:
+    virtual engine::Task<void> GetDataDailyGift() = 0;
+
+  protected:
+    ~CalendarLoadOwner() = default;
+};
+
+struct GiftLoadSlots {
+    std::function<GiftLoadOwner*()> gift;
+    std::function<CalendarLoadOwner*()> calendar;
+    static GiftLoadSlots& Current();
+    GiftLoadOwner* Gift() const { return gift ? gift() : nullptr; }
+    CalendarLoadOwner* Calendar() const { return calendar ? calendar() : nullptr; }
+};
+
 class LoadStandIns : public engine::Singleton<LoadStandIns>, public LoadServices {
   public:
     // Every call, by operation name, in order; the last argument of each operation.

@@ -70,6 +70,22 @@ struct ItemPorts {
     // session's client, re-authenticating first when the session has lapsed.
     std::function<engine::Task<nlohmann::json>(std::string id, std::string payload)> rpc;
 
+    // The turn acceptors of the mission wheel and the two event wheels: each sends segment + 1,
+    // stores the server's prize in the wheel's `rewarded` and calls its `CallBackSpine`, or on a
+    // failure ends the wheel's request and shows the error panel.
+    std::function<void(int segment)> missionGetDailySpin;
+    std::function<void(int segment)> eventGetDailySpin;
+    std::function<void(int segment)> eventVer2GetDailySpin;
+    // The coin shop's spin product and its store purchase; the server's grant comes back to the
+    // paid wheel's `CallBackSpine`. `prizeNumber` is the segment + 1 the grant reports.
+    struct SpinPurchase {
+        std::string sku, price, packName, adTraceId;
+        int prizeNumber = 0;
+    };
+    std::function<std::string()> spinSku;
+    std::function<std::string()> spinPriceAmount;
+    std::function<void(const SpinPurchase& purchase)> purchaseSpin;
+
     static ItemPorts& Current();
     engine::Task<nlohmann::json> Call(std::string id, std::string payload);
     ItemLoadout* Loadout() const { return loadout ? loadout() : nullptr; }

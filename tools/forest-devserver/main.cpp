@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "testkit/server/ClanSeed.h"
 #include "testkit/server/GameMaster.h"
+#include "testkit/server/GiftHandlers.h"
 #include "testkit/server/ItemHandlers.h"
 #include "testkit/server/LeaderboardSeed.h"
 #include "testkit/server/LoadHandlers.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         testkit::PurchaseHandlers purchases(server);  // the store's purchase check
         // Player searches and the moderation account.
         testkit::SocialHandlers social(server);
+        testkit::GiftHandlers gifts(server);  // gift timers, wheel, codes and the calendar
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
                            server.Port(), options.dataDir);
         testkit::SeedClans(server, options.dataDir + "/clans.json");  // six open clans

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "items/AvatarInfo.h"
+#include "items/DailyGiftManager.h"
 #include "items/DiceManager.h"
 #include "items/Gift.h"
 #include "items/ItemPorts.h"
@@ -129,6 +130,11 @@ void WireGamePorts() {
         engine::SceneManager::sceneLoaded().Add([](engine::Scene*, engine::LoadSceneMode) {
             if (auto* game = GameManager::Instance()) game->state().SetOutbox(&outbox);
         });
+    // The load's gift-timer and calendar steps reach the live gift screen and calendar.
+    GiftLoadSlots::Current().gift = []() -> GiftLoadOwner* { return Gift::Instance(); };
+    GiftLoadSlots::Current().calendar = []() -> CalendarLoadOwner* {
+        return DailyGiftManager::Instance();
+    };
     // The loadout the item cards report to, the face skin a suit change takes off, and the
     // load's face-skin steps on each loaded scene's shop.
     auto& itemPorts = ItemPorts::Current();
