@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "testkit/server/GameMaster.h"
 #include "testkit/server/ItemHandlers.h"
+#include "testkit/server/OfflineHandlers.h"
 #include "testkit/server/StandInServer.h"
 
 int main(int argc, char** argv) {
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
         testkit::GameMaster master(server);
         master.RunRealTimer();
         testkit::ItemHandlers items(server);  // buying and equipping dice, pets and suits
+        testkit::OfflineHandlers offlineFee(server);  // the offline game's entry fee
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
                            server.Port(), options.dataDir);
         int sig = 0;
