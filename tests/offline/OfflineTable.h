@@ -45,7 +45,7 @@ class QueuedRandom : public engine::RandomSource {
 };
 
 // The shared decision's stand-in: heads for the key tile once the sought picture is known, else
-// for a tree it has not landed on, else the first lit tile; a doubles-only roll jumps.
+// for a tree it has not landed on, else a random lit tile; a doubles-only roll jumps.
 class ScriptedBots : public OfflineBotMoves {
   public:
     int decisions = 0;
@@ -76,7 +76,8 @@ class ScriptedBots : public OfflineBotMoves {
             sink.Take(SendMove{r, {}, 0, 0}, false);
             return;
         }
-        int pick = lit.front();
+        int pick =
+            lit[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(lit.size())))];
         for (int i : lit) {
             const bool unseen = b[i].tree >= 0 && std::find(t.memories.begin(), t.memories.end(),
                                                             s.board()[i].tree) != t.memories.end();
