@@ -1,4 +1,5 @@
 #include "app/scenes/LoginScene.h"
+#include "app/scenes/OfflineScene.h"
 
 #include "app/scenes/LobbyObjects.h"
 #include "app/scenes/MatchPanels.h"
@@ -294,8 +295,13 @@ LoginSceneObjects BuildLoginScene() {
                Say("بعدا", "Later"), {120, -40}, {200, 50});
     boot->reloadGameForLinking =
         Panel(root, "reloadGameForLinking", Say("بازی را دوباره باز کنید", "Restart the game"));
-    boot->offlineButton =
-        ButtonObject(root, "offlineButton", Say("بازی آفلاین", "Play offline"), {0, -250}, [] {});
+    // The offline game: its page over the menu and its board; the boot's offline entry opens it.
+    OfflineMode* offlinePage = BuildOfflineScene(root, menuRoot, menu, nullptr).page;
+    boot->offlineButton = ButtonObject(root, "offlineButton", Say("بازی آفلاین", "Play offline"),
+                                       {0, -250}, [offlinePage] {
+                                           offlinePage->OfflineGameActive();
+                                           offlinePage->ShowOffline();
+                                       });
     boot->offlineButton->SetActive(false);
 
     // The hub's overlay and error panels, above everything else.
@@ -326,6 +332,8 @@ LoginSceneObjects BuildLoginScene() {
                          boot->Reconnect();
                      });
     menu->errorNakama = errorNakama;
+    offlinePage->error = menu->error;
+    offlinePage->errorNakama = menu->errorNakama;
     menu->exit = Panel(root, "exit", Say("خروج از بازی؟", "Quit the game?"));
     ButtonObject(menu->exit->transform(), "Quit", Say("خروج", "Quit"), {-120, -60},
                  [menu] { menu->ExitGame(); }, {200, 50});
