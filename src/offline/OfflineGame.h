@@ -113,6 +113,8 @@ class GameManagerOffline : public engine::Singleton<GameManagerOffline>, public 
               OfflineBotMoves* bots);
     BoardState& board() { return board_; }
     OfflineBotMoves* bots() const { return bots_; }
+    // Plugs in the bot decision (null: a bot seat passes its turn).
+    void SetBots(OfflineBotMoves* bots) { bots_ = bots; }
 
     // OfflineTable.
     void StartGame() override;

@@ -245,6 +245,8 @@ void OfflineMode::StartGameDecCoin() {
     ShowOfflineEntry(false);
     if (!table_) throw std::runtime_error("no offline board");
     WriteNewGame(DealNewGame(allPlayer));
+    // The board takes the page's place until the players leave it.
+    SetShown(offlinePage, false);
     SetShown(menu, false);
     SetShown(game, true);
     if (auto* camera = CameraController::Instance()) camera->ZoomOut();
@@ -259,6 +261,7 @@ void OfflineMode::ResumeGame() {
     ShowOfflineEntry(false);
     allPlayer = engine::Prefs::GetInt("allPlayers", 0);
     SetShown(players, true);
+    SetShown(offlinePage, false);
     SetShown(menu, false);
     SetShown(game, true);
     if (auto* camera = CameraController::Instance()) camera->ZoomOut();
@@ -274,6 +277,7 @@ void OfflineMode::ExitGame() {
     engine::Prefs::SetInt("gameActive", 0);
     if (table_) table_->ResetScenes();
     SetShown(exit, false);
+    SetShown(offlinePage, true);
     SetShown(sumChange, true);
     SetShown(players, false);
     SetShown(menu, true);

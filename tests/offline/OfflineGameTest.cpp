@@ -343,5 +343,35 @@ TEST(OfflineBot, LandingOnTheSoughtTreeStoresItsPictureOnlyForABot) {
     }
 }
 
+TEST(OfflineReset, NoStepOfAWalkOrAWalkHomeOutlivesTheReset) {
+    struct Case {
+        const char* name;
+        bool exitMidWalk;  // else resume mid-walk
+    };
+    for (const Case c : {Case{"exit", true}, Case{"resume", false}}) {
+        SCOPED_TRACE(c.name);
+        Table t;
+        SavedGame g = Table::Game(2, 0);
+        g.pos[1] = 4;
+        t.Resume(g);
+        t.RunToTurn(1);
+        t.Roll(3, 5);
+        t.Seat(0).Move(IdTile(4));  // a three-step walk onto seat 1
+        t.h.RunFor(0.5);
+        ASSERT_TRUE(t.Seat(0).Busy());
+        if (c.exitMidWalk) {
+            t.loop->ResetScenes();
+        } else {
+            t.Seat(0).SetPlayerBackToGame(2);
+        }
+        t.h.RunFor(5);
+        EXPECT_EQ(t.TileOf(0), c.exitMidWalk ? t.loop->HomeTile() : IdTile(2));
+        EXPECT_FALSE(t.Seat(0).Busy());
+        // Never reached, so nobody was captured (an exit sends every pawn home).
+        EXPECT_EQ(t.TileOf(1), c.exitMidWalk ? t.loop->HomeTile() : IdTile(4));
+        EXPECT_EQ(t.loop->turn, 0);
+    }
+}
+
 }  // namespace
 }  // namespace forest

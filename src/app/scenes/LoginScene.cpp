@@ -295,10 +295,14 @@ LoginSceneObjects BuildLoginScene() {
                Say("بعدا", "Later"), {120, -40}, {200, 50});
     boot->reloadGameForLinking =
         Panel(root, "reloadGameForLinking", Say("بازی را دوباره باز کنید", "Restart the game"));
-    // The offline game: its page over the menu and its board; the boot's offline entry opens it.
+    // The offline game: its page and its board; the boot's offline entry opens the page.
     OfflineMode* offlinePage = BuildOfflineScene(root, menuRoot, menu, nullptr).page;
     boot->offlineButton = ButtonObject(root, "offlineButton", Say("بازی آفلاین", "Play offline"),
-                                       {0, -250}, [offlinePage] {
+                                       {0, -250}, [offlinePage, menu] {
+                                           // The unreachable-server panel gives way to it.
+                                           if (menu->errorNakama) {
+                                               menu->errorNakama->SetActive(false);
+                                           }
                                            offlinePage->OfflineGameActive();
                                            offlinePage->ShowOffline();
                                        });

@@ -191,10 +191,10 @@ OfflineSceneObjects BuildOfflineScene(engine::Transform* root, engine::GameObjec
     view->winner = banner;
     view->winnerLabel = end->winer;
 
-    // The set-up page over the menu.
+    // The set-up page, above the menu and the boot screen (the boot's offline entry opens it).
     engine::Transform* m = menuRoot->transform();
     GameObject* pageObject =
-        Panel(m, "offlinePage", Say("بازی آفلاین", "Offline game"), {0, 0}, {720, 520});
+        Panel(root, "offlinePage", Say("بازی آفلاین", "Offline game"), {0, 0}, {720, 520});
     auto* page = GameObject::Create("OfflineMode")->AddComponent<OfflineMode>();
     o.page = page;
     page->offlinePage = pageObject;
@@ -228,7 +228,7 @@ OfflineSceneObjects BuildOfflineScene(engine::Transform* root, engine::GameObjec
 
     GameObject* players = UiObject("players", p, {0, 0}, {700, 460});
     page->players = players;
-    GameObject* dialogObject = Panel(m, "changeName", Say("نام بازیکن", "Player name"));
+    GameObject* dialogObject = Panel(root, "changeName", Say("نام بازیکن", "Player name"));
     auto* dialog = dialogObject->AddComponent<OfflineChangeName>();
     GameObject* field = UiObject("input", dialogObject->transform(), {0, 10}, {400, 50});
     field->AddComponent<engine::Image>();
