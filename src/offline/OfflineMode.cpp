@@ -190,30 +190,17 @@ void OfflineMode::ShowErrorPanel() {
 
 engine::Task<void> OfflineMode::DecCoin() {
     exchanging_ = true;
-    // Once "ok" is read the server has charged: from then on nothing goes to the local ledger.
+    std::string reply, status;
+    bool answered = false;
     try {
         if (!feeServer_) throw std::runtime_error("no fee server");
-        const std::string reply = co_await feeServer_->DecCoin();
-        const std::string status = StatusOf(reply);
-        if (status == "ok") {
-            try {
-                StartGameDecCoin();
-            } catch (const std::exception& e) {
-                engine::log().error("offline game not set up after the fee was charged: {}",
-                                    e.what());
-                ShowErrorPanel();
-            }
-            if (auto* wallet = CurancyManager::Instance()) {
-                wallet->SubCurancy(kFee, "OfflineGame", "OfflineGame");
-            }
-        } else if (status == "noCoin") {
-            ShowNoCoin();
-        } else {
-            engine::log().warn("DecCoin refused: {}", reply);
-            ShowErrorPanel();
-        }
+        reply = co_await feeServer_->DecCoin();
+        status = StatusOf(reply);
+        answered = true;
     } catch (const std::exception& e) {
         engine::log().warn("DecCoin failed ({}); the fee goes to the local ledger", e.what());
+    }
+    if (!answered) {
         if (CanPayLocally()) {
             try {
                 StartGameDecCoin();
@@ -224,6 +211,22 @@ engine::Task<void> OfflineMode::DecCoin() {
                 ShowErrorPanel();
             }
         }
+    } else if (status == "ok") {
+        // The server has charged: whatever happens now, nothing goes to the local ledger.
+        try {
+            StartGameDecCoin();
+        } catch (const std::exception& e) {
+            engine::log().error("offline game not set up after the fee was charged: {}", e.what());
+            ShowErrorPanel();
+        }
+        if (auto* wallet = CurancyManager::Instance()) {
+            wallet->SubCurancy(kFee, "OfflineGame", "OfflineGame");
+        }
+    } else if (status == "noCoin") {
+        ShowNoCoin();
+    } else {
+        engine::log().warn("DecCoin refused: {}", reply);
+        ShowErrorPanel();
     }
     exchanging_ = false;
 }
