@@ -121,7 +121,11 @@ void moveOffilen::Take(const BoardCommand& command, bool dieLeft) {
 void moveOffilen::Move(int path) {
     if (Busy() || loop_->move != this) return;
     const BoardModel& b = loop_->board().Board();
-    if (!b.Valid(path) || !b[path].pathActivate) return;
+    // A tile this seat's search lit; the board's tap may already have made it untappable.
+    if (!b.Valid(path) || !search_->ActivePathStatus ||
+        !(b[path].dice1 || b[path].dice2 || b[path].doubleDice)) {
+        return;
+    }
     const BoardTile tile = b[path];
     search_->FirstResetObj();
     lastPathSave = path;
@@ -410,6 +414,14 @@ void GameManagerOffline::Bind(BoardModel board, std::array<moveOffilen*, kOfflin
             s->Bind(this);
         }
     }
+}
+
+int GameManagerOffline::CurrentSeatTile() const {
+    return move ? move->currentPosition() : kNoTile;
+}
+
+void GameManagerOffline::Move(int tile) {
+    if (move && !move->Bot) move->Move(tile);
 }
 
 int GameManagerOffline::SoughtPicture() const {

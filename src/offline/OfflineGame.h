@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board/BoardSearch.h"
+#include "board/BoardServices.h"
 #include "board/BoardState.h"
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
@@ -91,7 +92,9 @@ class moveOffilen : public engine::Behaviour, public OfflineMoveSink {
     engine::Coroutine walk_, home_;
 };
 
-class GameManagerOffline : public engine::Singleton<GameManagerOffline>, public OfflineTable {
+class GameManagerOffline : public engine::Singleton<GameManagerOffline>,
+                           public OfflineTable,
+                           public OfflineSeatLink {
   public:
     int allPlayer = kOfflineMinSeats;
     int turn = 0;
@@ -121,6 +124,10 @@ class GameManagerOffline : public engine::Singleton<GameManagerOffline>, public 
     void ResumeGame() override;
     void ResetScenes() override;
     int BoardTiles() const override { return board_.Board().size(); }
+
+    // OfflineSeatLink: the board's tile tap reaches the seat on turn (a person's).
+    int CurrentSeatTile() const override;
+    void Move(int tile) override;
 
     void ChangeTurn();
     void DiceRoll();

@@ -4,6 +4,7 @@
 
 #include "app/scenes/SceneKit.h"
 #include "board/BoardFile.h"
+#include "board/BoardTap.h"
 #include "engine/Button.h"
 #include "engine/InputField.h"
 #include "engine/Localization.h"
@@ -152,8 +153,10 @@ OfflineSceneObjects BuildOfflineScene(engine::Transform* root, engine::GameObjec
             if (tree >= 0 && loop->move && loop->move->keyPositionActivate &&
                 !model[index].pathActivate) {
                 loop->TreeTap(tree);
-            } else if (loop->move && !loop->move->Bot) {
-                loop->move->Move(index);
+            } else {
+                BoardServices services;
+                services.seat = loop;
+                TapTile(loop->board(), index, services);
             }
         });
     }
