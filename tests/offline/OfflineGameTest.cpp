@@ -54,6 +54,7 @@ TEST(OfflineTurns, TwoSeatsAlternateAndTheLastHandsToSeatZero) {
         EXPECT_EQ(t.loop->turn, next);
         EXPECT_EQ(engine::Prefs::GetInt("turn", -1), next);
     }
+    EXPECT_EQ(t.bots.decisions, 0);  // a person's seat never asks the bot decision
 }
 
 TEST(OfflineTurns, HandOverStoresTheCapturedSeatHomeWithTheMoverAndTheTurn) {
