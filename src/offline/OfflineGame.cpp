@@ -343,22 +343,14 @@ void moveOffilen::TrueAnswer() {
     if (trueAnswer < kOfflineCardsToWin) {
         loop_->ChangeTurn();
     } else {
-        loop_->winner = true;
-        loop_->winnerSeat = loop_->turn;
-        loop_->winnerText = "برنده : " + loop_->SeatName(loop_->turn);
-        if (const SeatLook* look = SeatLookOf(loop_->turn)) loop_->winnerColor = look->color;
+        loop_->ShowWinner();
     }
 }
 
 void moveOffilen::TrueAnswerResume() {
     ++trueAnswer;
     ShowCount();
-    if (trueAnswer >= kOfflineCardsToWin) {
-        loop_->winner = true;
-        loop_->winnerSeat = loop_->turn;
-        loop_->winnerText = "برنده : " + loop_->SeatName(loop_->turn);
-        if (const SeatLook* look = SeatLookOf(loop_->turn)) loop_->winnerColor = look->color;
-    }
+    if (trueAnswer >= kOfflineCardsToWin) loop_->ShowWinner();
 }
 
 void moveOffilen::GoToStart() {
@@ -467,6 +459,17 @@ std::string GameManagerOffline::SeatName(int seat) const {
     std::string stem;
     SeatRowKeys(seat, stem);
     return engine::Prefs::GetString(stem, stem);
+}
+
+void GameManagerOffline::ShowWinner() {
+    winner = true;
+    winnerSeat = turn;
+    winnerText = "برنده : " + SeatName(turn);
+    if (const SeatLook* look = SeatLookOf(turn)) winnerColor = look->color;
+    if (winnerBanner) {
+        winnerBanner->gameObject()->SetActive(true);
+        winnerBanner->SetWinner(turn);
+    }
 }
 
 void GameManagerOffline::NoteCapture(int capturedSeat) {

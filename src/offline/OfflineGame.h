@@ -16,6 +16,7 @@
 #include "board/BoardState.h"
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Singleton.h"
 #include "offline/OfflineBot.h"
@@ -107,9 +108,10 @@ class GameManagerOffline : public engine::Singleton<GameManagerOffline>,
     std::string turnText, turnStatus, textSeeTree, winnerText;
     engine::Color turnColor, seeTreeColor, winnerColor;
     int winnerSeat = -1;
-    int doubleDiceRestarts = 0;  // the doubles notice switched off and on
-    int secondDiceRestarts = 0;  // the second-die notice likewise
-    int treesRevealed = 0;       // `SeeMyTree` of a person's tree
+    engine::Ref<EndGameOffline> winnerBanner;  // the banner the win writes (when the scene has one)
+    int doubleDiceRestarts = 0;                // the doubles notice switched off and on
+    int secondDiceRestarts = 0;                // the second-die notice likewise
+    int treesRevealed = 0;                     // `SeeMyTree` of a person's tree
 
     // The offline board, the six seat controllers and the bot decision. Call once.
     void Bind(BoardModel board, std::array<moveOffilen*, kOfflineSeats> seats,
@@ -152,6 +154,8 @@ class GameManagerOffline : public engine::Singleton<GameManagerOffline>,
     // A seat's pawn was sent home during this turn.
     void NoteCapture(int capturedSeat);
     bool Guessing() const { return guessing_; }
+    // The seat on turn has its third card: the banner names it.
+    void ShowWinner();
     // The turn now running, counted from 1 at each start or resume.
     int turnsStarted = 0;
 

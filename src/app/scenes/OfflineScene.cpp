@@ -106,11 +106,6 @@ void OfflineView::Update() {
         seeTreeName->SetColor(loop->seeTreeColor);
     }
     if (winner) winner->SetActive(loop->winner);
-    if (winnerLabel) {
-        const std::string text = engine::RtlText::EscapeTags(loop->winnerText);
-        if (winnerLabel->text() != text) winnerLabel->SetText(text);
-        winnerLabel->SetColor(loop->winnerColor);
-    }
 }
 
 OfflineSceneObjects BuildOfflineScene(engine::Transform* root, engine::GameObject* menuRoot,
@@ -192,7 +187,7 @@ OfflineSceneObjects BuildOfflineScene(engine::Transform* root, engine::GameObjec
     auto* end = banner->AddComponent<EndGameOffline>();
     end->winer = Label(banner->transform(), "winer", "", {0, 40}, {480, 50}, 34);
     view->winner = banner;
-    view->winnerLabel = end->winer;
+    loop->winnerBanner = end;
 
     // The set-up page, above the menu and the boot screen (the boot's offline entry opens it).
     engine::Transform* m = menuRoot->transform();

@@ -25,7 +25,7 @@ class OfflineView : public engine::Behaviour {
   public:
     GameManagerOffline* loop = nullptr;
     engine::Ref<engine::GameObject> rollButton, turnLabelObject, blackPage, winner, hint;
-    engine::Ref<engine::RtlText> turnLabel, turnStatus, seeTreeName, winnerLabel;
+    engine::Ref<engine::RtlText> turnLabel, turnStatus, seeTreeName;
     std::vector<engine::Ref<engine::Image>> tiles;
     std::array<engine::Ref<engine::GameObject>, kOfflineSeats> pawns;
     std::array<engine::Ref<engine::RtlText>, kOfflineSeats> cards;
