@@ -58,6 +58,7 @@ TEST(OfflineScreens, SeatsBoardPrivacyPageAndBannerInBothLanguages) {
         page->GotoPlayer();
         page->player[1]->ChangeName("<i>Sara</i>");
         page->player[2]->ChangeAvatarGirl();
+        page->player[3]->bot->SetIsOn(true);
         h.RunFor(0.1);
         Shot("seats", language);
 

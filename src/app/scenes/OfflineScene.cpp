@@ -54,6 +54,12 @@ void BuildRow(OfflinePlayer* row, engine::Transform* parent, int seat, OfflineCh
                                 [row] { row->ChangeAvatarGirl(); }, {80, 40});
     GameObject* botObject = ButtonObject(r, "Bot", Say("ربات", "Bot"), {150, 0}, {}, {80, 40});
     auto* toggle = botObject->AddComponent<engine::Toggle>();
+    // A mark beside the switch shows while it is on.
+    auto* mark =
+        UiObject("On", botObject->transform(), {-32, 12}, {14, 14})->AddComponent<engine::Image>();
+    mark->SetColor({0.2f, 0.8f, 0.2f, 1});
+    mark->raycastTarget = false;
+    toggle->graphic = mark;
     toggle->onValueChanged.AddListener(row, [row](bool) { row->BotActive(); });
     row->bot = toggle;
     row->changeName = dialog;
