@@ -4,6 +4,8 @@ JOBS ?= $(shell m=$$(awk '/MemAvailable/ {print int($$2/2097152)}' /proc/meminfo
 	[ "$$m" -lt 1 ] && m=1; [ "$$m" -lt "$$n" ] && echo $$m || echo $$n)
 FRAMES ?=
 ARGS ?=
+# OFFLINE=1: no stand-in server; the client points at a host that never resolves (the offline entry).
+OFFLINE ?=
 
 .PHONY: deps play test bench format build-debug build-release
 
@@ -22,7 +24,7 @@ build-release: deps
 play: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target forest forest-devserver
-	@bash scripts/play.sh $(if $(FRAMES),--frames $(FRAMES),) $(ARGS)
+	@bash scripts/play.sh $(if $(FRAMES),--frames $(FRAMES),) $(if $(OFFLINE),--set host=offline.invalid,) $(ARGS)
 
 test: build-debug
 	@ctest --preset debug

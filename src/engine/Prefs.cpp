@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <variant>
 
 #include "engine/Log.h"
@@ -173,6 +174,26 @@ class SqliteStore {
                 break;
         }
         return Step(put_, "write", key);
+    }
+
+    // All puts in one transaction, rolled back when any fails.
+    bool PutAll(const std::vector<std::pair<std::string, Value>>& writes) {
+        if (!Exec("BEGIN IMMEDIATE")) {
+            log().error("Prefs: batch begin failed: {}", sqlite3_errmsg(db_));
+            return false;
+        }
+        bool ok = true;
+        for (const auto& [key, value] : writes) {
+            if (!Put(key, value)) {
+                ok = false;
+                break;
+            }
+        }
+        if (ok && Exec("COMMIT")) return true;
+        log().error("Prefs: batch of {} writes rolled back: {}", writes.size(),
+                    sqlite3_errmsg(db_));
+        Exec("ROLLBACK");
+        return false;
     }
 
     bool Delete(std::string_view key) {
@@ -348,6 +369,41 @@ void Set(std::string_view key, Value value) {
 }
 
 }  // namespace
+
+struct Prefs::Batch::Write {
+    std::string key;
+    Value value;
+};
+
+Prefs::Batch& Prefs::Batch::SetInt(std::string_view key, int value) {
+    writes_.push_back(std::make_shared<const Write>(Write{std::string(key), value}));
+    return *this;
+}
+Prefs::Batch& Prefs::Batch::SetFloat(std::string_view key, float value) {
+    writes_.push_back(std::make_shared<const Write>(Write{std::string(key), value}));
+    return *this;
+}
+Prefs::Batch& Prefs::Batch::SetString(std::string_view key, std::string_view value) {
+    writes_.push_back(std::make_shared<const Write>(Write{std::string(key), std::string(value)}));
+    return *this;
+}
+Prefs::Batch& Prefs::Batch::SetIntArray(std::string_view key, const std::vector<int>& values) {
+    writes_.push_back(std::make_shared<const Write>(Write{std::string(key), values}));
+    return *this;
+}
+
+bool Prefs::Batch::Commit() {
+    std::vector<std::pair<std::string, Value>> writes;
+    writes.reserve(writes_.size());
+    for (const auto& w : writes_) writes.emplace_back(w->key, w->value);
+    writes_.clear();
+    if (writes.empty()) return true;
+    State& s = S();
+    auto lock = Lock(s);
+    const bool ok = !s.store || s.store->PutAll(writes);
+    for (auto& [key, value] : writes) s.values.insert_or_assign(std::move(key), std::move(value));
+    return ok;
+}
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
     return Get<int>(key, defaultValue);

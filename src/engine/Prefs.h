@@ -5,6 +5,7 @@
 // transaction, so a crash leaves each key with its old or its new value, never a torn one. Reads
 // come from a cache filled when the store opens. A key holds one kind of value; reading it as
 // another kind gives the default. Tests use the in-memory store (UseMemory). Thread-safe.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,26 @@ class Prefs {
     // any call above opens it when neither UseMemory nor UseFile has been called.
     static std::string DefaultPath();
     static constexpr const char* kFileName = "prefs.sqlite";
+
+    // Writes gathered and committed as one transaction: after a crash the store holds all of
+    // them or none. Nothing is written before Commit; a batch dropped uncommitted writes nothing.
+    class Batch {
+      public:
+        Batch& SetInt(std::string_view key, int value);
+        Batch& SetFloat(std::string_view key, float value);
+        Batch& SetString(std::string_view key, std::string_view value);
+        Batch& SetIntArray(std::string_view key, const std::vector<int>& values);
+        // Applies the writes in order (a later write of a key wins) and empties the batch.
+        // False when the file store refused the transaction; the in-run values still change,
+        // as a single failed write leaves them.
+        bool Commit();
+        bool empty() const { return writes_.empty(); }
+
+      private:
+        friend class Prefs;
+        struct Write;
+        std::vector<std::shared_ptr<const Write>> writes_;
+    };
 };
 
 }  // namespace engine

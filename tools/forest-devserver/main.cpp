@@ -13,6 +13,7 @@
 #include "testkit/server/ItemHandlers.h"
 #include "testkit/server/LeaderboardSeed.h"
 #include "testkit/server/LoadHandlers.h"
+#include "testkit/server/OfflineHandlers.h"
 #include "testkit/server/PurchaseHandlers.h"
 #include "testkit/server/SocialHandlers.h"
 #include "testkit/server/StandInServer.h"
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
         testkit::PurchaseHandlers purchases(server);  // the store's purchase check
         // Player searches and the moderation account.
         testkit::SocialHandlers social(server);
-        testkit::GiftHandlers gifts(server);  // gift timers, wheel, codes and the calendar
+        testkit::GiftHandlers gifts(server);          // gift timers, wheel, codes and the calendar
+        testkit::OfflineHandlers offlineFee(server);  // the offline game's entry fee
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
                            server.Port(), options.dataDir);
         testkit::SeedClans(server, options.dataDir + "/clans.json");  // six open clans

@@ -1,4 +1,5 @@
 #include "app/scenes/LoginScene.h"
+#include "app/scenes/OfflineScene.h"
 
 #include "app/scenes/CoinShop.h"
 #include "app/scenes/FriendsScreens.h"
@@ -306,8 +307,17 @@ LoginSceneObjects BuildLoginScene() {
                Say("بعدا", "Later"), {120, -40}, {200, 50});
     boot->reloadGameForLinking =
         Panel(root, "reloadGameForLinking", Say("بازی را دوباره باز کنید", "Restart the game"));
-    boot->offlineButton =
-        ButtonObject(root, "offlineButton", Say("بازی آفلاین", "Play offline"), {0, -250}, [] {});
+    // The offline game: its page and its board; the boot's offline entry opens the page.
+    OfflineMode* offlinePage = BuildOfflineScene(root, menuRoot, menu, nullptr).page;
+    boot->offlineButton = ButtonObject(root, "offlineButton", Say("بازی آفلاین", "Play offline"),
+                                       {0, -250}, [offlinePage, menu] {
+                                           // The unreachable-server panel gives way to it.
+                                           if (menu->errorNakama) {
+                                               menu->errorNakama->SetActive(false);
+                                           }
+                                           offlinePage->OfflineGameActive();
+                                           offlinePage->ShowOffline();
+                                       });
     boot->offlineButton->SetActive(false);
 
     // The hub's overlay and error panels, above everything else.
@@ -338,6 +348,8 @@ LoginSceneObjects BuildLoginScene() {
                          boot->Reconnect();
                      });
     menu->errorNakama = errorNakama;
+    offlinePage->error = menu->error;
+    offlinePage->errorNakama = menu->errorNakama;
     menu->exit = Panel(root, "exit", Say("خروج از بازی؟", "Quit the game?"));
     ButtonObject(menu->exit->transform(), "Quit", Say("خروج", "Quit"), {-120, -60},
                  [menu] { menu->ExitGame(); }, {200, 50});
