@@ -2,6 +2,7 @@
 
 #include "app/scenes/LobbyObjects.h"
 #include "app/scenes/MatchPanels.h"
+#include "app/scenes/MatchScene.h"
 #include "app/scenes/PanelScene.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/SettingsPage.h"
@@ -126,7 +127,7 @@ LoginSceneObjects BuildLoginScene() {
     Manager<SuitManager>("SuitManager");
     Manager<SkinManager>("SkinManager");
     Manager<Gift>("Gift");
-    Manager<GameManager>("GameManager");
+    auto* gameManager = Manager<GameManager>("GameManager");
     Manager<StreamNakama>("StreamNakama");
     BuildLobbyManagers();
     GameObject* matchHub = GameObject::Create("NakamaManager");
@@ -348,6 +349,7 @@ LoginSceneObjects BuildLoginScene() {
     pingLabel->raycastTarget = false;
     pingObject->AddComponent<CheckPing>()->PingText = pingLabel;
 
+    scenes::BuildMatchScene(*hub, *gameManager, cam, root, menuRoot, menu->mode->transform());
     scenes::BuildMatchPanels(*hub, root);
 
     RaisePanels(o.panels);
