@@ -115,8 +115,9 @@ TEST(LiveMatch, AGuestOnCity1PlaysTheOwnTurnAgainstTheMastersBot) {
     ASSERT_TRUE(h.RunUntil([&] { return Shown(controller.diceRoll); }, 30)) << "no roll offered";
     const int home = controller.currentPosition();
 
-    // Roll, then tap a lit tile: the move goes out and its echo walks the pawn.
-    controller.DiceRoll();
+    // Tap the roll, then a lit tile: the move goes out and its echo walks the pawn.
+    input.Tap(controller.diceRoll.Get());
+    EXPECT_FALSE(Shown(controller.diceRoll));
     h.RunFor(3.1);
     const BoardModel& model = screen->view->screen.board->model();
     int lit = kNoTile;
@@ -126,7 +127,11 @@ TEST(LiveMatch, AGuestOnCity1PlaysTheOwnTurnAgainstTheMastersBot) {
     ASSERT_NE(lit, kNoTile) << "nothing lit";
     const BoardPoint at = model[lit].position;
     const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({at.x, at.y, at.z});
+    const std::size_t sends = server.SocketMessageCount("match_data_send");
     input.Tap(engine::Vector2{s.x, s.y});
+    EXPECT_TRUE(
+        h.RunUntil([&] { return server.SocketMessageCount("match_data_send") > sends; }, 10))
+        << "no move sent";
     const auto seat = static_cast<std::size_t>(game.state().SeatOf(me));
     EXPECT_TRUE(h.RunUntil(
         [&] {

@@ -8,6 +8,7 @@
 #include "app/scenes/SceneKit.h"
 #include "board/MatchBoardCalls.h"
 #include "core/NakamaSessionManager.h"
+#include "engine/Collider2D.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -149,6 +150,15 @@ class MatchSocketLink : public engine::Behaviour {
     std::weak_ptr<backend::Socket> handed_;
 };
 
+// The roll control: the controller's roll object takes the tap while it is shown.
+class RollTap : public engine::Behaviour, public engine::MouseHandler {
+  public:
+    engine::Ref<move> controller;
+    void OnMouseDown() override {
+        if (auto* c = controller.TryGet()) c->DiceRoll();
+    }
+};
+
 engine::Transform* RootOf(engine::Transform* t) {
     while (t && t->parent()) t = t->parent();
     return t;
@@ -252,6 +262,22 @@ MatchSceneObjects BuildMatchScene(NakamaManager& hub, GameManager& game, engine:
     seatsRaw->home = model[model.StartTile()].position;
     seatsRaw->view = &view;
     view.screen.camera->SetEnabled(true);
+
+    // The roll control in the board camera's lower corner (the lower left in Persian).
+    if (GameObject* roll = view.controller->diceRoll.TryGet()) {
+        const engine::Camera* cam = view.screen.camera;
+        const engine::Vector3 centre = cam->transform()->position();
+        const float aspect = cam->aspect() > 0 ? cam->aspect() : 16.0f / 9.0f;
+        const float side = engine::Localization::IsPersian() ? -1.f : 1.f;
+        roll->transform()->SetPosition({centre.x + side * (cam->orthographicSize * aspect - 1.2f),
+                                        centre.y - cam->orthographicSize + 1.2f, centre.z + 9.5f});
+        auto* face = roll->AddComponent<engine::SpriteRenderer>();
+        face->size = {1.2f, 1.2f};
+        face->sortingOrder = 10;
+        face->SetSpriteAddress("Dice0");
+        roll->AddComponent<engine::BoxCollider2D>()->size = {1.2f, 1.2f};
+        roll->AddComponent<RollTap>()->controller = view.controller;
+    }
 
     std::set<engine::Transform*> roots;
     for (GameObject* g :
