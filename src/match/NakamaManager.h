@@ -346,6 +346,8 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     void ApplyFields(const MatchFieldsPatch& patch);
     void BuildSeatTables(const std::vector<std::string>& seats, bool showPawns);
     void DressSeats(const std::array<const std::optional<std::string>*, 6>& skins);
+    // The own seat's panel name and avatar and the own pawn's picture, from the own account.
+    void PlaceOwnSeat();
     void KickLabels(engine::GameObject& pawn);
     // Board calls the handlers share, each told to boardCalled first.
     void SetCharacterText(PlayerFace& face, const std::string& label);

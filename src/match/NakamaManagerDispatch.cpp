@@ -306,6 +306,7 @@ void NakamaManager::OnStart(const std::string& body) {
     }
     DressSeats(
         {&record.Skin1, &record.Skin2, &record.Skin3, &record.Skin4, &record.Skin5, &record.Skin6});
+    PlaceOwnSeat();
     std::vector<std::string> otherNames;
     for (const auto& name : seats) {
         if (name != own) otherNames.push_back(name);
@@ -315,6 +316,23 @@ void NakamaManager::OnStart(const std::string& body) {
     if (_table == "friends") ports_->SetRosterInGame();
     ports_->Attribution(MatchSettings::Id(MatchSettings::kStartTable), _table);
     ports_->SetStartGame();
+}
+
+void NakamaManager::PlaceOwnSeat() {
+    // The other seats' accounts are fetched; the own one is at hand.
+    const auto account = server.account ? server.account() : std::nullopt;
+    if (!account) {
+        engine::log().warn("Own seat not named: no account");
+        return;
+    }
+    try {
+        PlaceSeats(backend::Users{{account->user}});
+    } catch (const std::exception& e) {
+        engine::log().warn("Own seat not named: {}", e.what());
+        return;
+    }
+    if (auto* controller = moveController.TryGet())
+        if (auto* face = controller->playerFace.TryGet()) face->SetPic(account->user.avatarUrl);
 }
 
 void NakamaManager::BuildSeatTables(const std::vector<std::string>& seats, bool showPawns) {

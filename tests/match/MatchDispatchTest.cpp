@@ -86,6 +86,26 @@ TEST_F(MatchDispatchTest, StartRunsItsStepsInOrderAndFillsTheSeatTables) {
     EXPECT_EQ(m.matchId, "m.1");  // a kept move is resent only in this match
 }
 
+TEST_F(MatchDispatchTest, StartNamesTheOwnSeatFromTheOwnAccount) {
+    backend::Account account;
+    account.user.id = "u-me";
+    account.user.username = "me";
+    account.user.displayName = "Mina";
+    account.user.avatarUrl = "GirlShirt";
+    hub->server.account = [account] { return std::optional<backend::Account>(account); };
+    StartMatch({"bob", "me"});
+    EXPECT_EQ(view.panels[0]->shownName, "Mina");
+    EXPECT_EQ(view.panels[0]->userId, "u-me");
+    EXPECT_EQ(controller->playerFace->picture, "GirlShirt");
+
+    // Without an account the seat stays as it was and the start goes on.
+    hub->imInGame = false;
+    hub->server.account = [] { return std::optional<backend::Account>(); };
+    view.panels[0]->shownName.clear();
+    StartMatch({"me", "bob"});
+    EXPECT_EQ(view.panels[0]->shownName, "");
+}
+
 TEST_F(MatchDispatchTest, StartEdgeCases) {
     struct Case {
         const char* name;

@@ -240,7 +240,7 @@ class MatchHubTest : public ::testing::Test {
         view.rank->gameObject()->SetName("rank");
         hub->moveController = controller;
         game->state().SetOutbox(&outbox);  // the board's sends go through the live hub
-        hub->myAvatar = engine::GameObject::Create("myAvatar");
+        hub->myAvatar = view.panels[0]->gameObject();
 
         for (int n = 1; n <= 5; ++n) {
             const std::string k = std::to_string(n);
