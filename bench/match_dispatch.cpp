@@ -1,6 +1,6 @@
 // The match hub's dispatcher on its busiest states: another seat's turn (op 3), another seat's
-// move (op 1) and a six-seat first full state (op 9), with do-nothing ports and the board's
-// recording stand-ins. Prints microseconds per state beside its target.
+// move (op 1) and a six-seat first full state (op 9), with do-nothing ports, the board's own
+// match view and the other seats' stand-ins. Prints microseconds per state beside its target.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "app/scenes/MatchBoardView.h"
+#include "board/GameManager.h"
 #include "board/MatchBoardCalls.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
@@ -25,29 +27,67 @@ std::map<std::string, std::pair<double, double>>& Results() {
     return results;
 }
 
+// The other seats' side of the board does nothing here.
+class NoPeers final : public TurnPeers {
+  public:
+    bool Seated(int) const override { return false; }
+    void ResetSeats() override {}
+    void FillSeatMemories() override {}
+    void DropSeat(int) override {}
+    void ShowSeatPets() override {}
+    void DimSeats() override {}
+    void DimOwnPawn() override {}
+    void UndimSeat(int) override {}
+    std::optional<DiceSkin> SeatDiceSkin(int) const override { return std::nullopt; }
+    bool SeatGuessArmed(int) const override { return false; }
+    void SeatPlayIdle(int) override {}
+    void SetSeatDice(int, int, int, int) override {}
+    void StartBotTurn(int, const std::string&, const std::vector<int>&) override {}
+    void SendSeatHome(int) override {}
+    void SeatTrueAnswer(int, int) override {}
+    void ShowCardTrue(int, int) override {}
+    void ZoomOut() override {}
+    void ShakeCamera() override {}
+    void ZoomCamera(const BoardPoint&, bool) override {}
+    bool EventActive() const override { return false; }
+    void ClearEventItems() override {}
+    bool PlaceEventItem(int) override { return false; }
+    bool ItemOn(int) const override { return false; }
+    void CollectItem(int) override {}
+};
+
+class OwnTurnView final : public MatchTurnView {
+  public:
+    std::string Turn() const override {
+        const auto* game = GameManager::Instance();
+        return game ? game->match().turn : std::string();
+    }
+    std::string LocalUserName() const override { return "me"; }
+};
+
+// The hub over the board's own match view, the other seats' pools holding stand-ins.
 struct Scene {
     testkit::Harness harness;
     NakamaManager* hub = nullptr;
+    NoPeers peers;
+    OwnTurnView turn;
+    MatchBoardView view;
 
     Scene() {
+        auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        view = BuildMatchBoardView(game->state(), turn, peers);
         hub = engine::GameObject::Create("hub")->AddComponent<NakamaManager>();
         hub->core = {};
         hub->core.ownUserName = [] { return std::string("me"); };
-        auto* controller = engine::GameObject::Create("me")->AddComponent<boardcalls::move>();
-        controller->profileManager =
-            engine::GameObject::Create("myPanel")->AddComponent<boardcalls::Profile>();
-        controller->playerFace =
-            engine::GameObject::Create("myPawn")->AddComponent<boardcalls::PlayerFace>();
-        hub->moveController = controller;
+        hub->moveController = view.controller;
         hub->myAvatar = engine::GameObject::Create("myAvatar");
         for (int n = 1; n <= 6; ++n) {
             std::string name = "p";
             name += std::to_string(n);
             auto* pawn = engine::GameObject::Create(name);
             auto* client = pawn->AddComponent<boardcalls::ClientMove>();
-            client->profile =
-                engine::GameObject::Create("panel")->AddComponent<boardcalls::Profile>();
-            pawn->AddComponent<boardcalls::PlayerFace>();
+            client->profile = engine::GameObject::Create("panel")->AddComponent<Profile>();
+            pawn->AddComponent<PlayerFace>();
             auto* ticks = engine::GameObject::Create("ticks")->AddComponent<objectTrue>();
             for (int t = 0; t < 3; ++t)
                 ticks->imageTrueAnswer.push_back(engine::GameObject::Create("t"));
@@ -56,12 +96,10 @@ struct Scene {
             hub->playerTik.push_back(ticks);
             hub->avatars.push_back(engine::GameObject::Create("a"));
         }
-        hub->keyOnline = engine::GameObject::Create("key")->AddComponent<boardcalls::Key>();
-        hub->cardOnline =
-            engine::GameObject::Create("deck")->AddComponent<boardcalls::CardManager>();
-        hub->rankInGame =
-            engine::GameObject::Create("rank")->AddComponent<boardcalls::RankInGameManager>();
-        hub->onlineTileCount = 60;
+        hub->keyOnline = view.key;
+        hub->cardOnline = view.deck;
+        hub->rankInGame = view.rank;
+        hub->onlineTileCount = view.screen.board ? view.screen.board->model().size() : 0;
         harness.RunFrames(1);
     }
 

@@ -42,6 +42,14 @@
 
 namespace forest {
 
+// The board's objects the hub drives (the board headers stay out of the hub's users).
+class move;
+class Key;
+class CardManager;
+class RankInGameManager;
+class PlayerFace;
+class Profile;
+
 class NakamaManager : public engine::Behaviour, public MatchHubLink {
   public:
     // The hub of the loaded scene, set when it starts; reads null once it is destroyed.
@@ -168,13 +176,16 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     engine::Ref<engine::GameObject> myAvatar;
 
     // Board and in-match view.
-    engine::Ref<boardcalls::move> moveController;  // the own turn controller `move`
-    engine::Ref<boardcalls::Key> keyOnline;
-    engine::Ref<boardcalls::CardManager> cardOnline;
-    engine::Ref<boardcalls::RankInGameManager> rankInGame;
+    engine::Ref<move> moveController;  // the own turn controller
+    engine::Ref<Key> keyOnline;
+    engine::Ref<CardManager> cardOnline;
+    engine::Ref<RankInGameManager> rankInGame;
     int onlineTileCount = 0;  // tiles of the online board (`onlinePath`)
     // Hears the names of the fields after each write of the shared match fields (a log).
     std::function<void(const std::string& fields)> matchFieldsApplied;
+    // Hears each call the hub makes on the board's objects, as "<Type>(<object>).<call>", just
+    // before it is made (a log).
+    std::function<void(const std::string& call)> boardCalled;
 
     // Result panels and match screens.
     engine::Ref<EndGameHandler> wining1, wining2, wining3, winingEvent, loser;
@@ -320,7 +331,14 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     int SeatOf(const std::string& name) const;
     engine::GameObject& PawnOf(const std::string& name) const;
     boardcalls::ClientMove& ClientOf(const std::string& name) const;
-    boardcalls::move& Move() const;
+    move& Move() const;
+    // Tells boardCalled of a call on a board object; `call` only runs when someone listens.
+    template <class F>
+    void Heard(const char* type, const engine::Behaviour& target, F&& call) const {
+        if (boardCalled)
+            boardCalled(std::string(type) + "(" + target.gameObject()->name() + ")." +
+                        std::string(call()));
+    }
     void Send(std::int64_t opCode);
     // The shared match fields of the scene's GameManager (empty when it has none), and their one
     // write path: the patch onto them as a SetMatchFields command.
@@ -328,7 +346,22 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     void ApplyFields(const MatchFieldsPatch& patch);
     void BuildSeatTables(const std::vector<std::string>& seats, bool showPawns);
     void DressSeats(const std::array<const std::optional<std::string>*, 6>& skins);
+    // The own seat's panel name and avatar and the own pawn's picture, from the own account.
+    void PlaceOwnSeat();
     void KickLabels(engine::GameObject& pawn);
+    // Board calls the handlers share, each told to boardCalled first.
+    void SetCharacterText(PlayerFace& face, const std::string& label);
+    void SetTextInfo(Profile& panel, const std::string& label);
+    void KickFromRank(const std::string& user);
+    void ExitFromRank(const std::string& user);
+    void OwnTurnPass(move& controller, int turnPass);
+    void OwnGoToStart(move& controller);
+    void OffUi();
+    void StartSeatRoll(int dice1, int dice2, bool botPlayer, std::vector<int> memories,
+                       const std::string& turn);
+    void StartBoard(bool rejoin);
+    void ResetBoard();
+    void ShowOutTree();
     enum class TurnKind { Turn, TurnWithBots, Kicked };  // ops 3, 35, 666
     void PassTurn(const std::string& sender, bool own, int turnPass, TurnKind kind);
     void StartTurn(const std::string& turn, int dice1, int dice2, bool botPlayer,

@@ -7,7 +7,13 @@
 #include <set>
 #include <stdexcept>
 
+#include "board/CardManager.h"
 #include "board/GameManager.h"
+#include "board/Key.h"
+#include "board/PlayerFace.h"
+#include "board/Profile.h"
+#include "board/RankInGameManager.h"
+#include "board/move.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Prefs.h"
@@ -39,6 +45,43 @@ constexpr int kKeyTile = 46;
 template <class R>
 std::string Json(const R& record) {
     return R::ToJson(record);
+}
+
+// The board's own forms of the records it takes.
+MoveEcho EchoOf(const MatchMessageMoveBack& r) {
+    MoveEcho echo;
+    echo.Position = r.Position;
+    echo.Sender = r.Sender;
+    echo.Turn = r.Turn;
+    echo.TurnTime = r.TurnTime;
+    echo.Dice1 = r.Dice1;
+    echo.Dice2 = r.Dice2;
+    echo.IdPos = r.IdPos;
+    echo.Kick = r.Kick;
+    echo.KickName = r.KickName;
+    return echo;
+}
+
+GuessResult ResultOf(const MatchMessagekeyHandler& r) {
+    return GuessResult{r.CurrentImageNumber, r.Guess, r.ImageNumber, r.TrueAnswer, r.Sender};
+}
+
+RankRecord RankOf(const MatchMessageRank& r) {
+    RankRecord record;
+    for (std::size_t seat = 0; seat < record.size(); ++seat) {
+        RankUser& user = record[seat];
+        user.User = r.User(seat);
+        user.PlayerKick = r.PlayerKick(seat);
+        user.TrueAnswer = r.TrueAnswer(seat);
+        user.FalseAnswer = r.FalseAnswer(seat);
+        user.DoubleDice = r.DoubleDice(seat);
+        user.ExitPlayer = r.ExitPlayer(seat);
+    }
+    return record;
+}
+
+std::string Int(int value) {
+    return std::to_string(value);
 }
 
 }  // namespace
@@ -76,7 +119,7 @@ boardcalls::ClientMove& NakamaManager::ClientOf(const std::string& name) const {
     return *client;
 }
 
-boardcalls::move& NakamaManager::Move() const {
+move& NakamaManager::Move() const {
     auto* controller = moveController.TryGet();
     if (!controller) throw std::runtime_error("no turn controller");
     return *controller;
@@ -138,8 +181,12 @@ void NakamaManager::GetEvenetExecutedOnTheMainThread(const backend::MatchState& 
                 OnBotTurn(body);
                 break;
             case MatchOpCode::Rank:
-                if (auto* rank = rankInGame.TryGet())
-                    rank->ReceivedRank(Json(MatchMessageRank::Parse(body)));
+                if (auto* rank = rankInGame.TryGet()) {
+                    const auto record = MatchMessageRank::Parse(body);
+                    Heard("RankInGameManager", *rank,
+                          [&] { return "ReceivedRank(" + Json(record) + ")"; });
+                    rank->ReceivedRank(RankOf(record));
+                }
                 break;
             case MatchOpCode::Emoji:
             case MatchOpCode::QuickText:
@@ -259,6 +306,7 @@ void NakamaManager::OnStart(const std::string& body) {
     }
     DressSeats(
         {&record.Skin1, &record.Skin2, &record.Skin3, &record.Skin4, &record.Skin5, &record.Skin6});
+    PlaceOwnSeat();
     std::vector<std::string> otherNames;
     for (const auto& name : seats) {
         if (name != own) otherNames.push_back(name);
@@ -268,6 +316,23 @@ void NakamaManager::OnStart(const std::string& body) {
     if (_table == "friends") ports_->SetRosterInGame();
     ports_->Attribution(MatchSettings::Id(MatchSettings::kStartTable), _table);
     ports_->SetStartGame();
+}
+
+void NakamaManager::PlaceOwnSeat() {
+    // The other seats' accounts are fetched; the own one is at hand.
+    const auto account = server.account ? server.account() : std::nullopt;
+    if (!account) {
+        engine::log().warn("Own seat not named: no account");
+        return;
+    }
+    try {
+        PlaceSeats(backend::Users{{account->user}});
+    } catch (const std::exception& e) {
+        engine::log().warn("Own seat not named: {}", e.what());
+        return;
+    }
+    if (auto* controller = moveController.TryGet())
+        if (auto* face = controller->playerFace.TryGet()) face->SetPic(account->user.avatarUrl);
 }
 
 void NakamaManager::BuildSeatTables(const std::vector<std::string>& seats, bool showPawns) {
@@ -319,18 +384,22 @@ void NakamaManager::DressSeats(const std::array<const std::optional<std::string>
         }
         if (name == Own()) {
             if (auto* controller = moveController.TryGet())
-                if (auto* face = controller->playerFace.TryGet()) face->SetString(**skin);
+                if (auto* face = controller->playerFace.TryGet()) {
+                    Heard("PlayerFace", *face, [&] { return "SetString(" + **skin + ")"; });
+                    face->SetString(**skin);
+                }
             continue;
         }
         const auto seat = Pos.find(name);
         const auto index =
             seat == Pos.end() ? allPlayer.size() : static_cast<std::size_t>(seat->second);
         auto* pawn = index < allPlayer.size() ? allPlayer[index].TryGet() : nullptr;
-        auto* face = pawn ? pawn->GetComponent<boardcalls::PlayerFace>() : nullptr;
+        auto* face = pawn ? pawn->GetComponent<PlayerFace>() : nullptr;
         if (!face) {
             engine::log().warn("Seat look skipped: no pawn for {}", name);
             continue;
         }
+        Heard("PlayerFace", *face, [&] { return "SetString(" + **skin + ")"; });
         face->SetString(**skin);
     }
 }
@@ -349,15 +418,97 @@ void NakamaManager::OnMove(const std::string& body) {
                 if (auto* hint = key->opponentHint.TryGet()) hint->SetActive(true);
         }
     } else {
-        Move().InstanceServerMove(Json(record));
+        auto& controller = Move();
+        Heard("move", controller, [&] { return "InstanceServerMove(" + Json(record) + ")"; });
+        controller.InstanceServerMove(EchoOf(record));
     }
 }
 
 void NakamaManager::KickLabels(engine::GameObject& pawn) {
-    if (auto* face = pawn.GetComponent<boardcalls::PlayerFace>())
-        face->SetCharacterText(kKickedLabel);
+    if (auto* face = pawn.GetComponent<PlayerFace>()) SetCharacterText(*face, kKickedLabel);
     if (auto* client = pawn.GetComponent<boardcalls::ClientMove>())
-        if (auto* panel = client->profile.TryGet()) panel->SetTextInfo(kKickedLabel);
+        if (auto* panel = client->profile.TryGet()) SetTextInfo(*panel, kKickedLabel);
+}
+
+void NakamaManager::SetCharacterText(PlayerFace& face, const std::string& label) {
+    Heard("PlayerFace", face, [&] { return "SetCharacterText(" + label + ")"; });
+    face.SetCharacterText(label);
+}
+
+void NakamaManager::SetTextInfo(Profile& panel, const std::string& label) {
+    Heard("Profile", panel, [&] { return "SetTextInfo(" + label + ")"; });
+    panel.SetTextInfo(label);
+}
+
+void NakamaManager::KickFromRank(const std::string& user) {
+    if (auto* rank = rankInGame.TryGet()) {
+        Heard("RankInGameManager", *rank, [&] { return "KickPlayer(" + user + ")"; });
+        rank->KickPlayer(user);
+    }
+}
+
+void NakamaManager::ExitFromRank(const std::string& user) {
+    if (auto* rank = rankInGame.TryGet()) {
+        Heard("RankInGameManager", *rank, [&] { return "ExitPlayer(" + user + ")"; });
+        rank->ExitPlayer(user);
+    }
+}
+
+void NakamaManager::StartBoard(bool rejoin) {
+    // A rejoin rebuilds the board at once and shows the deck as it stands; a start deals it.
+    if (move* controller = rejoin ? &Move() : moveController.TryGet()) {
+        Heard("move", *controller, [&] { return rejoin ? "StartGame(true)" : "StartGame(false)"; });
+        controller->StartGame(rejoin);
+    }
+    if (auto* key = keyOnline.TryGet()) {
+        Heard("Key", *key, [] { return "StartGame()"; });
+        key->StartGame();
+    }
+    if (auto* deck = cardOnline.TryGet()) {
+        Heard("CardManager", *deck,
+              [&] { return rejoin ? "ShowCardAgain()" : "StartCardGenerate()"; });
+        if (rejoin) {
+            deck->ShowCardAgain();
+        } else {
+            deck->StartCardGenerate();
+        }
+    }
+}
+
+void NakamaManager::ShowOutTree() {
+    if (auto* key = keyOnline.TryGet()) {
+        Heard("Key", *key, [] { return "ShowOutTree()"; });
+        key->ShowOutTree();
+    }
+}
+
+void NakamaManager::ResetBoard() {
+    if (auto* controller = moveController.TryGet()) {
+        Heard("move", *controller, [] { return "ResetScenes()"; });
+        controller->ResetScenes();
+    }
+    if (auto* key = keyOnline.TryGet()) {
+        Heard("Key", *key, [] { return "ResetGame()"; });
+        key->ResetGame();
+    }
+}
+
+void NakamaManager::OwnTurnPass(move& controller, int turnPass) {
+    if (auto* panel = controller.profileManager.TryGet()) {
+        Heard("Profile", *panel, [&] { return "TurnPass(" + Int(turnPass) + ")"; });
+        panel->TurnPass(turnPass);
+    }
+}
+
+void NakamaManager::OwnGoToStart(move& controller) {
+    Heard("move", controller, [] { return "GoToStart()"; });
+    controller.GoToStart();
+}
+
+void NakamaManager::OffUi() {
+    auto& controller = Move();
+    Heard("move", controller, [] { return "OffUi()"; });
+    controller.OffUi();
 }
 
 void NakamaManager::PassTurn(const std::string& sender, bool own, int turnPass, TurnKind kind) {
@@ -374,20 +525,18 @@ void NakamaManager::PassTurn(const std::string& sender, bool own, int turnPass, 
         KickLabels(pawn);
         if (kind != TurnKind::TurnWithBots)
             ports_->GoToStart(engine::Ref<engine::GameObject>(&pawn));
-        if (kind != TurnKind::Kicked)
-            if (auto* rank = rankInGame.TryGet()) rank->KickPlayer(sender);
+        if (kind != TurnKind::Kicked) KickFromRank(sender);
         return;
     }
     auto& controller = Move();
-    if (auto* panel = controller.profileManager.TryGet()) panel->TurnPass(turnPass);
+    OwnTurnPass(controller, turnPass);
     if (!removed) return;
-    if (auto* face = controller.playerFace.TryGet()) face->SetCharacterText(kKickedLabel);
-    if (auto* panel = controller.profileManager.TryGet()) panel->SetTextInfo(kKickedLabel);
-    if (kind != TurnKind::Kicked)
-        if (auto* rank = rankInGame.TryGet()) rank->KickPlayer(sender);
+    if (auto* face = controller.playerFace.TryGet()) SetCharacterText(*face, kKickedLabel);
+    if (auto* panel = controller.profileManager.TryGet()) SetTextInfo(*panel, kKickedLabel);
+    if (kind != TurnKind::Kicked) KickFromRank(sender);
     if (auto* panel = loser.TryGet()) panel->Rewarded(0, kind != TurnKind::Kicked);
     loserMan = true;
-    controller.GoToStart();
+    OwnGoToStart(controller);
 }
 
 void NakamaManager::StartTurn(const std::string& turn, int dice1, int dice2, bool botPlayer,
@@ -395,17 +544,26 @@ void NakamaManager::StartTurn(const std::string& turn, int dice1, int dice2, boo
     MatchFieldsPatch fields;
     fields.turn = turn;
     ApplyFields(fields);
+    auto& controller = Move();
     if (turn == Own()) {
-        Move().CallBackDice(dice1, dice2);
-        Move().ChangeYourTurn();
+        Heard("move", controller,
+              [&] { return "CallBackDice(" + Int(dice1) + "," + Int(dice2) + ")"; });
+        controller.CallBackDice(dice1, dice2);
+        Heard("move", controller, [] { return "ChangeYourTurn()"; });
+        controller.ChangeYourTurn();
     } else {
+        Heard("move", controller, [&] {
+            return "OtherClientRolling(" + Int(dice1) + "," + Int(dice2) + "," +
+                   (botPlayer ? "true" : "false") + "," + boardcalls::Ints(memories) + "," + turn +
+                   ")";
+        });
         StartCoroutine(
-            Move().OtherClientRolling(dice1, dice2, botPlayer, std::move(memories), turn));
+            controller.OtherClientRolling(dice1, dice2, botPlayer, std::move(memories), turn));
     }
 }
 
 void NakamaManager::OnTurn(const std::string& body) {
-    Move().OffUi();
+    OffUi();
     const auto record = MatchMessageTurn::Parse(body);
     // The server's turn counter is the one consistency test: a gap asks for the whole state.
     if (record.allTurnNumber - Fields().allTurnNumber >= 2) {
@@ -420,7 +578,7 @@ void NakamaManager::OnTurn(const std::string& body) {
 }
 
 void NakamaManager::OnTurnWithBots(const std::string& body) {
-    Move().OffUi();
+    OffUi();
     const auto record = MatchMessageTurnBot::Parse(body);
     MatchFieldsPatch number;
     number.allTurnNumber = record.allTurnNumber;
@@ -432,7 +590,7 @@ void NakamaManager::OnTurnWithBots(const std::string& body) {
 }
 
 void NakamaManager::OnKicked(const std::string& body) {
-    Move().OffUi();
+    OffUi();
     const auto record = MatchMessageTurn::Parse(body);
     PassTurn(record.Sender.value_or(""), IsOwn(record.Sender), record.TurnPass, TurnKind::Kicked);
 }
@@ -443,11 +601,20 @@ void NakamaManager::OnBotTurn(const std::string& body) {
     fields.turn = record.Turn.value_or("");
     fields.allTurnNumber = record.allTurnNumber;
     ApplyFields(fields);
-    if (IsOwn(record.BotUserHandle)) {
-        StartCoroutine(Move().OtherClientRolling10(record.Dice1, record.Dice2, true,
-                                                   record.Memories.value_or(std::vector<int>{}),
-                                                   record.Turn.value_or("")));
-    }
+    if (IsOwn(record.BotUserHandle))
+        StartSeatRoll(record.Dice1, record.Dice2, true,
+                      record.Memories.value_or(std::vector<int>{}), record.Turn.value_or(""));
+}
+
+void NakamaManager::StartSeatRoll(int dice1, int dice2, bool botPlayer, std::vector<int> memories,
+                                  const std::string& turn) {
+    auto& controller = Move();
+    Heard("move", controller, [&] {
+        return "OtherClientRolling10(" + Int(dice1) + "," + Int(dice2) + "," +
+               (botPlayer ? "true" : "false") + "," + boardcalls::Ints(memories) + "," + turn + ")";
+    });
+    StartCoroutine(
+        controller.OtherClientRolling10(dice1, dice2, botPlayer, std::move(memories), turn));
 }
 
 // ---- guesses, chat, departures, bots ---------------------------------------------------------
@@ -457,10 +624,12 @@ void NakamaManager::OnGuess(const std::string& body, bool mayBeBot) {
     auto* key = keyOnline.TryGet();
     if (!key) throw std::runtime_error("no key handler");
     if (IsOwn(record.Sender)) {
-        key->GuessMy(Json(record));
+        Heard("Key", *key, [&] { return "GuessMy(" + Json(record) + ")"; });
+        key->GuessMy(ResultOf(record));
         return;
     }
-    key->GuessOpponent(Json(record));
+    Heard("Key", *key, [&] { return "GuessOpponent(" + Json(record) + ")"; });
+    key->GuessOpponent(ResultOf(record));
     if (mayBeBot && record.Guess) {
         ports_->CheckForCurrentSee(
             engine::Ref<engine::GameObject>(&PawnOf(record.Sender.value_or(""))));
@@ -523,9 +692,8 @@ engine::Task<void> NakamaManager::remove(int seat) {
         engine::GameObject* pawn = index < allPlayer.size() ? allPlayer[index].TryGet() : nullptr;
         if (!pawn) throw std::runtime_error("no pawn at seat " + std::to_string(seat));
         if (auto* client = pawn->GetComponent<boardcalls::ClientMove>())
-            if (auto* panel = client->profile.TryGet()) panel->SetTextInfo(kLeftLabel);
-        if (auto* face = pawn->GetComponent<boardcalls::PlayerFace>())
-            face->SetCharacterText(kLeftLabel);
+            if (auto* panel = client->profile.TryGet()) SetTextInfo(*panel, kLeftLabel);
+        if (auto* face = pawn->GetComponent<PlayerFace>()) SetCharacterText(*face, kLeftLabel);
         ports_->GoToStart(engine::Ref<engine::GameObject>(pawn));
     } catch (const std::exception& e) {
         engine::log().error("Player at seat {} not marked as left: {}", seat, e.what());

@@ -1,5 +1,9 @@
 // Getting back into a match (the reconnect ladder, the rejoin after a login), leaving it,
 // cancelling a search, and the one return to the menu that resets the match state.
+#include "board/CardManager.h"
+#include "board/Key.h"
+#include "board/RankInGameManager.h"
+#include "board/move.h"
 #include "match/NakamaManager.h"
 
 #include <stdexcept>
@@ -303,8 +307,7 @@ void NakamaManager::ShowMainMenu() {
 void NakamaManager::ReturnToMenu() {
     const bool endsMatch = matchPlayed_;
     matchPlayed_ = false;
-    if (auto* controller = moveController.TryGet()) controller->ResetScenes();
-    if (auto* key = keyOnline.TryGet()) key->ResetGame();
+    ResetBoard();
     RatingPrompt();
     ResetNakama();
     matchMakerTicket = false;
@@ -336,7 +339,10 @@ void NakamaManager::ResetNakama() {
         if (auto* label = live->sum.TryGet()) label->SetText("0");
     }
     if (ports_->HasCurrentRoom()) ports_->ResetRoomSlots();
-    if (auto* rank = rankInGame.TryGet()) rank->ResetRank();
+    if (auto* rank = rankInGame.TryGet()) {
+        Heard("RankInGameManager", *rank, [] { return "ResetRank()"; });
+        rank->ResetRank();
+    }
     SetActive(wifiStatus, false);
     for (const auto* panel : {&wining1, &wining2, &wining3, &winingEvent, &loser}) {
         if (auto* live = panel->TryGet()) live->gameObject()->SetActive(false);

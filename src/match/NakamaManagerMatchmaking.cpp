@@ -6,6 +6,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "board/CardManager.h"
+#include "board/Key.h"
+#include "board/PlayerFace.h"
+#include "board/Profile.h"
+#include "board/RankInGameManager.h"
+#include "board/move.h"
 #include "core/CurancyManager.h"
 #include "core/NakamaSessionManager.h"
 #include "core/StoreEdition.h"
@@ -451,7 +457,10 @@ engine::Task<void> NakamaManager::JoinMatch(std::string matched) {
             const bool connected = server.connectSocket ? co_await server.connectSocket() : false;
             if (!connected) SetActive(error, true);
         }
-        if (auto* controller = moveController.TryGet()) controller->ResetScenes();
+        if (auto* controller = moveController.TryGet()) {
+            Heard("move", *controller, [] { return "ResetScenes()"; });
+            controller->ResetScenes();
+        }
         removeAll();
         ConnectedOpponents.clear();
         if (!socket_) throw std::runtime_error("no realtime socket");
@@ -689,9 +698,7 @@ void NakamaManager::SetStartGame() {
 engine::Routine NakamaManager::StartGameScene() {
     co_await engine::WaitForSeconds(2);
     matchmakingPorts_->CloseSearchScreen();
-    if (auto* controller = moveController.TryGet()) controller->StartGame(false);
-    if (auto* key = keyOnline.TryGet()) key->StartGame();
-    if (auto* cards = cardOnline.TryGet()) cards->StartCardGenerate();
+    StartBoard(false);
 }
 
 void NakamaManager::SetJoinGame() {

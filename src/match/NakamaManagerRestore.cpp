@@ -2,6 +2,12 @@
 // state without the deal).
 #include <algorithm>
 
+#include "board/CardManager.h"
+#include "board/Key.h"
+#include "board/PlayerFace.h"
+#include "board/Profile.h"
+#include "board/RankInGameManager.h"
+#include "board/move.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "match/MatchMessageBackToGame.h"
@@ -72,9 +78,7 @@ void NakamaManager::OnBackToGame(const std::string& body) {
         }
         if (core.GetUserAccount) core.GetUserAccount(otherNames);
         PutPlayersBack(*this, record);
-        Move().StartGame(true);
-        if (auto* key = keyOnline.TryGet()) key->StartGame();
-        if (auto* deck = cardOnline.TryGet()) deck->ShowCardAgain();
+        StartBoard(true);
         ports_->AcceptInvitationsAgain(engine::Prefs::GetString("lastParty"));
         matchPlayed_ = true;
     } else if (Fields().allTurnNumber < record.allTurnNumber) {
@@ -85,8 +89,10 @@ void NakamaManager::OnBackToGame(const std::string& body) {
     number.allTurnNumber = record.allTurnNumber;
     ApplyFields(number);
     imInGame = true;
-    Move().SetMemoriesToBack(record.MemoriesMe.value_or(std::vector<int>{}));
-    if (auto* key = keyOnline.TryGet()) key->ShowOutTree();
+    const std::vector<int> memories = record.MemoriesMe.value_or(std::vector<int>{});
+    Heard("move", Move(), [&] { return "SetMemoriesToBack(" + boardcalls::Ints(memories) + ")"; });
+    Move().SetMemoriesToBack(memories);
+    ShowOutTree();
     ResumeTurn(record.Turn, record.Dice1, record.Dice2, record.TurnTime, record.BotUserHandle,
                record.MemoriesBot.value_or(std::vector<int>{}));
 }
@@ -105,7 +111,7 @@ void NakamaManager::OnResync(const std::string& body) {
     number.allTurnNumber = record.allTurnNumber;
     ApplyFields(number);
     imInGame = true;
-    if (auto* key = keyOnline.TryGet()) key->ShowOutTree();
+    ShowOutTree();
     ResumeTurn(record.Turn, record.Dice1, record.Dice2, record.TurnTime, record.BotUserHandle,
                record.MemoriesBot.value_or(std::vector<int>{}));
 }
@@ -118,14 +124,19 @@ void NakamaManager::ResumeTurn(const std::optional<std::string>& turn, int dice1
     fields.turn = *turn;
     ApplyFields(fields);
     if (IsOwn(turn)) {
-        if (dice1 != 0 || dice2 != 0) Move().CallBackDiceBackToGame(dice1, dice2, turnTime);
+        if (dice1 != 0 || dice2 != 0) {
+            Heard("move", Move(), [&] {
+                return "CallBackDiceBackToGame(" + std::to_string(dice1) + "," +
+                       std::to_string(dice2) + "," + std::to_string(turnTime) + ")";
+            });
+            Move().CallBackDiceBackToGame(dice1, dice2, turnTime);
+        }
         return;
     }
     const bool botPlayer = IsOwn(botUserHandle);
     if (botPlayer && dice1 == 0 && dice2 == 0) return;
     auto& client = ClientOf(*turn);
-    StartCoroutine(
-        Move().OtherClientRolling10(dice1, dice2, botPlayer, std::move(memoriesBot), *turn));
+    StartSeatRoll(dice1, dice2, botPlayer, std::move(memoriesBot), *turn);
     client.SetDice(dice1, dice2, turnTime);
 }
 
@@ -138,18 +149,18 @@ void NakamaManager::SetUserBackToGAame(const std::string& user, int trueAnswers,
         TrueAnswer(seat, trueAnswers);
         client.TurnPass(turnPass);
         auto* panel = client.profile.TryGet();
-        auto* face = pawn.GetComponent<boardcalls::PlayerFace>();
+        auto* face = pawn.GetComponent<PlayerFace>();
         const engine::Ref<engine::GameObject> pawnRef(&pawn);
         if (exitMark == 1) {
-            if (panel) panel->SetTextInfo(kLeftLabel);
-            if (face) face->SetCharacterText(kLeftLabel);
+            if (panel) SetTextInfo(*panel, kLeftLabel);
+            if (face) SetCharacterText(*face, kLeftLabel);
             ports_->GoToStart(pawnRef);
-            if (auto* rank = rankInGame.TryGet()) rank->ExitPlayer(user);
+            ExitFromRank(user);
         } else if (turnPass <= 0) {
-            if (face) face->SetCharacterText(kKickedLabel);
-            if (panel) panel->SetTextInfo(kKickedLabel);
+            if (face) SetCharacterText(*face, kKickedLabel);
+            if (panel) SetTextInfo(*panel, kKickedLabel);
             ports_->GoToStart(pawnRef);
-            if (auto* rank = rankInGame.TryGet()) rank->KickPlayer(user);
+            KickFromRank(user);
         } else {
             ports_->SetPlayerBackToGame(pawnRef, tile);
             if (imInGame) client.ResetDice9();
@@ -157,19 +168,24 @@ void NakamaManager::SetUserBackToGAame(const std::string& user, int trueAnswers,
         return;
     }
     auto& controller = Move();
+    Heard("move", controller, [&] { return "TrueAnswer(" + std::to_string(trueAnswers) + ")"; });
     controller.TrueAnswer(trueAnswers);
-    if (auto* panel = controller.profileManager.TryGet()) panel->TurnPass(turnPass);
+    OwnTurnPass(controller, turnPass);
     if (turnPass <= 0) {
-        if (auto* face = controller.playerFace.TryGet()) face->SetCharacterText(kKickedLabel);
-        if (auto* panel = controller.profileManager.TryGet()) panel->SetTextInfo(kKickedLabel);
-        if (auto* rank = rankInGame.TryGet()) rank->KickPlayer(user);
+        if (auto* face = controller.playerFace.TryGet()) SetCharacterText(*face, kKickedLabel);
+        if (auto* panel = controller.profileManager.TryGet()) SetTextInfo(*panel, kKickedLabel);
+        KickFromRank(user);
         if (auto* panel = loser.TryGet()) panel->Rewarded(0, true);
         loserMan = true;
-        controller.GoToStart();
+        OwnGoToStart(controller);
         return;
     }
+    Heard("move", controller, [&] { return "SetPlayerBackToGame(" + std::to_string(tile) + ")"; });
     controller.SetPlayerBackToGame(tile);
-    if (imInGame) controller.OffUi2();
+    if (imInGame) {
+        Heard("move", controller, [] { return "OffUi2()"; });
+        controller.OffUi2();
+    }
 }
 
 }  // namespace forest

@@ -1,5 +1,11 @@
 // End-of-match results: the result panels, the prize kept for the wallet, the local win
 // counters, the win and loss events, and the rating prompt on the way back to the menu.
+#include "board/CardManager.h"
+#include "board/Key.h"
+#include "board/PlayerFace.h"
+#include "board/Profile.h"
+#include "board/RankInGameManager.h"
+#include "board/move.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "match/MatchMessageWining.h"
@@ -64,20 +70,19 @@ void NakamaManager::OnPlaces(const std::string& body) {
         if (IsOwn(*name)) {
             auto& controller = Move();
             ShowWin(panel, record.Reward, true);
-            if (auto* face = controller.playerFace.TryGet()) face->SetCharacterText(label);
-            if (auto* info = controller.profileManager.TryGet()) info->SetTextInfo(label);
+            if (auto* face = controller.playerFace.TryGet()) SetCharacterText(*face, label);
+            if (auto* info = controller.profileManager.TryGet()) SetTextInfo(*info, label);
             engine::Prefs::SetInt("coinReward", record.Reward);
-            controller.GoToStart();
+            OwnGoToStart(controller);
             ports_->Progression("complete", _table, record.Reward);
             if (place == 0) SetWin();
             winAddtrace();
         } else {
             auto& pawn = PawnOf(**name);
             ports_->GoToStart(engine::Ref<engine::GameObject>(&pawn));
-            if (auto* face = pawn.GetComponent<boardcalls::PlayerFace>())
-                face->SetCharacterText(label);
+            if (auto* face = pawn.GetComponent<PlayerFace>()) SetCharacterText(*face, label);
             if (auto* client = pawn.GetComponent<boardcalls::ClientMove>())
-                if (auto* info = client->profile.TryGet()) info->SetTextInfo(label);
+                if (auto* info = client->profile.TryGet()) SetTextInfo(*info, label);
         }
     }
     if (IsOwn(record.WinerId3)) {

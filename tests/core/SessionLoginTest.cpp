@@ -149,11 +149,18 @@ TEST(SessionLoginTest, ConcurrentLoginsShareOneRun) {
 
 TEST(SessionLoginTest, RememberedMatchStartsTheRejoinBeforeTheSuccessEvent) {
     SessionWorld w;
+    // The hub joins on the session's own socket.
+    w.hub->SetSocket(w.session->SocketNakama());
     engine::Prefs::SetString("MatchmakerMatched", "{\"match_id\":\"m\"}");
     int rejoinsAtEvent = -1;
     w.session->OnConnectionSuccess.Add([&] { rejoinsAtEvent = w.hub->conectedAginCalls; });
     ASSERT_EQ(w.Login(), AuthenticationResponse::Authenticated);
     EXPECT_EQ(rejoinsAtEvent, 1);
+    // The rejoin reached the server as one join of the remembered match, and a match the server
+    // does not hold is not asked for again.
+    EXPECT_TRUE(w.WaitForPost([&] { return w.server.SocketMessageCount("match_join") == 1; }));
+    w.h.RunFor(1);
+    EXPECT_EQ(w.server.SocketMessageCount("match_join"), 1u);
 }
 
 // The identity choice: which stored ids there are, and which login request it makes.

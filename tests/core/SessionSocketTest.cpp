@@ -84,11 +84,14 @@ TEST(SessionSocketTest, ServerDropHandsOverToTheLadderButOwnClosesDoNot) {
 
     // The server takes the new socket in after the client has its answer: drop only that one.
     ASSERT_TRUE(w.WaitForPost([&] { return w.server.ConnectionCount() == 1; }));
+    const std::size_t upgrades = w.Requests(kUpgrade);
     w.server.DropConnections();
     EXPECT_TRUE(w.WaitForPost([&] { return w.hub->connectSocketAgainCalls == 1; }));
     EXPECT_EQ(w.session->_reConnectCounter, 0);
-    // The ladder probes once: the socket is back.
+    // The ladder probes once: the server takes one new socket in and the socket is back.
     EXPECT_TRUE(w.WaitForPost([&] { return w.session->IsConnectedSocket(); }));
+    EXPECT_TRUE(w.WaitForPost([&] { return w.server.ConnectionCount() == 1; }));
+    EXPECT_EQ(w.Requests(kUpgrade), upgrades + 1);
 
     w.session->Disconnect();
     w.AwaitLast();

@@ -46,7 +46,7 @@ TEST_F(MatchDispatchTest, StartRunsItsStepsInOrderAndFillsTheSeatTables) {
                          "BotUserHandle,allTurnNumber,matchId)",
                          "GameManager.Apply(items)",
                          R"(PlayerFace(p1).SetString({"name":"bob","pet":2}))",
-                         R"(PlayerFace(myPawn).SetString({"name":"me"}))",
+                         R"(PlayerFace(me).SetString({"name":"me"}))",
                          "GetUserAccount(bob,cat)",
                          "Attribution(match_start_table,city3)",
                          "SetStartGame()",
@@ -84,6 +84,26 @@ TEST_F(MatchDispatchTest, StartRunsItsStepsInOrderAndFillsTheSeatTables) {
     EXPECT_EQ(m.BotUserHandle, "me");
     EXPECT_EQ(m.allTurnNumber, 4);
     EXPECT_EQ(m.matchId, "m.1");  // a kept move is resent only in this match
+}
+
+TEST_F(MatchDispatchTest, StartNamesTheOwnSeatFromTheOwnAccount) {
+    backend::Account account;
+    account.user.id = "u-me";
+    account.user.username = "me";
+    account.user.displayName = "Mina";
+    account.user.avatarUrl = "GirlShirt";
+    hub->server.account = [account] { return std::optional<backend::Account>(account); };
+    StartMatch({"bob", "me"});
+    EXPECT_EQ(view.panels[0]->shownName, "Mina");
+    EXPECT_EQ(view.panels[0]->userId, "u-me");
+    EXPECT_EQ(controller->playerFace->picture, "GirlShirt");
+
+    // Without an account the seat stays as it was and the start goes on.
+    hub->imInGame = false;
+    hub->server.account = [] { return std::optional<backend::Account>(); };
+    view.panels[0]->shownName.clear();
+    StartMatch({"me", "bob"});
+    EXPECT_EQ(view.panels[0]->shownName, "");
 }
 
 TEST_F(MatchDispatchTest, StartEdgeCases) {
@@ -209,7 +229,7 @@ TEST_F(MatchDispatchTest, TurnPassesAndRemovalsOfOpsThreeThirtyFiveAndSixSixtySi
     const Calls otherRemovedWithBots{"AiManager(p1).GoToStart()",
                                      "PlayerFace(p1).SetCharacterText(" + k + ")",
                                      "Profile(panel1).SetTextInfo(" + k + ")"};
-    const Calls ownLabels{"PlayerFace(myPawn).SetCharacterText(" + k + ")",
+    const Calls ownLabels{"PlayerFace(me).SetCharacterText(" + k + ")",
                           "Profile(myPanel).SetTextInfo(" + k + ")"};
     const Calls myTurn{"GameManager.Apply(turn)", "move(me).CallBackDice(2,3)",
                        "move(me).ChangeYourTurn()"};
@@ -323,7 +343,8 @@ TEST_F(MatchDispatchTest, MovesGoToTheirSeatAndOnlyAnotherSeatOnTheKeyTileLights
         Log().clear();
         hint->SetActive(false);
         Dispatch(MatchOpCode::Move, R"({"Position":)" + std::to_string(c.position) +
-                                        R"(,"Turn":")" + c.turn + R"(","allTurnNumber":9})");
+                                        R"(,"Turn":")" + c.turn + R"(","Sender":")" + c.turn +
+                                        R"(","allTurnNumber":9})");
         ASSERT_GE(Log().size(), 1u);
         EXPECT_EQ(Log()[0], "GameManager.Apply(allTurnNumber)");
         if (c.call.empty()) {
@@ -334,6 +355,22 @@ TEST_F(MatchDispatchTest, MovesGoToTheirSeatAndOnlyAnotherSeatOnTheKeyTileLights
         }
         EXPECT_EQ(hint->activeSelf(), c.hint);
     }
+    // The own echo reached the board once: its seat stands on the tile and the pawn walks there.
+    ASSERT_GE(Fields().positionId.size(), 1u);
+    EXPECT_EQ(Fields().positionId[0], 46);
+    harness.RunFor(30);
+    EXPECT_EQ(controller->currentPosition() + 1, 46);
+}
+
+TEST_F(MatchDispatchTest, AnOwnEchoTheBoardCannotPlaceAsksForTheWholeStateOnce) {
+    StartMatch({"me", "bob"});
+    const int before = controller->currentPosition();
+    Dispatch(MatchOpCode::Move, R"({"Position":999,"Turn":"me","Sender":"me","allTurnNumber":6})");
+    ASSERT_EQ(Log().size(), 3u);
+    EXPECT_EQ(Log()[0], "GameManager.Apply(allTurnNumber)");
+    EXPECT_EQ(Log()[1].rfind("move(me).InstanceServerMove(", 0), 0u) << Log()[1];
+    EXPECT_EQ(Log()[2], "send(999)");
+    EXPECT_EQ(controller->currentPosition(), before);
 }
 
 TEST_F(MatchDispatchTest, BotTurnsPlayOnlyOnTheBotPlayersClient) {
@@ -437,9 +474,17 @@ TEST_F(MatchDispatchTest, WaitingRoomBotsTakeTheNextSlotsAndAMissingOneStopsNoth
 TEST_F(MatchDispatchTest, ScoreBoardAndIgnoredCodes) {
     StartMatch({"me", "bob"});
     LogCapture capture;
-    Dispatch(MatchOpCode::Rank, R"({})");
+    Dispatch(MatchOpCode::Rank, R"({"User1":"bob","TrueAnswer1":2,"FalseAnswer1":1,)"
+                                R"("User2":"me","TrueAnswer2":1,"DoubleDice2":3})");
     ASSERT_EQ(Log().size(), 1u);
     EXPECT_EQ(Log()[0].rfind("RankInGameManager(rank).ReceivedRank(", 0), 0u);
+    // The score board's rows hold the record, user N on row N - 1.
+    ASSERT_GE(view.rank->players.size(), 2u);
+    EXPECT_EQ(view.rank->players[0]->userName, "bob");
+    EXPECT_EQ(view.rank->players[0]->trueAnswerSum, 2);
+    EXPECT_EQ(view.rank->players[0]->falseAnswerSum, 1);
+    EXPECT_EQ(view.rank->players[1]->userName, "me");
+    EXPECT_EQ(view.rank->players[1]->doubleDiceSum, 3);
     Log().clear();
     Dispatch(MatchOpCode::Array, R"({"Array":[1,2],"Time":0.5})");
     for (std::int64_t op : std::vector<std::int64_t>{2, 4, 12, 13, 14, 15, 16, 17, 18, 19,

@@ -1,9 +1,10 @@
 #pragma once
-// A match hub in a small scene: the own turn controller, five pooled seats (pawn, panel, tick
-// row, avatar), the key handler, deck, score board and result panels, recording ports and core
-// calls, the board's GameManager, and a socket that records sends and answers joins and leaves as
-// told. Every board call, match-field write, port call and core call lands in one ordered log
-// (boardcalls::CallLog()).
+// A match hub in a small scene: the online match view (own turn controller, key, deck, score
+// board, panels) over the board's GameManager, five pooled seats (pawn, panel, tick row,
+// avatar), result panels, recording ports and core calls, and a socket that records sends and
+// answers joins and leaves as told. Every board call the hub makes, match-field write, port call
+// and core call lands in one ordered log (boardcalls::CallLog()); the board's objects are the
+// real ones, so tests read their state too.
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 
@@ -13,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/MatchBoardView.h"
 #include "board/GameManager.h"
 #include "board/MatchBoardCalls.h"
+#include "board/TurnRig.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
@@ -23,6 +26,7 @@
 #include "match/EndGameHandler.h"
 #include "match/MatchFieldsPatch.h"
 #include "match/MatchOpCode.h"
+#include "match/MatchOutbox.h"
 #include "match/NakamaManager.h"
 #include "testkit/Harness.h"
 
@@ -172,6 +176,16 @@ class LogCapture {
     std::ostringstream out_;
 };
 
+// The turn owner of the shared match fields; the local user is "me".
+class FieldsTurnView final : public MatchTurnView {
+  public:
+    std::string Turn() const override {
+        const auto* game = GameManager::Instance();
+        return game ? game->match().turn : std::string();
+    }
+    std::string LocalUserName() const override { return "me"; }
+};
+
 struct Seat {
     engine::GameObject* pawn;
     engine::GameObject* panel;
@@ -191,6 +205,7 @@ class MatchHubTest : public ::testing::Test {
         hub->matchFieldsApplied = [](const std::string& fields) {
             Note("GameManager.Apply(" + fields + ")");
         };
+        hub->boardCalled = [](const std::string& call) { Note(call); };
         ports = std::make_shared<RecordingPorts>();
         hub->SetPorts(ports);
         socket = std::make_shared<ScriptedSocket>();
@@ -214,14 +229,18 @@ class MatchHubTest : public ::testing::Test {
         hub->core.ConnectAsync = [] { Note("ConnectAsync()"); };
         hub->core.LoadScene = [](std::string scene) { Note("LoadScene(" + scene + ")"); };
 
-        auto* me = engine::GameObject::Create("me");
-        controller = me->AddComponent<boardcalls::move>();
-        controller->profileManager =
-            engine::GameObject::Create("myPanel")->AddComponent<boardcalls::Profile>();
-        controller->playerFace =
-            engine::GameObject::Create("myPawn")->AddComponent<boardcalls::PlayerFace>();
+        peers.seated.assign(6, true);
+        view = BuildMatchBoardView(game->state(), turnView, peers);
+        ASSERT_NE(view.controller, nullptr);
+        controller = view.controller;
+        controller->gameObject()->SetName("me");
+        view.panels[0]->gameObject()->SetName("myPanel");
+        view.key->gameObject()->SetName("key");
+        view.deck->gameObject()->SetName("deck");
+        view.rank->gameObject()->SetName("rank");
         hub->moveController = controller;
-        hub->myAvatar = engine::GameObject::Create("myAvatar");
+        game->state().SetOutbox(&outbox);  // the board's sends go through the live hub
+        hub->myAvatar = view.panels[0]->gameObject();
 
         for (int n = 1; n <= 5; ++n) {
             const std::string k = std::to_string(n);
@@ -229,8 +248,8 @@ class MatchHubTest : public ::testing::Test {
             s.pawn = engine::GameObject::Create("p" + k);
             s.panel = engine::GameObject::Create("panel" + k);
             auto* client = s.pawn->AddComponent<boardcalls::ClientMove>();
-            client->profile = s.panel->AddComponent<boardcalls::Profile>();
-            s.pawn->AddComponent<boardcalls::PlayerFace>();
+            client->profile = s.panel->AddComponent<Profile>();
+            s.pawn->AddComponent<PlayerFace>();
             s.pawn->SetActive(false);
             auto* tickRow = engine::GameObject::Create("ticks" + k);
             s.ticks = tickRow->AddComponent<objectTrue>();
@@ -248,16 +267,11 @@ class MatchHubTest : public ::testing::Test {
             seats.push_back(s);
         }
 
-        auto* keyObject = engine::GameObject::Create("key");
-        hub->keyOnline = keyObject->AddComponent<boardcalls::Key>();
-        hint = engine::GameObject::Create("hint");
-        hint->SetActive(false);
-        hub->keyOnline->opponentHint = hint;
-        hub->cardOnline =
-            engine::GameObject::Create("deck")->AddComponent<boardcalls::CardManager>();
-        hub->rankInGame =
-            engine::GameObject::Create("rank")->AddComponent<boardcalls::RankInGameManager>();
-        hub->onlineTileCount = 60;
+        hub->keyOnline = view.key;
+        hint = view.key->opponentHint.Get();
+        hub->cardOnline = view.deck;
+        hub->rankInGame = view.rank;
+        hub->onlineTileCount = view.screen.board->model().size();
 
         hub->wining1 = Panel("wining1");
         hub->wining2 = Panel("wining2");
@@ -343,7 +357,11 @@ class MatchHubTest : public ::testing::Test {
     GameManager* game = nullptr;
     std::shared_ptr<RecordingPorts> ports;
     std::shared_ptr<ScriptedSocket> socket;
-    boardcalls::move* controller = nullptr;
+    FieldsTurnView turnView;
+    MatchOutbox outbox;
+    testing::RecordingTurnPeers peers;
+    MatchBoardView view;
+    move* controller = nullptr;
     std::vector<Seat> seats;
     engine::GameObject* hint = nullptr;
 };

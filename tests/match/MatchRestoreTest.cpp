@@ -217,7 +217,7 @@ TEST_F(MatchRestoreTest, SetUserBackToGameByMarkAndPasses) {
          0,
          0,
          {"move(me).TrueAnswer(4)", "Profile(myPanel).TurnPass(0)",
-          "PlayerFace(myPawn).SetCharacterText(" + kKicked + ")",
+          "PlayerFace(me).SetCharacterText(" + kKicked + ")",
           "Profile(myPanel).SetTextInfo(" + kKicked + ")", "RankInGameManager(rank).KickPlayer(me)",
           "move(me).GoToStart()"},
          true},

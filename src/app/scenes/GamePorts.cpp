@@ -21,12 +21,16 @@
 #include "items/VideoConfig.h"
 #include "liveops/LeaderboardSocialStandIn.h"
 #include "match/MatchOutbox.h"
+#include "match/MatchPorts.h"
+#include "match/MatchmakingPorts.h"
+#include "match/ModeManager.h"
 #include "match/NakamaManager.h"
 #include "shop/ShopConfig.h"
 #include "shop/TableConfig.h"
 #include "social/FriendsManager.h"
 #include "social/ProfilePanel.h"
 #include "social/ProfileUpdatePanel.h"
+#include "ui/ActivateOnEnable.h"
 #include "ui/MenuManager.h"
 #include "ui/SettingManager.h"
 #include "ui/UiPorts.h"
@@ -103,7 +107,88 @@ class SceneClanProfiles final : public ClanProfiles {
     }
 };
 
+MatchOutbox& SceneOutbox() {
+    static MatchOutbox outbox;
+    return outbox;
+}
+
+// The dispatcher's room and start calls go back to the hub, which posts them itself.
+class SceneMatchPorts final : public MatchPorts {
+  public:
+    explicit SceneMatchPorts(NakamaManager& hub) : hub_(&hub) {}
+    bool HasCurrentRoom() const override {
+        NakamaManager* hub = hub_.TryGet();
+        return hub && hub->currentRoom;
+    }
+    void ResetRoomSlots() override {
+        if (NakamaManager* hub = hub_.TryGet())
+            if (auto* room = hub->currentRoom.TryGet()) room->ResetSlots();
+    }
+    void DeActiveBack() override {
+        if (NakamaManager* hub = hub_.TryGet()) hub->DeActiveBack();
+    }
+    void AddPlayerPlayer(const std::string& name) override {
+        if (NakamaManager* hub = hub_.TryGet()) engine::Forget(hub->AddPlayerPlayer(name));
+    }
+    void SetStatus() override {
+        if (NakamaManager* hub = hub_.TryGet()) hub->SetStatus();
+    }
+    void removeAll() override {
+        if (NakamaManager* hub = hub_.TryGet()) hub->removeAll();
+    }
+    void SetStartGame() override {
+        if (NakamaManager* hub = hub_.TryGet()) hub->SetStartGame();
+    }
+    void HideLoading() override {
+        if (auto* menu = MenuManager::Instance()) menu->HideLoading();
+    }
+
+  private:
+    engine::Ref<NakamaManager> hub_;
+};
+
+class SceneMatchmakingPorts final : public MatchmakingPorts {
+  public:
+    explicit SceneMatchmakingPorts(NakamaManager& hub) : hub_(&hub) {}
+    void ShowLoading() override {
+        if (auto* menu = MenuManager::Instance()) menu->ShowLoading();
+    }
+    void ShowMenuError() override {
+        if (auto* menu = MenuManager::Instance()) menu->ShowError();
+    }
+    void HideMode() override {
+        if (auto* menu = MenuManager::Instance()) menu->HideMode();
+    }
+    // The table fee at a slot, from the table configuration the load filled.
+    int CoinFee(int slot) const override {
+        if (auto* shop = LoadServices::Shop()) return shop->CoinFee(slot);
+        auto* load = LoadStandIns::Instance();
+        return load ? load->CoinFee(slot) : 0;
+    }
+    void CloseSearchScreen() override {
+        NakamaManager* hub = hub_.TryGet();
+        engine::GameObject* screen = hub ? hub->matchMakeMenu.TryGet() : nullptr;
+        if (!screen) return;
+        if (auto* popup = screen->GetComponent<ActivateOnEnable>()) {
+            popup->EndAnim();
+        } else {
+            screen->SetActive(false);
+        }
+    }
+
+  private:
+    engine::Ref<NakamaManager> hub_;
+};
+
 }  // namespace
+
+void WireMatchHub(NakamaManager& hub, ModeManager& picker, GameManager& game) {
+    game.state().SetOutbox(&SceneOutbox());
+    hub.SetPorts(std::make_shared<SceneMatchPorts>(hub));
+    auto matchmaking = std::make_shared<SceneMatchmakingPorts>(hub);
+    hub.SetMatchmakingPorts(matchmaking);
+    picker.SetPorts(matchmaking);
+}
 
 void WireGamePorts() {
     auto& ports = GamePorts::Current();
@@ -123,12 +208,11 @@ void WireGamePorts() {
     };
     // The board's sends reach the server: each loaded scene's GameManager gets the match outbox,
     // which sends through whichever hub is live.
-    static MatchOutbox outbox;
     static engine::EventToken outboxWiring;
     engine::SceneManager::sceneLoaded().Remove(outboxWiring);
     outboxWiring =
         engine::SceneManager::sceneLoaded().Add([](engine::Scene*, engine::LoadSceneMode) {
-            if (auto* game = GameManager::Instance()) game->state().SetOutbox(&outbox);
+            if (auto* game = GameManager::Instance()) game->state().SetOutbox(&SceneOutbox());
         });
     // The load's gift-timer and calendar steps reach the live gift screen and calendar.
     GiftLoadSlots::Current().gift = []() -> GiftLoadOwner* { return Gift::Instance(); };

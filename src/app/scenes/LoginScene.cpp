@@ -5,6 +5,7 @@
 #include "app/scenes/FriendsScreens.h"
 #include "app/scenes/LobbyObjects.h"
 #include "app/scenes/MatchPanels.h"
+#include "app/scenes/MatchScene.h"
 #include "app/scenes/PanelScene.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/SettingsPage.h"
@@ -130,7 +131,7 @@ LoginSceneObjects BuildLoginScene() {
     Manager<SuitManager>("SuitManager");
     Manager<SkinManager>("SkinManager");
     Manager<Gift>("Gift");
-    Manager<GameManager>("GameManager");
+    auto* gameManager = Manager<GameManager>("GameManager");
     Manager<StreamNakama>("StreamNakama");
     BuildLobbyManagers();
     GameObject* matchHub = GameObject::Create("NakamaManager");
@@ -308,7 +309,11 @@ LoginSceneObjects BuildLoginScene() {
     boot->reloadGameForLinking =
         Panel(root, "reloadGameForLinking", Say("بازی را دوباره باز کنید", "Restart the game"));
     // The offline game: its page and its board; the boot's offline entry opens the page.
-    OfflineMode* offlinePage = BuildOfflineScene(root, menuRoot, menu, nullptr).page;
+    const OfflineSceneObjects offline = BuildOfflineScene(root, menuRoot, menu, nullptr);
+    OfflineMode* offlinePage = offline.page;
+    // The menu's offline button sits with the lobby buttons, under the menu's screens.
+    offline.menuButton->transform()->SetSiblingIndex(
+        menu->playButtons->transform()->GetSiblingIndex() + 1);
     boot->offlineButton = ButtonObject(root, "offlineButton", Say("بازی آفلاین", "Play offline"),
                                        {0, -250}, [offlinePage, menu] {
                                            // The unreachable-server panel gives way to it.
@@ -373,6 +378,7 @@ LoginSceneObjects BuildLoginScene() {
     pingObject->AddComponent<CheckPing>()->PingText = pingLabel;
 
     BuildFriendsScreens(root);
+    scenes::BuildMatchScene(*hub, *gameManager, cam, root, menuRoot, menu->mode->transform());
     scenes::BuildMatchPanels(*hub, root);
 
     RaisePanels(o.panels);

@@ -1,0 +1,149 @@
+// The match the game really loads, end to end on the stand-in server's game master: a guest
+// logs in, picks the two-player table, the master seats a bot and starts the match; on the own
+// turn a tap on a lit tile goes out as the move, and its echo walks the pawn there.
+#include "app/scenes/MatchScene.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "app/scenes/LoginScene.h"
+#include "app/scenes/MatchBoardView.h"
+#include "backend/Client.h"
+#include "backend/Socket.h"
+#include "board/GameManager.h"
+#include "core/GameSettings.h"
+#include "core/NakamaSessionManager.h"
+#include "core/configGame.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "match/NakamaManager.h"
+#include "platform/Device.h"
+#include "testkit/Harness.h"
+#include "testkit/InputDriver.h"
+#include "testkit/server/GameMaster.h"
+#include "testkit/server/StandInServer.h"
+#include "ui/MenuManager.h"
+
+namespace forest {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct ScopedSettings {
+    engine::Settings saved = engine::Settings::Current();
+    explicit ScopedSettings(const engine::Settings& s) { engine::Settings::SetCurrent(s); }
+    ~ScopedSettings() { engine::Settings::SetCurrent(saved); }
+};
+
+engine::Settings LocalSettings(const testkit::StandInServer& server) {
+    engine::Settings s = engine::Settings::Current();
+    s.Set(backend::ClientOptions::kHostSetting, "127.0.0.1");
+    s.Set(backend::ClientOptions::kPortSetting, server.Port());
+    s.Set(backend::ClientOptions::kServerKeySetting, server.options().serverKey);
+    s.Set(GameSettings::kHttpKeySetting, server.options().httpKey);
+    s.Set(backend::ClientOptions::kRequestTimeoutSetting, 5);
+    s.Set(backend::SocketOptions::kConnectTimeoutSetting, 5);
+    return s;
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& go) {
+    return go && go->activeInHierarchy();
+}
+
+TEST(LiveMatch, AGuestOnCity1PlaysTheOwnTurnAgainstTheMastersBot) {
+    testkit::StandInServer server;
+    server.LoadDataSet(std::string(FOREST_ASSETS_DIR) + "/devserver");
+    server.RegisterRpc("getServerStatus", [](const std::string&, const std::string&) {
+        return testkit::RpcReply::Ok(
+            R"({"serverStatus":true,"apkV":1,"apkVNoForce":1,"appV":1,"chatStatus":true,)"
+            R"("chatHistory":true,"rate":false,"botStatus":true})");
+    });
+    testkit::GameMaster master{server};
+    // The guest's account holds the table fee.
+    const std::string meId = server.CreateDeviceAccount("live-match-device", "guest1");
+    server.SetWallet(meId, R"({"gold":1000})");
+    testkit::Harness h;
+    ScopedSettings scoped(LocalSettings(server));
+    engine::Time::SetVirtualWallTime(std::chrono::system_clock::now());
+    platform::Device::SetUniqueIdentifier("live-match-device");
+    NakamaSessionManager::serverAdress.clear();
+    engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
+
+    const LoginSceneObjects scene = BuildLoginScene();
+    ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
+    testkit::InputDriver input(h);
+    input.Tap(scene.guestButton);
+    ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->vip); }, 30)) << "no menu";
+    NakamaManager* hub = NakamaManager::Inst.TryGet();
+    ASSERT_NE(hub, nullptr);
+    auto* screen = hub->game ? hub->game->GetComponent<scenes::MatchScreen>() : nullptr;
+    ASSERT_NE(screen, nullptr) << "the match screen is not in the scene";
+    move& controller = *screen->view->controller;
+
+    // Menu -> picker -> the two-player table -> search.
+    input.Tap(engine::GameObject::Find("Play"));
+    ASSERT_TRUE(Shown(scene.menu->mode));
+    input.Tap(scene.menu->mode->transform()->Find("City1")->gameObject());
+    EXPECT_FALSE(Shown(scene.menu->mode));
+    input.Tap(engine::GameObject::Find("PlayGame"));
+    ASSERT_TRUE(h.RunUntil([&] { return hub->matchMakerTicket; }, 30)) << "never joined";
+    EXPECT_TRUE(Shown(hub->matchMakeMenu));
+    EXPECT_TRUE(Shown(hub->game));
+
+    // The master seats its bot and starts; the board follows 2 s later, the search screen closes.
+    master.Advance(30s);
+    ASSERT_TRUE(h.RunUntil([&] { return hub->imInGame; }, 30)) << "no match start";
+    h.RunFor(3);
+    EXPECT_FALSE(Shown(hub->matchMakeMenu));
+    EXPECT_FALSE(engine::Camera::main() == nullptr);
+    EXPECT_EQ(engine::Camera::main(), screen->view->screen.camera);
+    const std::string me = hub->core.ownUserName();
+    GameManager& game = *GameManager::Instance();
+    ASSERT_EQ(game.match().Pos.size(), 2u);
+
+    // The bot plays on the master's clock until the turn is ours.
+    for (int i = 0; i < 120 && game.match().turn != me; ++i) {
+        master.Advance(1s);
+        h.RunFor(0.5);
+    }
+    ASSERT_EQ(game.match().turn, me) << "the own turn never came";
+    ASSERT_TRUE(h.RunUntil([&] { return Shown(controller.diceRoll); }, 30)) << "no roll offered";
+    const int home = controller.currentPosition();
+
+    // Tap the roll, then a lit tile: the move goes out and its echo walks the pawn.
+    input.Tap(controller.diceRoll.Get());
+    EXPECT_FALSE(Shown(controller.diceRoll));
+    h.RunFor(3.1);
+    const BoardModel& model = screen->view->screen.board->model();
+    int lit = kNoTile;
+    for (int i = 0; i < model.size() && lit == kNoTile; ++i) {
+        if (model[i].pathActivate && !model[i].keyLocation) lit = i;
+    }
+    ASSERT_NE(lit, kNoTile) << "nothing lit";
+    const BoardPoint at = model[lit].position;
+    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({at.x, at.y, at.z});
+    const std::size_t sends = server.SocketMessageCount("match_data_send");
+    input.Tap(engine::Vector2{s.x, s.y});
+    EXPECT_TRUE(
+        h.RunUntil([&] { return server.SocketMessageCount("match_data_send") > sends; }, 10))
+        << "no move sent";
+    const auto seat = static_cast<std::size_t>(game.state().SeatOf(me));
+    EXPECT_TRUE(h.RunUntil(
+        [&] {
+            const auto& ids = game.match().positionId;
+            return seat < ids.size() && ids[seat] == lit + 1;
+        },
+        20))
+        << "no echo of the move";
+    h.RunFor(10);
+    EXPECT_EQ(controller.currentPosition(), lit);
+    EXPECT_NE(controller.currentPosition(), home);
+}
+
+}  // namespace
+}  // namespace forest
