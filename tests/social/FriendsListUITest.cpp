@@ -227,6 +227,7 @@ TEST(FriendsListUI, SelectingBCollapsesAAtOnceAndBTogglesAgain) {
     ScreenWorld w;
     w.Connect();
     w.MakeScreen();
+    w.Settle();  // the screen's own listing first, so it cannot refill the rows below
     backend::FriendList list;
     for (const char* name : {"row_a", "row_b"}) {
         backend::Friend f;
@@ -236,6 +237,7 @@ TEST(FriendsListUI, SelectingBCollapsesAAtOnceAndBTogglesAgain) {
     w.screen->RefreshFriendsListUI(list);
     w.h.RunFrames(1);
     const auto rows = ScreenWorld::Rows(w.screen->_friendsContent);
+    ASSERT_EQ(rows.size(), 2u);
     FriendPanel* a = rows[0];
     FriendPanel* b = rows[1];
     a->_friendButton->Press();

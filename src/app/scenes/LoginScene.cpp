@@ -3,6 +3,7 @@
 
 #include "app/scenes/CoinShop.h"
 #include "app/scenes/FriendsScreens.h"
+#include "app/scenes/GiftScreen.h"
 #include "app/scenes/LobbyObjects.h"
 #include "app/scenes/MatchPanels.h"
 #include "app/scenes/MatchScene.h"
@@ -42,6 +43,7 @@
 #include "engine/Transform.h"
 #include "items/DiceManager.h"
 #include "items/Gift.h"
+#include "items/GiftCode.h"
 #include "items/PetManager.h"
 #include "items/SkinManager.h"
 #include "items/SuitManager.h"
@@ -130,7 +132,7 @@ LoginSceneObjects BuildLoginScene() {
     Manager<PetManager>("PetManager");
     Manager<SuitManager>("SuitManager");
     Manager<SkinManager>("SkinManager");
-    Manager<Gift>("Gift");
+    Gift* gifts = Manager<Gift>("Gift");
     auto* gameManager = Manager<GameManager>("GameManager");
     Manager<StreamNakama>("StreamNakama");
     BuildLobbyManagers();
@@ -221,7 +223,7 @@ LoginSceneObjects BuildLoginScene() {
     menu->win4Rule =
         Panel(menu->mode->transform(), "Win4Rule",
               Say("یک بازی چهار نفره ببرید", "Win a four-player game first"), {0, -120}, {480, 90});
-    menu->gift = screen("Gift", Say("هدیه", "Gifts"));
+    menu->gift = BuildGiftScreen(m, gifts).page;
     menu->rank = screen("Rank", Say("رتبه‌ها", "Leaderboards"));
     const SettingsPageObjects settings = BuildSettingsPage(m);
     menu->settingPage = settings.page;
@@ -233,7 +235,8 @@ LoginSceneObjects BuildLoginScene() {
         BuildTableShop(m).root->SetActive(false);  // the table fees the match reads
     }
     BuildNotificationPopup(m);
-    menu->giftCode = screen("GiftCode", "Gift code");
+    menu->giftCode = BuildGiftCodePanel(m)->gameObject();
+    BuildCalendarPage(m);  // the seven-day calendar the load opens when a day is due
     menu->giftCodeHint = screen("GiftCodeHint", "Gift code");
     menu->hintEvent = screen("HintEvent", "Event help");
     menu->hintEventVer2 = screen("HintEventVer2", "Event help");
