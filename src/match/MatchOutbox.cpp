@@ -67,4 +67,13 @@ void MatchOutbox::RequestRank() {
                  {});
 }
 
+void MatchOutbox::SendBotGuess(SendDone done) {
+    SendReported(
+        MatchOpCode::BotGuess,
+        [](NakamaManager& hub) {
+            return hub.SendMatchStateMessage(MatchOpCode::BotGuess, MatchMessageEmpty{});
+        },
+        std::move(done));
+}
+
 }  // namespace forest

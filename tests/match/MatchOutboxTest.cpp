@@ -54,6 +54,8 @@ TEST_F(MatchOutboxTest, BoardSendsGoOutOnTheMatchWithTheirOpAndExactText) {
          MatchOpCode::Move, R"({"Position":30,"Dice":0,"TreeSee":-1,"Steps":0})", true},
         {"a guess", [this] { game->state().Apply(SendGuess{7}, Done()); }, MatchOpCode::Guess,
          R"({"Guess":7})", true},
+        {"a bot's guess on its key tile", [this] { game->state().Apply(SendBotGuess{}, Done()); },
+         MatchOpCode::BotGuess, "{}", true},
         {"the score board", [this] { outbox.RequestRank(); }, MatchOpCode::Rank, "{}", false},
         {"a resynchronisation", [this] { outbox.RequestResync(); }, MatchOpCode::Resync, "{}",
          false},
@@ -98,9 +100,10 @@ TEST_F(MatchOutboxTest, ASendThatCannotGoOutReportsNotSent) {
         game->state().Apply(SendMove{MoveRecord{14, 2, std::vector<int>{14}, -1, 1}, "m.1", 7, 1},
                             Done());
         game->state().Apply(SendGuess{3}, Done());
+        game->state().Apply(SendBotGuess{}, Done());
         harness.RunFrames(1);
-        EXPECT_EQ(reports, (Calls{"not sent", "not sent"}));
-        EXPECT_EQ(Log(), c.reachedSocket ? (Calls{"send(1)", "send(5)"}) : Calls{});
+        EXPECT_EQ(reports, (Calls{"not sent", "not sent", "not sent"}));
+        EXPECT_EQ(Log(), c.reachedSocket ? (Calls{"send(1)", "send(5)", "send(55)"}) : Calls{});
         EXPECT_NE(capture.text().find("Error while sending match state"), std::string::npos);
         reports.clear();
         socket->failSends = false;
