@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "OfflineTable.h"
+#include "app/scenes/LoginScene.h"
+#include "backend/Client.h"
+#include "engine/Settings.h"
 #include "engine/Time.h"
 
 namespace forest {
@@ -155,6 +158,22 @@ INSTANTIATE_TEST_SUITE_P(Seeded, OfflineBotGame,
                              return "seed" + std::to_string(info.param.seed) + "_" +
                                     std::to_string(info.param.seats) + "seats";
                          });
+
+// The boot scene brings no bots of its own, so the offline scene gives its bot seats the decision.
+TEST(OfflineBotScene, TheBootSceneGivesTheBotSeatsTheSharedDecision) {
+    testkit::Harness h(0.02);
+    const engine::Settings saved = engine::Settings::Current();
+    engine::Settings s = saved;
+    s.Set(backend::ClientOptions::kPortSetting, 1);  // nothing answers
+    s.Set(backend::ClientOptions::kRequestTimeoutSetting, 1);
+    engine::Settings::SetCurrent(s);
+    BuildLoginScene();
+    h.RunFrames(1);
+    auto* loop = GameManagerOffline::Instance();
+    ASSERT_NE(loop, nullptr);
+    EXPECT_NE(dynamic_cast<OfflineBotDecision*>(loop->bots()), nullptr);
+    engine::Settings::SetCurrent(saved);
+}
 
 }  // namespace
 }  // namespace forest
