@@ -11,6 +11,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
+#include "offline/OfflineBotDecision.h"
 #include "ui/MenuManager.h"
 
 namespace forest {
@@ -138,6 +139,12 @@ OfflineSceneObjects BuildOfflineScene(engine::Transform* root, engine::GameObjec
     }
     auto board = LoadBoard("offline");
     loop->Bind(board.value_or(BoardModel{}), seats, bots);
+    if (!bots) {
+        // The shared bot decision plays the bot seats unless the caller brings its own.
+        auto* decision = managers->AddComponent<OfflineBotDecision>();
+        decision->Bind(loop);
+        loop->SetBots(decision);
+    }
     auto* view = managers->AddComponent<OfflineView>();
     view->loop = loop;
     o.view = view;
