@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "items/CatalogueFields.h"
+
 namespace forest::catalogue {
 
 namespace {
@@ -18,23 +20,6 @@ constexpr std::pair<const char*, SkinTypeCategory> kLayers[] = {
     {"Mask", SkinTypeCategory::Mask},
     {"Hat", SkinTypeCategory::Hat},
     {"Mustache", SkinTypeCategory::Mustache}};
-
-template <class Enum, std::size_t N>
-Enum ByName(const json& record, const char* key, const std::pair<const char*, Enum> (&names)[N],
-            Enum fallback) {
-    if (!record.contains(key)) return fallback;
-    const json& value = record.at(key);
-    if (value.is_string())
-        for (const auto& [name, e] : names)
-            if (value.get<std::string>() == name) return e;
-    throw std::runtime_error(std::string("unknown ") + key + ": " + value.dump());
-}
-
-template <class T>
-T Field(const json& record, const char* key, T fallback) {
-    if (!record.contains(key)) return fallback;
-    return record.at(key).get<T>();
-}
 
 }  // namespace
 
