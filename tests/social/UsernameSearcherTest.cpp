@@ -66,17 +66,22 @@ struct TipsWorld : loopback::Loopback {
 TEST(UsernameSearcher, OnlyAReplyThatCompletesAloneIsShown) {
     TipsWorld w;
     w.Answer();
-    // The second reply finishes first, the first one last.
-    w.server.SetRpcDelays(UsernameSearcher::kSearchRpc, {1500ms, 300ms, 900ms});
-    // Each edit reaches the server before the next, so the delays go in typing order.
-    const std::string path = "/v2/rpc/search_username";
-    w.server.ResetCounters();
+    // Replies are held and let go in the order 2, 3, 1: only the last, finishing alone, shows.
+    const std::string rpc = UsernameSearcher::kSearchRpc;
+    w.server.HoldRpcReplies(rpc, 3);
     for (const char* text : {"a", "ab", "abc"}) {
-        const auto before = w.server.RequestCount(path);
+        const auto before = w.server.HeldRpcReplies(rpc);
         w.Type(text);
-        EXPECT_TRUE(w.h.RunUntil([&] { return w.server.RequestCount(path) > before; }, 30));
+        ASSERT_TRUE(w.h.RunUntil([&] { return w.server.HeldRpcReplies(rpc) > before; }, 30));
     }
     EXPECT_EQ(w.searcher->_actualTasks.size(), 3u);
+    std::size_t pending = 3;
+    for (std::size_t reply : {1u, 2u, 0u}) {
+        ASSERT_TRUE(w.server.ReleaseRpcReply(rpc, reply));
+        --pending;
+        ASSERT_TRUE(w.h.RunUntil([&] { return w.searcher->_actualTasks.size() == pending; }, 30));
+        if (pending > 0) EXPECT_TRUE(w.Tips().empty()) << "reply " << reply;
+    }
     w.Settle();
     EXPECT_EQ(w.Tips(), std::vector<std::string>{"a_x"});
 }

@@ -655,6 +655,11 @@ HttpResponse Rest::Rpc(const std::string& id) {
         delayMs = d->second.front().count();
         d->second.pop_front();
     }
+    std::string holdKey;
+    if (auto h = s_.rpcHolds.find(ToLower(id)); h != s_.rpcHolds.end() && h->second > 0) {
+        --h->second;
+        holdKey = ToLower(id);
+    }
     lock_.unlock();
     RpcReply reply;
     try {
@@ -676,6 +681,7 @@ HttpResponse Rest::Rpc(const std::string& id) {
         res = JsonReply(out);
     }
     res.delayMs = delayMs;
+    res.holdKey = holdKey;
     return res;
 }
 

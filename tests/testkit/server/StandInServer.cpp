@@ -5,6 +5,7 @@
 #include <fstream>
 #include <future>
 #include <sstream>
+#include <utility>
 
 #include "engine/Log.h"
 #include "testkit/server/StandInServerImpl.h"
@@ -178,7 +179,17 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
                                   self->AwaitNext();
                               });
         };
-        if (delay.count() > 0) {
+        if (!res.holdKey.empty()) {
+            // Goes out when the test releases it: the release cancels the wait on this thread.
+            delayTimer_.expires_at(asio::steady_timer::time_point::max());
+            delayTimer_.async_wait([write](beast::error_code) { write(); });
+            std::lock_guard lock(server_.heldMu);
+            server_.heldReplies[res.holdKey].push_back([weak = weak_from_this()] {
+                if (auto self = weak.lock())
+                    asio::post(self->stream_.get_executor(),
+                               [self] { self->delayTimer_.cancel(); });
+            });
+        } else if (delay.count() > 0) {
             delayTimer_.expires_after(delay);
             delayTimer_.async_wait([write](beast::error_code) { write(); });
         } else {
@@ -1212,6 +1223,30 @@ void StandInServer::SetRpcDelays(const std::string& id,
                                  std::vector<std::chrono::milliseconds> delays) {
     std::lock_guard lock(impl_->mu);
     impl_->rpcDelays[ToLower(id)] = {delays.begin(), delays.end()};
+}
+
+void StandInServer::HoldRpcReplies(const std::string& id, int count) {
+    std::lock_guard lock(impl_->mu);
+    impl_->rpcHolds[ToLower(id)] = count;
+}
+
+std::size_t StandInServer::HeldRpcReplies(const std::string& id) const {
+    std::lock_guard lock(impl_->heldMu);
+    const auto it = impl_->heldReplies.find(ToLower(id));
+    return it == impl_->heldReplies.end() ? 0 : it->second.size();
+}
+
+bool StandInServer::ReleaseRpcReply(const std::string& id, std::size_t index) {
+    std::function<void()> release;
+    {
+        std::lock_guard lock(impl_->heldMu);
+        auto it = impl_->heldReplies.find(ToLower(id));
+        if (it == impl_->heldReplies.end() || index >= it->second.size() || !it->second[index])
+            return false;
+        release = std::exchange(it->second[index], nullptr);
+    }
+    release();
+    return true;
 }
 
 std::vector<StandInServer::UserSummary> StandInServer::Users() const {

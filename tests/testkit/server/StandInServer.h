@@ -233,6 +233,12 @@ class StandInServer {
     // The next replies of an HTTP call of the RPC wait these delays, one per call in call
     // order (after that, none), so replies can complete out of order.
     void SetRpcDelays(const std::string& id, std::vector<std::chrono::milliseconds> delays);
+    // Holds the next `count` replies of the RPC until ReleaseRpcReply lets one go, so a test fixes
+    // the order replies finish in without racing a clock. HeldRpcReplies: how many have been held
+    // so far; ReleaseRpcReply(id, n) sends the n-th held (arrival order), false when there is none.
+    void HoldRpcReplies(const std::string& id, int count);
+    std::size_t HeldRpcReplies(const std::string& id) const;
+    bool ReleaseRpcReply(const std::string& id, std::size_t index);
     void RefuseConnects(RefuseMode mode);
     // A text frame that is not valid JSON, to one user's sockets or ("") to all.
     void SendMalformedFrame(const std::string& userId = "");

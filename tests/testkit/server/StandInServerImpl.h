@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -240,6 +241,7 @@ struct HttpResponse {
     std::string contentType = "application/json";
     std::string body;
     std::int64_t delayMs = 0;  // held back this long before it goes out (an RPC's delay)
+    std::string holdKey;       // held until the test releases it (an RPC id); "": not held
 };
 
 }  // namespace testkit::standin
@@ -373,6 +375,11 @@ struct StandInServer::Impl {
     std::atomic<std::chrono::milliseconds::rep> replyDelayMs{0};
     // Delays of the next replies of an RPC (lower-case id), taken one per call; guarded by mu.
     std::map<std::string, std::deque<std::chrono::milliseconds>> rpcDelays;
+    // Replies held until the test releases them: how many more to hold per RPC id (under mu), and
+    // the release of each held one in arrival order (under heldMu; run on the reply's own thread).
+    std::map<std::string, int> rpcHolds;
+    std::mutex heldMu;
+    std::map<std::string, std::vector<std::function<void()>>> heldReplies;
     RefuseMode refuse = RefuseMode::None;
     std::atomic<bool> keepAlive{true};
 
