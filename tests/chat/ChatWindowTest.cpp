@@ -92,7 +92,8 @@ TEST_P(NameHiding, ALiveRunHidesRepeatedNames) {
     Window w;
     int n = 0;
     for (const std::string e : GetParam().events) {
-        const std::string id = "m" + std::to_string(n++);
+        std::string id = "m";  // appended, not "m" + ...: GCC 12 warns falsely on that temporary
+        id += std::to_string(n++);
         if (e == "system")
             w.channel->JoinedGroup(id, "Cyrus", false);
         else
@@ -414,7 +415,11 @@ TEST(ChatWindowLoopback, StoredMessagesPageInTensThenLoadMoreStaysOff) {
     ASSERT_TRUE(channel);
     int acked = 0;
     channel->OnChatMessage.Add([&](auto&&...) { ++acked; });
-    for (int i = 0; i < 25; ++i) w.chat->SendNewMessage(channel->Id, "n" + std::to_string(i));
+    for (int i = 0; i < 25; ++i) {
+        std::string text = "n";
+        text += std::to_string(i);
+        w.chat->SendNewMessage(channel->Id, text);
+    }
     ASSERT_TRUE(chattest::Until(w.h, [&] { return acked == 25; }));
 
     w.Open(w.theirs, w.b->chat, w.userId);

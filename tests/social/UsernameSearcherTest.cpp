@@ -80,7 +80,9 @@ TEST(UsernameSearcher, OnlyAReplyThatCompletesAloneIsShown) {
         ASSERT_TRUE(w.server.ReleaseRpcReply(rpc, reply));
         --pending;
         ASSERT_TRUE(w.h.RunUntil([&] { return w.searcher->_actualTasks.size() == pending; }, 30));
-        if (pending > 0) EXPECT_TRUE(w.Tips().empty()) << "reply " << reply;
+        if (pending > 0) {
+            EXPECT_TRUE(w.Tips().empty()) << "reply " << reply;
+        }
     }
     w.Settle();
     EXPECT_EQ(w.Tips(), std::vector<std::string>{"a_x"});
