@@ -621,6 +621,16 @@ TEST_P(GameMasterEnds, TheThirdCardEndsWithOneRecordPerMember) {
     int sum = 0;
     for (const auto& [u, d] : wallet) sum += d;
     EXPECT_EQ(sum, c.prize - (c.spec.event ? 0 : c.spec.fee));
+    // One record for the server's books: the human seat only, bots and idle seats not.
+    const auto ended = m->TakeEndedSeats();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].userId, "uid-ali");
+    EXPECT_EQ(ended[0].table, c.spec.table);
+    EXPECT_EQ(ended[0].event, c.spec.event);
+    EXPECT_EQ(ended[0].place, 1);
+    EXPECT_EQ(ended[0].trueAnswers, 3);
+    EXPECT_EQ(ended[0].prize, c.prize);
+    EXPECT_TRUE(m->TakeEndedSeats().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -216,6 +216,18 @@ class GameMasterLoopback : public ::testing::Test {
 TEST_F(GameMasterLoopback, TwoPlayersPlayCity1ToTheResultAndTheWalletsSettle) {
     Member ali = SignIn("ali");
     Member bob = SignIn("bob");
+    // The end hook runs once, after the prizes are paid and before the results go out.
+    std::vector<testkit::MatchEndSeat> ended;
+    int hookCalls = 0, goldAtHook = 0;
+    master->AddMatchEndHook([&](const std::vector<testkit::MatchEndSeat>& seats) {
+        ++hookCalls;
+        ended = seats;
+        for (const auto& s : seats) {
+            if (s.place == 1) {
+                goldAtHook = json::parse(server.WalletOf(s.userId)).value("gold", -1);
+            }
+        }
+    });
     const std::string id = Search(ali, "city1");
     EXPECT_EQ(Search(bob, "city1"), id);  // the table's waiting match
     const auto startA = ali.NextOp(MatchOpCode::Start);
@@ -243,6 +255,14 @@ TEST_F(GameMasterLoopback, TwoPlayersPlayCity1ToTheResultAndTheWalletsSettle) {
     EXPECT_EQ((winner == "ali" ? resultA : resultB)->Json().at("Reward"), 90);
     EXPECT_EQ(Gold(won), 1000 - 50 + 90);
     EXPECT_EQ(Gold(lost), 1000 - 50);
+    EXPECT_EQ(hookCalls, 1);
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(goldAtHook, 1000 - 50 + 90);
+    for (const auto& s : ended) {
+        EXPECT_EQ(s.table, "city1");
+        EXPECT_EQ(s.place, s.userId == won.userId ? 1 : 0) << s.userId;
+        EXPECT_EQ(s.prize, s.userId == won.userId ? 90 : 0) << s.userId;
+    }
     // Moves and guesses went out with the mover's presence.
     for (const auto& s : seen) {
         if (s.op == MatchOpCode::Move || s.op == MatchOpCode::Guess) {

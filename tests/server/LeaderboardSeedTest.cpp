@@ -78,6 +78,40 @@ TEST_F(LeaderboardSeedTest, APeriodEndsAtItsResetAndTheNextWriteStartsAgain) {
     EXPECT_EQ(after.at("records")[0].at("rank"), "1");
 }
 
+TEST_F(LeaderboardSeedTest, AFinishedMatchAddsToTheBoards) {
+    const auto score = [&](const std::string& board, const std::string& owner) -> std::int64_t {
+        const json listed = List(board, "limit=1&owner_ids=" + owner);
+        if (!listed.contains("owner_records")) return -1;  // not listed
+        return std::stoll(listed.at("owner_records")[0].at("score").get<std::string>());
+    };
+    const std::string ali = server.CreateDeviceAccount("device-ali", "ali");
+    const std::string bob = server.CreateDeviceAccount("device-bob", "bob");
+    testkit::MatchEndSeat won{
+        .userId = ali, .table = "city1", .place = 1, .trueAnswers = 3, .kicks = 2, .prize = 90};
+    testkit::MatchEndSeat lost{.userId = bob, .table = "city1", .trueAnswers = 1};
+    testkit::MatchEndSeat eventWin{.userId = bob, .table = "event1", .event = true, .place = 1};
+    testkit::LeaderboardSeed::RecordMatch(server, {won, lost});
+    testkit::LeaderboardSeed::RecordMatch(server, {won, eventWin});
+    struct {
+        const char* board;
+        const std::string& owner;
+        std::int64_t score;
+    } const cases[] = {
+        {"allWin", ali, 2},
+        {"allWinDaily", ali, 2},
+        {"allWinWeekly", ali, 2},
+        {"truAnswer", ali, 6},
+        {"kickPlayer", ali, 4},
+        {"global", ali, 180},
+        {"truAnswer", bob, 1},
+        // An event win is no win on the boards, and a zero lists nobody.
+        {"allWin", bob, -1},
+        {"kickPlayer", bob, -1},
+        {"global", bob, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(score(c.board, c.owner), c.score) << c.board;
+}
+
 TEST(LeaderboardPeriodTest, EndsAtTheNextMidnightOrMondayUtc) {
     using testkit::standin::Board;
     Board daily, weekly, never, early;

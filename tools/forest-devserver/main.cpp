@@ -51,9 +51,6 @@ int main(int argc, char** argv) {
 
     try {
         testkit::StandInServer server(options);
-        // Plays the online matches: bots, turns and results on a real clock.
-        testkit::GameMaster master(server);
-        master.RunRealTimer();
         testkit::ItemHandlers items(server);          // buying and equipping dice, pets and suits
         testkit::LoadHandlers load(server);           // the load's account RPCs
         testkit::LeaderboardSeed boards(server);      // the game boards and their seeded players
@@ -62,6 +59,14 @@ int main(int argc, char** argv) {
         testkit::SocialHandlers social(server);
         testkit::GiftHandlers gifts(server);          // gift timers, wheel, codes and the calendar
         testkit::OfflineHandlers offlineFee(server);  // the offline game's entry fee
+        // Plays the online matches: bots, turns and results on a real clock. Made after the
+        // handlers its match-end hook reaches, so its timer stops before they go.
+        testkit::GameMaster master(server);
+        master.AddMatchEndHook([&server, &items](const std::vector<testkit::MatchEndSeat>& seats) {
+            testkit::LeaderboardSeed::RecordMatch(server, seats);
+            for (const auto& s : seats) items.TakeOneGame(s.userId);  // one use off counted items
+        });
+        master.RunRealTimer();
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
                            server.Port(), options.dataDir);
         testkit::SeedClans(server, options.dataDir + "/clans.json");  // six open clans

@@ -302,6 +302,9 @@ void GameMaster::Flush(const std::string& id, Entry& e) {
         w["gold"] = Coins(w.dump()) + delta;
         server_.SetWallet(user, w.dump());
     }
+    if (auto ended = e.match->TakeEndedSeats(); !ended.empty()) {
+        for (const auto& hook : endHooks_) hook(ended);
+    }
     for (auto& out : e.match->TakeOutgoing()) {
         // "Everyone" is everyone still in the match: a player who cancelled its search or left
         // stays a member of the server's match until its own leave arrives, and must not see
@@ -397,6 +400,11 @@ std::size_t GameMaster::Rejections() const {
 void GameMaster::OnMatchCreated(std::function<void(const std::string&, GameMasterMatch&)> hook) {
     std::lock_guard lock(mu_);
     created_ = std::move(hook);
+}
+
+void GameMaster::AddMatchEndHook(MatchEndHook hook) {
+    std::lock_guard lock(mu_);
+    endHooks_.push_back(std::move(hook));
 }
 
 }  // namespace testkit

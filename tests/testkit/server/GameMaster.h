@@ -72,6 +72,11 @@ class GameMaster {
     std::size_t Rejections() const;
     // Called under the lock right after a match is created (tests force dice and deals here).
     void OnMatchCreated(std::function<void(const std::string&, GameMasterMatch&)> hook);
+    // Called under the lock when a match reaches its result, with its human seats, after the
+    // wallets are settled and before the result goes out, so a client that fetches on the
+    // result reads the records the hooks wrote. Hooks run in the order they were added.
+    using MatchEndHook = std::function<void(const std::vector<MatchEndSeat>&)>;
+    void AddMatchEndHook(MatchEndHook hook);
 
     const GameMasterSettings& settings() const { return settings_; }
 
@@ -103,6 +108,7 @@ class GameMaster {
     std::shared_ptr<const GameBoard> board_;
     std::map<std::string, Entry> matches_;
     std::function<void(const std::string&, GameMasterMatch&)> created_;
+    std::vector<MatchEndHook> endHooks_;
     std::int64_t now_ = 0;
     std::uint64_t matchCount_ = 0;
     std::mutex timerMu_;

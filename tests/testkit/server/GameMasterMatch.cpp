@@ -704,7 +704,7 @@ void GameMasterMatch::OnMove(const MatchUser& who, const std::string& data, std:
     if (const int tree = board_->TreeAt(m.Position); tree >= 0) {
         seat.seen.push_back(box_[size_t(tree)]);
     }
-    std::erase(items_, m.Position);
+    if (std::erase(items_, m.Position) > 0) ++seat.items;
     const bool dieLeft = dice1Left_ || dice2Left_;
     const bool more = dieLeft || onKey;
     if (more) deadline_ = nowMs + rules_.turnMs + rules_.graceMs;
@@ -849,6 +849,19 @@ void GameMasterMatch::Finish(std::int64_t nowMs) {
             rec.Reward = !spec_.event && place < spec_.prizes.size() ? spec_.prizes[place] : 0;
             if (rec.Reward > 0) wallet_.emplace_back(s.userId, rec.Reward);
         }
+        MatchEndSeat end;
+        end.userId = s.userId;
+        end.table = spec_.table;
+        end.seats = spec_.seats;
+        end.event = spec_.event;
+        end.place = placed == order.end() ? 0 : int(placed - order.begin()) + 1;
+        end.trueAnswers = s.trueAnswers;
+        end.falseAnswers = s.falseAnswers;
+        end.kicks = s.kicks;
+        end.doubles = s.doubles;
+        end.items = s.items;
+        end.prize = rec.Reward;
+        ended_.push_back(std::move(end));
         Send(op, forest::MatchMessageWining::ToJson(rec), {s.userId});
     }
     log_.push_back("t=" + std::to_string(nowMs) + " end");
@@ -1005,6 +1018,10 @@ std::vector<forest::MatchMessageMove> GameMasterMatch::ValidMoves() const {
 
 std::vector<std::pair<std::string, int>> GameMasterMatch::TakeWalletChanges() {
     return std::exchange(wallet_, {});
+}
+
+std::vector<MatchEndSeat> GameMasterMatch::TakeEndedSeats() {
+    return std::exchange(ended_, {});
 }
 
 }  // namespace testkit

@@ -89,6 +89,19 @@ struct MatchTableSpec {
     bool event = false;
 };
 
+// What one human seat did in a match that reached its result: what the server's records
+// (statistics, boards, events, item uses) are written from.
+struct MatchEndSeat {
+    std::string userId;
+    std::string table;
+    int seats = 2;
+    bool event = false;
+    int place = 0;  // 1 for the winner, 2 and 3 for the next places; 0 for none
+    int trueAnswers = 0, falseAnswers = 0, kicks = 0, doubles = 0;
+    int items = 0;  // event items picked up on the board
+    int prize = 0;
+};
+
 class GameMasterMatch {
   public:
     enum class Phase { Waiting, Running, Ended };
@@ -105,6 +118,7 @@ class GameMasterMatch {
         bool connected = true;
         std::vector<int> seen;  // image numbers of the trees landed on, repeats included
         int trueAnswers = 0, falseAnswers = 0, kicks = 0, doubles = 0;
+        int items = 0;  // event items picked up
         bool InPlay() const { return !out && !left; }
     };
 
@@ -121,6 +135,9 @@ class GameMasterMatch {
     std::vector<MatchOut> TakeOutgoing();
     // Wallet changes owed since the last call: entry fees (negative) and prizes, by user id.
     std::vector<std::pair<std::string, int>> TakeWalletChanges();
+    // The human seats still in the match when it reached its result, once (empty before, and
+    // for a match that ended with no result).
+    std::vector<MatchEndSeat> TakeEndedSeats();
 
     // --- test hooks ---------------------------------------------------------------------------
     // Dice for the next turns, first pair first (random ones after).
@@ -206,6 +223,7 @@ class GameMasterMatch {
     std::map<std::string, int> withheld_;
     std::vector<MatchOut> out_;
     std::vector<std::pair<std::string, int>> wallet_;
+    std::vector<MatchEndSeat> ended_;
     std::vector<std::string> log_;
     std::vector<std::string> reasons_;
     std::size_t rejections_ = 0;

@@ -55,4 +55,21 @@ LeaderboardSeed::LeaderboardSeed(StandInServer& server, const std::string& path)
     }
 }
 
+void LeaderboardSeed::RecordMatch(StandInServer& server, const std::vector<MatchEndSeat>& seats) {
+    for (const auto& s : seats) {
+        const std::pair<const char*, int> adds[] = {
+            {"allWin", s.place == 1 && !s.event},
+            {"allWinWeekly", s.place == 1 && !s.event},
+            {"allWinDaily", s.place == 1 && !s.event},
+            {"truAnswer", s.trueAnswers},
+            {"kickPlayer", s.kicks},
+            {"global", s.prize},
+        };
+        // Nothing for nothing: a zero would list a player who did not score.
+        for (const auto& [board, delta] : adds) {
+            if (delta > 0) server.AddLeaderboardScore(board, s.userId, delta);
+        }
+    }
+}
+
 }  // namespace testkit

@@ -1063,6 +1063,23 @@ void StandInServer::WriteLeaderboardRecord(const std::string& boardId, const std
     r.updateTime = now;
 }
 
+void StandInServer::AddLeaderboardScore(const std::string& boardId, const std::string& ownerId,
+                                        std::int64_t delta) {
+    std::lock_guard lock(impl_->mu);
+    const auto it = impl_->boards.find(boardId);
+    if (it == impl_->boards.end()) return;
+    auto& r = it->second.records[ownerId];
+    const auto now = impl_->Now();
+    if (r.createTime != 0 && !Live(it->second, r, now)) r = Record{};
+    if (r.createTime == 0) r.createTime = now;
+    r.ownerId = ownerId;
+    const Account* a = impl_->FindAccount(ownerId);
+    r.username = a ? a->username : "";
+    r.score += delta;
+    r.numScore += 1;
+    r.updateTime = now;
+}
+
 void StandInServer::CreateTournament(const TournamentSetup& setup) {
     std::lock_guard lock(impl_->mu);
     auto& b = impl_->boards[setup.id];

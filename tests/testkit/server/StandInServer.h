@@ -186,6 +186,10 @@ class StandInServer {
     void WriteLeaderboardRecord(const std::string& boardId, const std::string& ownerId,
                                 std::int64_t score, std::int64_t subscore = 0,
                                 const std::string& metadataJson = "{}");
+    // Adds to the owner's score in the current period (a record of an ended period starts again
+    // from nothing); nothing for an unknown board.
+    void AddLeaderboardScore(const std::string& boardId, const std::string& ownerId,
+                             std::int64_t delta);
     void CreateTournament(const TournamentSetup& setup);
 
     // --- groups ---------------------------------------------------------------------------
