@@ -14,6 +14,7 @@
 #include "backend/Client.h"
 #include "backend/Socket.h"
 #include "core/CheckPing.h"
+#include "core/CurancyManager.h"
 #include "core/GameSettings.h"
 #include "core/configGame.h"
 #include "engine/Application.h"
@@ -142,6 +143,42 @@ TEST(BootEndToEnd, FreshStartGuestLoginReachesTheMenu) {
     })) << "the menu music plays";
     platform::Device::SetUniqueIdentifier("");
     NakamaSessionManager::serverAdress.clear();
+}
+
+// The lobby a guest reaches: the bar shows the seeded wallet; the friends and clan buttons open
+// their screens.
+TEST(BootEndToEnd, TheLobbyShowsTheWalletAndOpensFriendsAndClans) {
+    testkit::StandInServer server;
+    AnswerStatus(server);
+    testkit::Harness h;
+    ScopedSettings scoped(LocalSettings(server));
+    engine::Localization::SetLanguage("English");
+    platform::Device::SetUniqueIdentifier("lobby-device");
+    engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
+    const LoginSceneObjects scene = BuildLoginScene();
+    ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
+    testkit::InputDriver input(h);
+    input.Tap(scene.guestButton);
+    ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->vip); }, 30));
+    ASSERT_NE(CurancyManager::Instance(), nullptr);
+    EXPECT_TRUE(
+        h.RunUntil([&] { return CurancyManager::Instance()->goldText->text() == "1000"; }, 5));
+    EXPECT_EQ(CurancyManager::Instance()->ticketText->text(), "3");
+
+    // Hidden screens are not found by name until their button opens them.
+    EXPECT_EQ(engine::GameObject::Find("FriendsPage"), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("ClanPage"), nullptr);
+    input.Tap(engine::GameObject::Find("ClanButton"));
+    h.RunFor(0.5);
+    engine::GameObject* clanPage = engine::GameObject::Find("ClanPage");
+    ASSERT_TRUE(Shown(clanPage));
+    input.Tap(clanPage->transform()->Find("Close")->gameObject());
+    EXPECT_FALSE(Shown(clanPage));
+    input.Tap(engine::GameObject::Find("FriendsButton"));
+    EXPECT_TRUE(Shown(engine::GameObject::Find("FriendsPage")));
+    platform::Device::SetUniqueIdentifier("");
+    NakamaSessionManager::serverAdress.clear();
+    engine::Localization::SetLanguage("Persian");
 }
 
 // The menu hub a guest reaches and the table picker its play button opens, in both languages,

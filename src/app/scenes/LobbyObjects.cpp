@@ -74,7 +74,7 @@ LobbyBar BuildLobbyBar(engine::Transform* parent) {
     bar.inbox = Badge(t, "InboxBadge", {-side * 250, 0}, &inboxCount);
     bar.friends = Badge(t, "FriendsBadge", {-side * 320, 0}, &friendsCount);
 
-    engine::GameObject* rooms = scenekit::UiObject("RoomCounters", parent, {0, -262}, {800, 40});
+    engine::GameObject* rooms = scenekit::UiObject("RoomCounters", parent, {0, 234}, {800, 36});
     for (int i = 0; i < 3; ++i) {
         bar.rooms[i] = scenekit::Label(rooms->transform(), "Room" + std::to_string(i + 1), "",
                                        {side * (250.f - 250.f * i), 0}, {250, 36}, 16);

@@ -1,6 +1,8 @@
 #include "app/scenes/LoginScene.h"
 #include "app/scenes/OfflineScene.h"
 
+#include "app/scenes/AvatarPanel.h"
+#include "app/scenes/ClanScreen.h"
 #include "app/scenes/CoinShop.h"
 #include "app/scenes/FriendsScreens.h"
 #include "app/scenes/GiftScreen.h"
@@ -17,6 +19,8 @@
 
 #include "backend/Client.h"
 #include "board/GameManager.h"
+#include "chat/ChatManager.h"
+#include "chat/ClanPanel.h"
 #include "core/CafeBazaarEventListener.h"
 #include "core/CheckPing.h"
 #include "core/GameSettings.h"
@@ -41,6 +45,7 @@
 #include "engine/RtlText.h"
 #include "engine/Settings.h"
 #include "engine/Transform.h"
+#include "items/AvatarInfo.h"
 #include "items/DiceManager.h"
 #include "items/Gift.h"
 #include "items/GiftCode.h"
@@ -153,7 +158,8 @@ LoginSceneObjects BuildLoginScene() {
 
     GameObject* menuRoot = ForestCover(root, "Menu");
     engine::Transform* m = menuRoot->transform();
-    Label(m, "Title", Say("جنگل", "Forest"), {0, 250}, {600, 50}, 34);
+    Label(m, "Title", Say("جنگل", "Forest"), {0, 196}, {600, 50}, 34);
+    BuildLobbyBar(m);  // balances, room counters, badges and the not-enough popups
     menu->playButtons = UiObject("PlayButtons", m, {0, 150}, {400, 60});
     ButtonObject(menu->playButtons->transform(), "Play", Say("بازی", "Play"), {0, 0},
                  [menu] { menu->ShowMode(); });
@@ -182,13 +188,11 @@ LoginSceneObjects BuildLoginScene() {
         if (std::string(b.name) == "MissionButton") menu->missionButton = button;
         if (std::string(b.name) == "SettingButton") menu->settingButton = button;
     }
-    for (int i = 0; i < 3; ++i) {
-        GameObject* avatar =
-            UiObject("Avatar" + std::to_string(i), m, {-160.f + 160.f * i, -170}, {64, 64});
-        auto* picture = avatar->AddComponent<engine::Image>();
-        picture->SetSpriteAddress("BoyJean");
-        picture->preserveAspect = true;
-        menu->skin.push_back(engine::Ref<GameObject>(avatar));
+    {
+        // The loadout as the player wears it, shown small under the lobby buttons.
+        AvatarInfo* avatar = BuildMenuAvatar(m, {0, -172});
+        avatar->transform()->SetLocalScale({0.4f, 0.4f, 1});
+        menu->skin.push_back(engine::Ref<GameObject>(avatar->gameObject()));
     }
     // Screens that have no content yet are empty panels with a close button.
     auto screen = [m](const std::string& name, const std::string& title) {
@@ -258,7 +262,7 @@ LoginSceneObjects BuildLoginScene() {
 
     // The tutorial match's root and the VIP greeting of the menu hand-over.
     GameObject* gameT = Panel(root, "GameT", Say("آموزش", "Tutorial"), {0, 0}, {700, 500});
-    GameObject* vip = Panel(root, "Vip", "VIP", {-310, 240}, {140, 70});
+    GameObject* vip = Panel(root, "Vip", "VIP", {-310, 190}, {140, 70});
 
     // The boot screen.
     GameObject* bootObject = GameObject::Create("configGame");
@@ -373,14 +377,31 @@ LoginSceneObjects BuildLoginScene() {
     loading->canvas = loadingFunction->AddComponent<engine::CanvasGroup>();
     loading->canvas->blocksRaycasts = false;
 
-    GameObject* pingObject = UiObject("Ping", root, {330, 280}, {140, 30});
+    // Beside the lobby bar's badges, clear of its balances.
+    GameObject* pingObject = UiObject(
+        "Ping", root, {engine::Localization::IsPersian() ? -140.f : 140.f, 280}, {100, 30});
     auto* pingLabel = pingObject->AddComponent<engine::RtlText>();
     pingLabel->SetFontSize(16);
     pingLabel->farsi = engine::Localization::IsPersian();
     pingLabel->raycastTarget = false;
     pingObject->AddComponent<CheckPing>()->PingText = pingLabel;
 
-    BuildFriendsScreens(root);
+    const FriendsScreenObjects friendScreens = BuildFriendsScreens(root);
+    // Chat channels follow the session from its first connection.
+    GameObject::Create("ChatManager")->AddComponent<ChatManager>();
+    // The clan screen starts (and looks up the own clan) only when first opened.
+    GameObject* clanPage = Panel(root, "ClanPage", Say("قبیله", "Clans"), {0, 0}, {780, 560});
+    clanscene::BuildClanScreen(clanPage->transform());
+    HideButton(clanPage, clanPage->transform(), "Close", "X", {360, 250}, {44, 44});
+    clanPage->SetActive(false);
+    {
+        const float side = engine::Localization::IsPersian() ? 1.f : -1.f;
+        GameObject* friendsPage = friendScreens.friendsPage;
+        ButtonObject(m, "FriendsButton", Say("دوستان", "Friends"), {side * 240, -110},
+                     [friendsPage] { friendsPage->SetActive(true); }, {200, 48});
+        ButtonObject(m, "ClanButton", Say("قبیله", "Clans"), {-side * 240, -110},
+                     [clanPage] { clanPage->SetActive(true); }, {200, 48});
+    }
     scenes::BuildMatchScene(*hub, *gameManager, cam, root, menuRoot, menu->mode->transform());
     scenes::BuildMatchPanels(*hub, root);
 
