@@ -10,6 +10,7 @@
 #include "app/scenes/MatchPanels.h"
 #include "app/scenes/MatchScene.h"
 #include "app/scenes/PanelScene.h"
+#include "app/scenes/RankScreen.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/SettingsPage.h"
 #include "app/scenes/TableShop.h"
@@ -188,6 +189,13 @@ LoginSceneObjects BuildLoginScene() {
         if (std::string(b.name) == "MissionButton") menu->missionButton = button;
         if (std::string(b.name) == "SettingButton") menu->settingButton = button;
     }
+    // The friends and clan screens are built with the other root screens below; their buttons
+    // sit with the lobby's, under every menu screen.
+    const float side = engine::Localization::IsPersian() ? 1.f : -1.f;
+    GameObject* friendsButton = ButtonObject(m, "FriendsButton", Say("دوستان", "Friends"),
+                                             {side * 240, -110}, [] {}, {200, 48});
+    GameObject* clanButton =
+        ButtonObject(m, "ClanButton", Say("قبیله", "Clans"), {-side * 240, -110}, [] {}, {200, 48});
     {
         // The loadout as the player wears it, shown small under the lobby buttons.
         AvatarInfo* avatar = BuildMenuAvatar(m, {0, -172});
@@ -228,7 +236,7 @@ LoginSceneObjects BuildLoginScene() {
         Panel(menu->mode->transform(), "Win4Rule",
               Say("یک بازی چهار نفره ببرید", "Win a four-player game first"), {0, -120}, {480, 90});
     menu->gift = BuildGiftScreen(m, gifts).page;
-    menu->rank = screen("Rank", Say("رتبه‌ها", "Leaderboards"));
+    menu->rank = BuildRankScreen(m).root;
     const SettingsPageObjects settings = BuildSettingsPage(m);
     menu->settingPage = settings.page;
     {
@@ -260,9 +268,12 @@ LoginSceneObjects BuildLoginScene() {
     o.panels = BuildPanels(root, menu);
     o.panels.pages->gameObject()->AddComponent<ExitMenu>()->managerUI = o.panels.pages;
 
-    // The tutorial match's root and the VIP greeting of the menu hand-over.
+    // The tutorial match's root, and the VIP badge the menu hand-over shows: a lobby part
+    // (under the menu's screens) that opens the VIP shop.
     GameObject* gameT = Panel(root, "GameT", Say("آموزش", "Tutorial"), {0, 0}, {700, 500});
-    GameObject* vip = Panel(root, "Vip", "VIP", {-310, 190}, {140, 70});
+    GameObject* vip = Panel(m, "Vip", "VIP", {-side * 320, 190}, {140, 70});
+    vip->transform()->SetSiblingIndex(menu->playButtons->transform()->GetSiblingIndex() + 1);
+    scenekit::AddButton(vip)->onClick.AddListener([menu] { menu->ShowVipShop(); });
 
     // The boot screen.
     GameObject* bootObject = GameObject::Create("configGame");
@@ -395,14 +406,22 @@ LoginSceneObjects BuildLoginScene() {
     HideButton(clanPage, clanPage->transform(), "Close", "X", {360, 250}, {44, 44});
     clanPage->SetActive(false);
     {
-        const float side = engine::Localization::IsPersian() ? 1.f : -1.f;
         GameObject* friendsPage = friendScreens.friendsPage;
-        ButtonObject(m, "FriendsButton", Say("دوستان", "Friends"), {side * 240, -110},
-                     [friendsPage] { friendsPage->SetActive(true); }, {200, 48});
-        ButtonObject(m, "ClanButton", Say("قبیله", "Clans"), {-side * 240, -110},
-                     [clanPage] { clanPage->SetActive(true); }, {200, 48});
+        friendsButton->GetComponent<engine::Button>()->onClick.AddListener(
+            [friendsPage] { friendsPage->SetActive(true); });
+        clanButton->GetComponent<engine::Button>()->onClick.AddListener(
+            [clanPage] { clanPage->SetActive(true); });
     }
-    scenes::BuildMatchScene(*hub, *gameManager, cam, root, menuRoot, menu->mode->transform());
+    const scenes::MatchSceneObjects match =
+        scenes::BuildMatchScene(*hub, *gameManager, cam, root, menuRoot, menu->mode->transform());
+    // The picked table's name, fee and Start belong to the lobby: under the menu's screens.
+    {
+        int under = menu->playButtons->transform()->GetSiblingIndex() + 1;
+        for (engine::Transform* lobbyPart :
+             {m->Find("ModeName"), m->Find("ModeFee"), match.playButton->transform()}) {
+            if (lobbyPart) lobbyPart->SetSiblingIndex(under++);
+        }
+    }
     scenes::BuildMatchPanels(*hub, root);
 
     RaisePanels(o.panels);
