@@ -1,6 +1,6 @@
 // The leaderboard screen the menu opens, on the stand-in server's seeded boards: it opens on the
 // all-time board with the own rank; the tabs switch exactly one page and marker; the daily board
-// shows its countdown to the reset; screenshot of the all-time board.
+// shows its countdown to the reset; the global board pages; screenshots in both languages.
 #include "app/scenes/RankScreen.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "app/scenes/LeaderboardPanel.h"
 #include "app/scenes/LoginScene.h"
 #include "backend/Client.h"
 #include "backend/Socket.h"
@@ -16,6 +17,7 @@
 #include "core/NakamaSessionManager.h"
 #include "core/configGame.h"
 #include "engine/Application.h"
+#include "engine/Button.h"
 #include "engine/Font.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
@@ -56,9 +58,12 @@ bool Shown(engine::GameObject* go) {
     return go && go->activeInHierarchy();
 }
 
-TEST(RankScreen, OpensOnAllTimeWinsAndEachTabShowsOneBoard) {
+class RankScreen : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RankScreen, OpensOnAllTimeWinsAndEachTabShowsOneBoard) {
+    const std::string language = GetParam();
     const std::string savedLanguage = engine::Localization::CurrentLanguage();
-    engine::Localization::SetLanguage("Persian");
+    engine::Localization::SetLanguage(language);
     testkit::StandInServer server;
     server.LoadDataSet(std::string(FOREST_ASSETS_DIR) + "/devserver");
     server.RegisterRpc("getServerStatus", [](const std::string&, const std::string&) {
@@ -93,7 +98,7 @@ TEST(RankScreen, OpensOnAllTimeWinsAndEachTabShowsOneBoard) {
         h.RunUntil([&] { return screen->parent->childCount() == leadrbord::kListLimit; }, 10));
     EXPECT_TRUE(Shown(screen->allPage.Get()));
     EXPECT_TRUE(Shown(screen->allOn.Get()));
-    EXPECT_EQ(screen->myRankAll->playerName->text(), "شما");
+    EXPECT_EQ(screen->myRankAll->playerName->text(), language == "Persian" ? "شما" : "you");
     EXPECT_FALSE(screen->myRankAll->position->text().empty());
 
     struct Tab {
@@ -124,12 +129,29 @@ TEST(RankScreen, OpensOnAllTimeWinsAndEachTabShowsOneBoard) {
     EXPECT_TRUE(h.RunUntil([&] { return !screen->dailyEndTime->text().empty(); }, 10));
     input.Tap(rank->transform()->Find("Tabs")->Find("AllTab")->gameObject());
     h.RunFor(1.2);
-    testkit::ExpectFrameMatchesReference("app", "rank_all_Persian", 800, 600);
+    testkit::ExpectFrameMatchesReference("app", "rank_all_" + language, 800, 600);
+
+    // The global board: a panel of the stack over the screen, 100 records a page.
+    input.Tap(rank->transform()->Find("GlobalButton")->gameObject());
+    auto* global = engine::GameObject::Find("GlobalLeaderboard")->GetComponent<LeaderboardPanel>();
+    ASSERT_NE(global, nullptr);
+    EXPECT_TRUE(h.RunUntil([&] { return global->IsShown(); }, 10));
+    ASSERT_TRUE(h.RunUntil([&] { return global->_userList->childCount() == 100; }, 10));
+    h.RunFor(0.5);
+    testkit::ExpectFrameMatchesReference("app", "global_board_" + language, 800, 600);
+    ASSERT_TRUE(global->_nextPageButton->interactable());
+    input.Tap(global->_nextPageButton->gameObject());
+    EXPECT_TRUE(h.RunUntil([&] { return global->_userList->childCount() == 30; }, 10));
+    input.Tap(global->backButton->gameObject());
+    EXPECT_FALSE(global->IsShown());
 
     platform::Device::SetUniqueIdentifier("");
     NakamaSessionManager::serverAdress.clear();
     engine::Localization::SetLanguage(savedLanguage);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, RankScreen, ::testing::Values("Persian", "English"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace forest

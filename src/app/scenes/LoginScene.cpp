@@ -6,6 +6,7 @@
 #include "app/scenes/CoinShop.h"
 #include "app/scenes/FriendsScreens.h"
 #include "app/scenes/GiftScreen.h"
+#include "app/scenes/LeaderboardPanel.h"
 #include "app/scenes/LobbyObjects.h"
 #include "app/scenes/MatchPanels.h"
 #include "app/scenes/MatchScene.h"
@@ -60,6 +61,7 @@
 #include "ui/ExitMenu.h"
 #include "ui/LoadingMenuFunction.h"
 #include "ui/MenuManager.h"
+#include "ui/MenuManagerNakma.h"
 #include "ui/MenuManagerUI.h"
 #include "ui/SettingManager.h"
 
@@ -236,7 +238,8 @@ LoginSceneObjects BuildLoginScene() {
         Panel(menu->mode->transform(), "Win4Rule",
               Say("یک بازی چهار نفره ببرید", "Win a four-player game first"), {0, -120}, {480, 90});
     menu->gift = BuildGiftScreen(m, gifts).page;
-    menu->rank = BuildRankScreen(m).root;
+    const RankScreen rankScreen = BuildRankScreen(m);
+    menu->rank = rankScreen.root;
     const SettingsPageObjects settings = BuildSettingsPage(m);
     menu->settingPage = settings.page;
     {
@@ -424,6 +427,14 @@ LoginSceneObjects BuildLoginScene() {
     }
     scenes::BuildMatchPanels(*hub, root);
 
+    {
+        // The global board is a panel of the stack, opened from the leaderboard screen.
+        LeaderboardPanel* global = BuildGlobalBoardPanel(root);
+        MenuButtonModel pair;
+        pair.menuObject = global->gameObject();
+        pair.button = rankScreen.globalButton->GetComponent<engine::Button>();
+        o.panels.stack->menuPairs.push_back(pair);
+    }
     RaisePanels(o.panels);
     engine::Presentation::LayoutPass();
     return o;

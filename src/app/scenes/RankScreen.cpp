@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/LeaderboardPanel.h"
 #include "app/scenes/SceneKit.h"
 #include "engine/Behaviour.h"
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/LayoutGroup.h"
 #include "engine/Localization.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
@@ -214,10 +218,79 @@ RankScreen BuildRankScreen(engine::Transform* parent) {
     loading->SetActive(false);
     screen->loading = loading;
     scenekit::HideButton(o.root, t, "Close", "X", {360, 268}, {44, 44});
+    o.globalButton =
+        ButtonObject(t, "GlobalButton", Say("جهانی", "Global"), {-330, 268}, [] {}, {110, 40});
 
     o.root->AddComponent<RankScreenOpener>()->screen = screen;
     o.root->SetActive(false);
     return o;
+}
+
+LeaderboardPanel* BuildGlobalBoardPanel(engine::Transform* parent) {
+    engine::Object::RegisterTemplate(kGlobalRowTemplate, [](GameObject& root) {
+        if (!root.GetComponent<engine::RectTransform>()) root.AddComponent<engine::RectTransform>();
+        root.GetComponent<engine::RectTransform>()->SetSizeDelta({600, 44});
+        auto* entry = root.AddComponent<LeaderboardEntry>();
+        // The whole row opens its player's profile.
+        // The backing takes the tap for the row's button (which tints only its own graphic).
+        UiObject("Back", root.transform(), {0, 0}, {600, 44})
+            ->AddComponent<engine::Image>()
+            ->SetColor(engine::Color{0.1f, 0.16f, 0.12f, 0.85f});
+        entry->_profile = root.AddComponent<engine::Button>();
+        const float s = Side();
+        entry->_rank = Label(root.transform(), "Rank", "", {s * 250, 0}, {80, 40}, 20, kRowInk);
+        entry->_username = Label(root.transform(), "Name", "", {s * 20, 0}, {340, 40}, 20, kRowInk);
+        entry->_score = Label(root.transform(), "Score", "", {-s * 230, 0}, {120, 40}, 20,
+                              engine::Color{1, 0.84f, 0.3f, 1});
+    });
+    GameObject* go = Panel(parent, "GlobalLeaderboard", Say("جدول جهانی", "Global leaderboard"),
+                           {0, 0}, {720, 580}, true);
+    engine::Transform* t = go->transform();
+    auto* panel = go->AddComponent<LeaderboardPanel>();
+    auto* group = go->AddComponent<engine::CanvasGroup>();
+    group->alpha = 0;
+    group->blocksRaycasts = false;
+    panel->canvasGroup = group;
+    panel->rowTemplate = kGlobalRowTemplate;
+
+    const struct {
+        const char* name;
+        const char* persian;
+        const char* english;
+        engine::Ref<engine::Button> LeaderboardPanel::*slot;
+    } tabs[] = {{"GlobalTab", "همه", "Everybody", &LeaderboardPanel::_showGlobal},
+                {"ClanTab", "قبیله", "Clan", &LeaderboardPanel::_showClan},
+                {"FriendsTab", "دوستان", "Friends", &LeaderboardPanel::_showFriends}};
+    for (int i = 0; i < 3; ++i) {
+        const float x = Side() * (200.f - 200.f * static_cast<float>(i));
+        GameObject* tab = ButtonObject(t, tabs[i].name, Say(tabs[i].persian, tabs[i].english),
+                                       {x, 210}, [] {}, {180, 44});
+        panel->*tabs[i].slot = tab->GetComponent<engine::Button>();
+    }
+
+    GameObject* view = UiObject("List", t, {0, -10}, {620, 360});
+    view->AddComponent<engine::RectMask2D>();
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    GameObject* content = UiObject("Content", view->transform(), {0, 0}, {600, 360});
+    auto* layout = content->AddComponent<engine::VerticalLayoutGroup>();
+    layout->spacing = 4;
+    layout->childAlignment = engine::TextAnchor::UpperCenter;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = false;
+    scroll->content = content->GetComponent<engine::RectTransform>();
+    panel->_userList = content->transform();
+
+    // Older pages on the reading side's start.
+    panel->_prevPageButton =
+        ButtonObject(t, "PrevPage", Say("قبلی", "Previous"), {Side() * 200, -225}, [] {}, {160, 44})
+            ->GetComponent<engine::Button>();
+    panel->_nextPageButton =
+        ButtonObject(t, "NextPage", Say("بعدی", "Next"), {-Side() * 200, -225}, [] {}, {160, 44})
+            ->GetComponent<engine::Button>();
+    panel->backButton =
+        ButtonObject(t, "Back", "X", {330, 260}, [] {}, {44, 44})->GetComponent<engine::Button>();
+    return panel;
 }
 
 }  // namespace forest
