@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "testkit/server/ClanSeed.h"
+#include "testkit/server/DevHandlers.h"
 #include "testkit/server/GameMaster.h"
 #include "testkit/server/GiftHandlers.h"
 #include "testkit/server/ItemHandlers.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
         testkit::SocialHandlers social(server);
         testkit::GiftHandlers gifts(server);          // gift timers, wheel, codes and the calendar
         testkit::OfflineHandlers offlineFee(server);  // the offline game's entry fee
+        testkit::DevHandlers developer(server);       // the developer RPC check
         // Plays the online matches: bots, turns and results on a real clock. Made after the
         // handlers its match-end hook reaches, so its timer stops before they go.
         testkit::GameMaster master(server);
