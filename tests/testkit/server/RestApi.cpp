@@ -1,5 +1,8 @@
 // The REST side of the stand-in server: routes, checks and replies as the backend sends them.
 #include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
 
 #include "engine/Log.h"
 #include "testkit/server/StandInServerImpl.h"
@@ -30,6 +33,21 @@ HttpResponse Empty() {
 HttpResponse NotFound() {
     return Error(404, 5, "Not Found");
 }
+// A file of a served folder: plain names only, so a request never leaves the folder.
+HttpResponse ServedFile(const std::string& folder, const std::string& name) {
+    const bool plain = !name.empty() && name[0] != '.' &&
+                       std::all_of(name.begin(), name.end(), [](unsigned char c) {
+                           return std::isalnum(c) || c == '.' || c == '-' || c == '_';
+                       });
+    if (!plain) return NotFound();
+    std::ifstream in(folder + "/" + name, std::ios::binary);
+    if (!in) return NotFound();
+    HttpResponse res;
+    res.contentType = "application/octet-stream";
+    res.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return res;
+}
+
 HttpResponse BadRequest(const std::string& message) {
     return Error(400, 3, message);
 }
@@ -331,6 +349,13 @@ HttpResponse Rest::Route() {
     const auto& seg = r_.segments;
     const std::string& m = r_.method;
     if (seg.size() == 1 && seg[0] == "healthcheck" && m == "GET") return Empty();
+    if (seg.size() == 2 && m == "GET" && s_.fileMounts.count(seg[0])) {
+        HttpResponse file = ServedFile(s_.fileMounts.at(seg[0]), seg[1]);
+        if (const auto d = s_.fileDelays.find(seg[1]); d != s_.fileDelays.end()) {
+            file.delayMs = d->second;
+        }
+        return file;
+    }
     if (seg.size() < 2 || seg[0] != "v2") return NotFound();
     HttpResponse res;
     const std::string& top = seg[1];

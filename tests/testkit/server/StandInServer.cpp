@@ -1342,6 +1342,16 @@ void StandInServer::SetKeepAliveEnabled(bool enabled) {
     impl_->keepAlive = enabled;
 }
 
+void StandInServer::ServeFiles(const std::string& segment, const std::string& folder) {
+    std::lock_guard lock(impl_->mu);
+    impl_->fileMounts[segment] = folder;
+}
+
+void StandInServer::DelayFile(const std::string& name, std::chrono::milliseconds delay) {
+    std::lock_guard lock(impl_->mu);
+    impl_->fileDelays[name] = delay.count();
+}
+
 std::size_t StandInServer::RequestCount(const std::string& path) const {
     std::lock_guard lock(impl_->mu);
     const auto it = impl_->requestCounts.find(path);

@@ -252,6 +252,11 @@ class StandInServer {
 
     // --- counters -------------------------------------------------------------------------
     // HTTP requests by path (e.g. "/v2/account/authenticate/device"); "/ws" counts upgrades.
+    // GET "/<segment>/<name>" answers the file `name` of `folder` (a plain file name only: letters,
+    // digits, ".", "-", "_", no leading dot), else 404.
+    void ServeFiles(const std::string& segment, const std::string& folder);
+    // The served file's replies go out this much later.
+    void DelayFile(const std::string& name, std::chrono::milliseconds delay);
     std::size_t RequestCount(const std::string& path) const;
     std::size_t TotalRequestCount() const;
     // Socket messages received by envelope key (e.g. "match_data_send").

@@ -384,6 +384,8 @@ struct StandInServer::Impl {
     std::atomic<bool> keepAlive{true};
 
     std::map<std::string, std::size_t> requestCounts;
+    std::map<std::string, std::string> fileMounts;  // first path segment -> folder
+    std::map<std::string, std::int64_t> fileDelays;  // served file name -> ms held back
     std::size_t totalRequests = 0;
     mutable std::mutex countsMu;  // guards socketCounts alone
     std::map<std::string, std::size_t> socketCounts;
