@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/Application.h"
@@ -180,10 +181,10 @@ TEST(FirstRunOverlay, RevealsAfterFiveSecondsStepsThroughAndStaysFinished) {
     EXPECT_TRUE(overlay->dice->activeSelf());
     EXPECT_TRUE(overlay->all->activeSelf());
     EXPECT_TRUE(steps[0]->activeSelf());
-    void (Totrial::*next[])() = {&Totrial::Step2, &Totrial::Step3, &Totrial::Step4,
-                                 &Totrial::Step5};
+    const std::function<void()> next[] = {[&] { overlay->Step2(); }, [&] { overlay->Step3(); },
+                                          [&] { overlay->Step4(); }, [&] { overlay->Step5(); }};
     for (int i = 0; i < 4; ++i) {
-        (overlay->*next[i])();
+        next[i]();
         EXPECT_FALSE(steps[i]->activeSelf());
         EXPECT_TRUE(steps[i + 1]->activeSelf());
     }
