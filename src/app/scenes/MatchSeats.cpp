@@ -1,0 +1,275 @@
+#include "app/scenes/MatchSeats.h"
+
+#include "app/scenes/MatchBoardView.h"
+#include "app/scenes/MatchSeatCalls.h"
+#include "engine/Animation.h"
+#include "engine/AudioSource.h"
+#include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
+#include "offline/AiManager.h"
+
+namespace forest::scenes {
+namespace {
+
+using engine::GameObject;
+
+constexpr float kPawnHeight = 0.55f;  // over its tile, as the own pawn stands
+constexpr float kSpotSpacing = 0.2f;  // the seats' start spots beside the home tile
+
+// Draws the seat look's body layer on the pawn's sprite.
+class SeatLookSprite : public engine::Behaviour {
+  public:
+    engine::Ref<PlayerFace> face;
+    engine::Ref<engine::SpriteRenderer> body;
+    void Update() override {
+        PlayerFace* f = face.TryGet();
+        engine::SpriteRenderer* r = body.TryGet();
+        if (!f || !r || f->renderer.sprite.empty() || f->renderer.sprite == shown_) return;
+        shown_ = f->renderer.sprite;
+        r->SetSpriteAddress(shown_);
+    }
+
+  private:
+    std::string shown_;
+};
+
+Die* HiddenDie(const std::string& name, engine::Transform* parent) {
+    GameObject* die = GameObject::Create(name, parent);
+    return die->AddComponent<Die>();
+}
+
+}  // namespace
+
+Ai::AiManager* SeatBrain(const engine::Ref<engine::GameObject>& pawn) {
+    GameObject* p = pawn.TryGet();
+    return p ? p->GetComponent<Ai::AiManager>() : nullptr;
+}
+
+void SeatGoToStart(const engine::Ref<engine::GameObject>& pawn) {
+    if (auto* brain = SeatBrain(pawn)) brain->GoToStart();
+}
+
+void SeatCheckForCurrentSee(const engine::Ref<engine::GameObject>& pawn) {
+    if (auto* brain = SeatBrain(pawn)) brain->CheckForCurrentSee();
+}
+
+void SeatBackToGame(const engine::Ref<engine::GameObject>& pawn, int tile) {
+    if (auto* brain = SeatBrain(pawn)) brain->SetPlayerBackToGame(tile);
+}
+
+void MatchSeats::Build(MatchBoardView& view, BoardState& match, MatchTurnView& turn,
+                       engine::Transform* parent) {
+    view_ = &view;
+    NakamaManager* hub = hub_.TryGet();
+    PathManager* board = view.screen.board;
+    if (!hub || !board || !view.controller) return;
+    const BoardModel& model = board->model();
+    const BoardPoint home = model[model.StartTile()].position;
+    engine::Ref<Key> key(view.key);
+    for (int n = 1; n <= kPoolSize && static_cast<std::size_t>(n) < view.panels.size(); ++n) {
+        const std::string k = std::to_string(n);
+        const float x = home.x + kSpotSpacing * static_cast<float>(n);
+        GameObject* pawn = GameObject::Create("Seat" + k, parent);
+        pawn->transform()->SetPosition({x, home.y + kPawnHeight, home.z});
+        auto* body = pawn->AddComponent<engine::SpriteRenderer>();
+        body->size = {0.5f, 0.62f};
+        body->sortingOrder = 4;
+        body->SetSpriteAddress("BoyJean");
+        auto* face = pawn->AddComponent<PlayerFace>();
+        face->catalogue = view.looks.get();
+        face->SetPic("BoyJean");
+        auto* look = pawn->AddComponent<SeatLookSprite>();
+        look->face = face;
+        look->body = body;
+
+        auto* client = pawn->AddComponent<ClientMove>();
+        client->profile = view.panels[static_cast<std::size_t>(n)];
+        client->playerFace = face;
+        client->anim = pawn->AddComponent<engine::Animation>();
+        GameObject* pet = GameObject::Create("SeatPet" + k, parent);
+        pet->transform()->SetPosition({x - 0.065f, home.y + 0.18f, home.z});
+        pet->SetActive(false);
+        client->pet = pet;
+        client->petAnim = pet->AddComponent<engine::Animation>();
+        GameObject* dice = GameObject::Create("SeatDice" + k, parent);
+        client->dice1 = HiddenDie("Die1", dice->transform());
+        client->dice2 = HiddenDie("Die2", dice->transform());
+        dice->SetActive(false);
+        client->allDice = dice;
+        for (int s = 0; s < kSoundSlots; ++s)
+            GameObject::Create("Sound" + std::to_string(s), pawn->transform())
+                ->AddComponent<engine::AudioSource>();
+        client->SetSound();
+        client->defaultDice = client->diceImage1Texture;
+
+        auto* brain = pawn->AddComponent<Ai::AiManager>();
+        brain->client = client;
+        brain->playerFace = face;
+        brain->firstPosition = pawn->transform()->position();
+        brain->firstPositionPet = pet->transform()->position();
+        brain->hideKeyHint = [key] {
+            if (Key* live = key.TryGet())
+                if (GameObject* hint = live->opponentHint.TryGet()) hint->SetActive(false);
+        };
+        client->Bind(board, &match, &turn, this, brain);
+        brain->Bind(board, &match, &view.controller->dice);
+        pawn->SetActive(false);
+
+        GameObject* row = GameObject::Create("Ticks" + k, parent);
+        auto* ticks = row->AddComponent<objectTrue>();
+        for (int t = 0; t < 3; ++t) {
+            GameObject* tick = GameObject::Create("Tick", row->transform());
+            tick->SetActive(false);
+            ticks->imageTrueAnswer.emplace_back(tick);
+        }
+        ticks->sum = GameObject::Create("Sum", row->transform())->AddComponent<engine::Text>();
+        hub->player.emplace_back(pawn);
+        hub->playerTik.emplace_back(ticks);
+        hub->avatars.emplace_back(view.panels[static_cast<std::size_t>(n)]->gameObject());
+    }
+}
+
+GameObject* MatchSeats::Pawn(int seat) const {
+    NakamaManager* hub = hub_.TryGet();
+    const auto index = static_cast<std::size_t>(seat);
+    return hub && seat >= 0 && index < hub->allPlayer.size() ? hub->allPlayer[index].TryGet()
+                                                             : nullptr;
+}
+
+ClientMove* MatchSeats::Client(int seat) const {
+    GameObject* p = Pawn(seat);
+    return p ? p->GetComponent<ClientMove>() : nullptr;
+}
+
+Ai::AiManager* MatchSeats::Brain(int seat) const {
+    GameObject* p = Pawn(seat);
+    return p ? p->GetComponent<Ai::AiManager>() : nullptr;
+}
+
+void MatchSeats::ResetSeats() {
+    NakamaManager* hub = hub_.TryGet();
+    if (!hub) return;
+    for (const auto& pawn : hub->player) {
+        GameObject* p = pawn.TryGet();
+        if (!p) continue;
+        if (auto* brain = p->GetComponent<Ai::AiManager>()) brain->ResetPlayer();
+        if (auto* client = p->GetComponent<ClientMove>())
+            if (auto* panel = client->profile.TryGet()) panel->ProfileManagerReset();
+        p->SetActive(false);
+    }
+}
+
+void MatchSeats::FillSeatMemories() {
+    NakamaManager* hub = hub_.TryGet();
+    if (!hub) return;
+    for (std::size_t seat = 0; seat < hub->allPlayer.size(); ++seat)
+        if (auto* brain = Brain(static_cast<int>(seat))) brain->SetMemories();
+}
+
+void MatchSeats::DropSeat(int seat) {
+    GameObject* p = Pawn(seat);
+    if (!p) return;
+    p->SetActive(true);
+    if (auto* brain = p->GetComponent<Ai::AiManager>()) brain->SetStartPosition();
+    auto* face = p->GetComponent<PlayerFace>();
+    if (auto* client = p->GetComponent<ClientMove>(); client && face) {
+        client->SetDiceTexture();
+        if (!face->rendererPet.sprite.empty()) client->PetFall();
+    }
+}
+
+void MatchSeats::ShowSeatPets() {
+    NakamaManager* hub = hub_.TryGet();
+    if (!hub) return;
+    for (std::size_t seat = 0; seat < hub->allPlayer.size(); ++seat) {
+        GameObject* p = Pawn(static_cast<int>(seat));
+        auto* face = p ? p->GetComponent<PlayerFace>() : nullptr;
+        auto* client = p ? p->GetComponent<ClientMove>() : nullptr;
+        if (face && client && !face->rendererPet.sprite.empty()) client->PetActive();
+    }
+}
+
+std::optional<DiceSkin> MatchSeats::SeatDiceSkin(int seat) const {
+    GameObject* p = Pawn(seat);
+    auto* face = p ? p->GetComponent<PlayerFace>() : nullptr;
+    return face ? face->diceSkin : std::nullopt;
+}
+
+bool MatchSeats::SeatGuessArmed(int seat) const {
+    const Ai::AiManager* brain = Brain(seat);
+    return brain && brain->seat.keyPositionActivate;
+}
+
+void MatchSeats::SeatPlayIdle(int seat) {
+    if (ClientMove* client = Client(seat)) client->Play(client->anim, "Idle");
+}
+
+void MatchSeats::SetSeatDice(int seat, int dice1, int dice2, int seconds) {
+    if (ClientMove* client = Client(seat)) client->SetDice(dice1, dice2, seconds);
+}
+
+void MatchSeats::StartBotTurn(int seat, const std::string& botName,
+                              const std::vector<int>& memorise) {
+    Ai::AiManager* brain = Brain(seat);
+    if (!brain) {
+        engine::log().warn("bot turn for seat {} without a seat record", seat);
+        return;
+    }
+    brain->botName = botName;
+    brain->ActivePathFirst(memorise);
+}
+
+void MatchSeats::SendSeatHome(int seat) {
+    if (Ai::AiManager* brain = Brain(seat)) brain->GoToStart();
+}
+
+void MatchSeats::SeatTrueAnswer(int seat, int count) {
+    NakamaManager* hub = hub_.TryGet();
+    if (!hub) return;
+    try {
+        hub->TrueAnswer(seat, count);
+    } catch (const std::exception& e) {
+        engine::log().warn("Won card not marked: {}", e.what());
+    }
+}
+
+void MatchSeats::ShowCardTrue(int deckIndex, int seat) {
+    NakamaManager* hub = hub_.TryGet();
+    if (!hub || !view_ || !view_->deck) return;
+    const auto index = static_cast<std::size_t>(seat);
+    GameObject* avatar =
+        index < hub->avatarInGame.size() ? hub->avatarInGame[index].TryGet() : nullptr;
+    view_->deck->ShowCardTrue(avatar ? avatar->transform()->position() : engine::Vector3{},
+                              deckIndex);
+}
+
+void MatchSeats::ZoomOut() {
+    if (view_ && view_->camera) view_->camera->ZoomOut();
+}
+
+void MatchSeats::ShakeCamera() {
+    if (view_ && view_->camera) view_->camera->ShakeCamera();
+}
+
+void MatchSeats::ZoomCamera(const BoardPoint& at, bool) {
+    if (view_ && view_->camera) view_->camera->ZoomIn(at);
+}
+
+void MatchSeats::SendOwnPawnHome() {
+    if (view_ && view_->controller) view_->controller->GoToStart();
+}
+
+void MatchSeats::ShowOpponentHint() {
+    if (view_ && view_->key)
+        if (GameObject* hint = view_->key->opponentHint.TryGet()) hint->SetActive(true);
+}
+
+void MatchSeats::UpTree(int tree) {
+    if (!view_ || !view_->controller || tree < 0) return;
+    const auto index = static_cast<std::size_t>(tree);
+    if (index >= view_->controller->box.size()) return;
+    if (box* b = view_->controller->box[index].TryGet()) b->UpTree();
+}
+
+}  // namespace forest::scenes
