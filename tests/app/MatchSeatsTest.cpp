@@ -1,0 +1,132 @@
+// The match scene's other seats on bare scene objects: the hub's seat ports move the seat
+// records on the pool pawns, and the in-match profile card fills from the hub's users lookup and
+// sends its report to the scene's report panel.
+#include "app/scenes/MatchSeats.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/scenes/MatchBoardView.h"
+#include "app/scenes/MatchPanels.h"
+#include "app/scenes/MatchScene.h"
+#include "board/GameManager.h"
+#include "board/PathManager.h"
+#include "board/PlayerProfileInGame.h"
+#include "engine/GameObject.h"
+#include "offline/AiManager.h"
+#include "social/ReportManager.h"
+#include "testkit/Harness.h"
+
+namespace forest {
+namespace {
+
+class MatchSeatsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        hub = engine::GameObject::Create("hub")->AddComponent<NakamaManager>();
+        hub->core = {};
+        hub->core.ownUserName = [] { return std::string("me"); };
+        engine::GameObject* root = engine::GameObject::Create("root");
+        engine::GameObject* menu = engine::GameObject::Create("menu", root->transform());
+        engine::GameObject* mode = engine::GameObject::Create("mode", root->transform());
+        objects = scenes::BuildMatchScene(*hub, *game, nullptr, root->transform(), menu,
+                                          mode->transform());
+        ASSERT_NE(objects.screen, nullptr) << "the online board did not load";
+        scenes::BuildMatchPanels(*hub, root->transform());
+        hub->game->SetActive(true);
+        harness.RunFrames(1);
+    }
+
+    const BoardModel& Model() const { return objects.screen->view->screen.board->model(); }
+
+    testkit::Harness harness;
+    GameManager* game = nullptr;
+    NakamaManager* hub = nullptr;
+    scenes::MatchSceneObjects objects;
+};
+
+TEST_F(MatchSeatsTest, TheHubsSeatPortsMoveTheSeatRecordOfThePawnTheyName) {
+    ASSERT_EQ(hub->player.size(), 5u);
+    engine::Ref<engine::GameObject> pawn = hub->player[2];
+    pawn->SetActive(true);
+    Ai::AiManager* brain = scenes::SeatBrain(pawn);
+    ASSERT_NE(brain, nullptr);
+    ASSERT_NE(pawn->GetComponent<ClientMove>(), nullptr);
+    const BoardModel& b = Model();
+    const int home = b.StartTile();
+    const BoardPoint tile20 = b[b.IndexOfId(20)].position;
+
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        int tile;  // where the record ends
+        engine::Vector3 at;
+    };
+    const Case cases[] = {
+        {"walk home", [&] { hub->ports().GoToStart(pawn); }, home, brain->firstPosition},
+        {"rejoin on tile 20",
+         [&] { hub->ports().SetPlayerBackToGame(pawn, 20); },
+         b.IndexOfId(20),
+         {tile20.x, tile20.y + 0.55f, tile20.z}},
+        {"rejoin off the board", [&] { hub->ports().SetPlayerBackToGame(pawn, 999); }, home,
+         brain->firstPosition},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        brain->SetPlayerBackToGame(12);
+        ASSERT_EQ(brain->CurrentTile(), b.IndexOfId(12));
+        c.call();
+        harness.RunFor(5);
+        EXPECT_EQ(brain->CurrentTile(), c.tile);
+        const engine::Vector3 at = pawn->transform()->position();
+        EXPECT_NEAR(at.x, c.at.x, 1e-3f);
+        EXPECT_NEAR(at.y, c.at.y, 1e-3f);
+        EXPECT_NEAR(at.z, c.at.z, 1e-3f);
+    }
+    // The other pool pawns stayed where they were built.
+    Ai::AiManager* other = scenes::SeatBrain(hub->player[1]);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->CurrentTile(), home);
+}
+
+TEST_F(MatchSeatsTest, TheProfileCardFillsFromTheHubAndReportsAnotherPlayerOnly) {
+    hub->server.users = [](std::string name) -> engine::Task<std::optional<backend::Users>> {
+        backend::Users users;
+        backend::User user;
+        user.id = "id-" + name;
+        user.username = name;
+        user.displayName = "Bob";
+        user.metadata = R"({"GamesPlayed2":4,"GamesWin2":3})";
+        users.users.push_back(user);
+        return engine::FromResult(std::optional<backend::Users>(users));
+    };
+    auto* report = engine::GameObject::Create("report")->AddComponent<ReportManager>();
+    report->reportPanel = engine::GameObject::Create("reportPanel");
+    report->reportPanel->SetActive(false);
+    PlayerProfileInGame* card = PlayerProfileInGame::Instance();
+    ASSERT_NE(card, nullptr) << "the match scene built no profile card";
+    ASSERT_TRUE(card->profilePanel);
+    EXPECT_FALSE(card->profilePanel->activeSelf());
+
+    card->ShowProfilePlayer("me");
+    harness.RunFrames(2);
+    card->SendReport();
+    EXPECT_FALSE(report->reportPanel->activeSelf()) << "the own name was reported";
+
+    card->ShowProfilePlayer("bob");
+    harness.RunFrames(2);
+    EXPECT_TRUE(card->profilePanel->activeSelf());
+    EXPECT_EQ(card->playerName, "Bob");
+    EXPECT_EQ(card->allGame, "4");
+    EXPECT_EQ(card->win2, "3");
+    card->SendReport();
+    EXPECT_TRUE(report->reportPanel->activeSelf());
+    EXPECT_EQ(report->reportUsername, "bob");
+}
+
+}  // namespace
+}  // namespace forest
