@@ -16,6 +16,7 @@
 #include "board/PathManager.h"
 #include "board/PlayerProfileInGame.h"
 #include "engine/GameObject.h"
+#include "match/MatchOpCode.h"
 #include "offline/AiManager.h"
 #include "social/ReportManager.h"
 #include "testkit/Harness.h"
@@ -91,6 +92,36 @@ TEST_F(MatchSeatsTest, TheHubsSeatPortsMoveTheSeatRecordOfThePawnTheyName) {
     Ai::AiManager* other = scenes::SeatBrain(hub->player[1]);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->CurrentTile(), home);
+}
+
+TEST_F(MatchSeatsTest, AnotherSeatsEchoWalksItsPawnAndItsCaptureSendsTheOwnPawnHome) {
+    backend::MatchState start;
+    start.opCode = MatchOpCode::Start;
+    start.state = R"({"Table":"city1","Coin":0,"Pos":["me","bob"],"Turn":"bob","allTurnNumber":1})";
+    hub->GetEvenetExecutedOnTheMainThread(start);
+    ASSERT_TRUE(hub->imInGame);
+    harness.RunFor(14);  // the board starts 2 s later, then its intro drops the seats
+    engine::Ref<engine::GameObject> pawn = hub->allPlayer.at(1);
+    ASSERT_TRUE(pawn && pawn->activeInHierarchy()) << "bob's pawn was not dropped on the board";
+    Ai::AiManager* brain = scenes::SeatBrain(pawn);
+    ASSERT_NE(brain, nullptr);
+    const BoardModel& b = Model();
+    move& own = *objects.screen->view->controller;
+    own.SetPlayerBackToGame(20);
+    ASSERT_EQ(own.currentPosition(), b.IndexOfId(20));
+
+    // A jump onto the own pawn's tile that captures it.
+    backend::MatchState echo;
+    echo.opCode = MatchOpCode::Move;
+    echo.state = R"({"Position":20,"Turn":"bob","Sender":"bob","Kick":true,"KickName":"me",)"
+                 R"("Dice1":0,"Dice2":0,"TurnTime":0,"allTurnNumber":2})";
+    hub->GetEvenetExecutedOnTheMainThread(echo);
+    harness.RunFor(12);
+    EXPECT_EQ(brain->CurrentTile(), b.IndexOfId(20));
+    const BoardPoint tile = b[b.IndexOfId(20)].position;
+    EXPECT_NEAR(pawn->transform()->position().x, tile.x, 1e-3f);
+    EXPECT_NEAR(pawn->transform()->position().z, tile.z, 1e-3f);
+    EXPECT_EQ(own.currentPosition(), b.StartTile()) << "the captured own pawn stayed";
 }
 
 TEST_F(MatchSeatsTest, TheProfileCardFillsFromTheHubAndReportsAnotherPlayerOnly) {

@@ -1,5 +1,8 @@
 #include "app/scenes/MatchSeats.h"
 
+#include <iterator>
+#include <memory>
+
 #include "app/scenes/MatchBoardView.h"
 #include "app/scenes/MatchSeatCalls.h"
 #include "engine/Animation.h"
@@ -17,21 +20,29 @@ using engine::GameObject;
 constexpr float kPawnHeight = 0.55f;  // over its tile, as the own pawn stands
 constexpr float kSpotSpacing = 0.2f;  // the seats' start spots beside the home tile
 
-// Draws the seat look's body layer on the pawn's sprite.
+// The sound slots' clips, by slot.
+constexpr const char* kSoundClips[] = {"step", "fastStep", "capture", "landing", "walkHome"};
+static_assert(std::size(kSoundClips) == MatchSeats::kSoundSlots);
+
+// Draws the seat look's body and pet layers on the pawn's and the pet's sprites.
 class SeatLookSprite : public engine::Behaviour {
   public:
     engine::Ref<PlayerFace> face;
-    engine::Ref<engine::SpriteRenderer> body;
+    engine::Ref<engine::SpriteRenderer> body, pet;
     void Update() override {
         PlayerFace* f = face.TryGet();
-        engine::SpriteRenderer* r = body.TryGet();
-        if (!f || !r || f->renderer.sprite.empty() || f->renderer.sprite == shown_) return;
-        shown_ = f->renderer.sprite;
-        r->SetSpriteAddress(shown_);
+        if (!f) return;
+        Show(body.TryGet(), f->renderer.sprite, shownBody_);
+        Show(pet.TryGet(), f->rendererPet.sprite, shownPet_);
     }
 
   private:
-    std::string shown_;
+    static void Show(engine::SpriteRenderer* r, const std::string& sprite, std::string& shown) {
+        if (!r || sprite.empty() || sprite == shown) return;
+        shown = sprite;
+        r->SetSpriteAddress(sprite);
+    }
+    std::string shownBody_, shownPet_;
 };
 
 Die* HiddenDie(const std::string& name, engine::Transform* parent) {
@@ -91,15 +102,24 @@ void MatchSeats::Build(MatchBoardView& view, BoardState& match, MatchTurnView& t
         pet->transform()->SetPosition({x - 0.065f, home.y + 0.18f, home.z});
         pet->SetActive(false);
         client->pet = pet;
+        auto* petBody = pet->AddComponent<engine::SpriteRenderer>();
+        petBody->size = {0.3f, 0.3f};
+        petBody->sortingOrder = 4;
+        look->pet = petBody;
         client->petAnim = pet->AddComponent<engine::Animation>();
         GameObject* dice = GameObject::Create("SeatDice" + k, parent);
         client->dice1 = HiddenDie("Die1", dice->transform());
         client->dice2 = HiddenDie("Die2", dice->transform());
         dice->SetActive(false);
         client->allDice = dice;
-        for (int s = 0; s < kSoundSlots; ++s)
-            GameObject::Create("Sound" + std::to_string(s), pawn->transform())
-                ->AddComponent<engine::AudioSource>();
+        for (const char* name : kSoundClips) {
+            auto* source = GameObject::Create(std::string("Sound.") + name, pawn->transform())
+                               ->AddComponent<engine::AudioSource>();
+            auto clip = std::make_shared<engine::AudioClip>();
+            clip->name = name;
+            clip->length = 0.3f;
+            source->clip = clip;
+        }
         client->SetSound();
         client->defaultDice = client->diceImage1Texture;
 
