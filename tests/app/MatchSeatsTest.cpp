@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,11 +16,13 @@
 #include "board/GameManager.h"
 #include "board/PathManager.h"
 #include "board/PlayerProfileInGame.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "match/MatchOpCode.h"
 #include "offline/AiManager.h"
 #include "social/ReportManager.h"
 #include "testkit/Harness.h"
+#include "testkit/InputDriver.h"
 
 namespace forest {
 namespace {
@@ -40,6 +43,19 @@ class MatchSeatsTest : public ::testing::Test {
         scenes::BuildMatchPanels(*hub, root->transform());
         hub->game->SetActive(true);
         harness.RunFrames(1);
+    }
+
+    // A running match of "me" and "bob", the board's intro over.
+    void StartMeAndBob() {
+        backend::MatchState start;
+        start.opCode = MatchOpCode::Start;
+        start.state =
+            R"({"Table":"city1","Coin":0,"Pos":["me","bob"],"Turn":"bob","allTurnNumber":1})";
+        hub->GetEvenetExecutedOnTheMainThread(start);
+        ASSERT_TRUE(hub->imInGame);
+        harness.RunFor(14);  // the board starts 2 s later, then its intro drops the seats
+        engine::GameObject* pawn = hub->allPlayer.at(1).TryGet();
+        ASSERT_TRUE(pawn && pawn->activeInHierarchy()) << "bob's pawn was not dropped";
     }
 
     const BoardModel& Model() const { return objects.screen->view->screen.board->model(); }
@@ -95,14 +111,8 @@ TEST_F(MatchSeatsTest, TheHubsSeatPortsMoveTheSeatRecordOfThePawnTheyName) {
 }
 
 TEST_F(MatchSeatsTest, AnotherSeatsEchoWalksItsPawnAndItsCaptureSendsTheOwnPawnHome) {
-    backend::MatchState start;
-    start.opCode = MatchOpCode::Start;
-    start.state = R"({"Table":"city1","Coin":0,"Pos":["me","bob"],"Turn":"bob","allTurnNumber":1})";
-    hub->GetEvenetExecutedOnTheMainThread(start);
-    ASSERT_TRUE(hub->imInGame);
-    harness.RunFor(14);  // the board starts 2 s later, then its intro drops the seats
+    ASSERT_NO_FATAL_FAILURE(StartMeAndBob());
     engine::Ref<engine::GameObject> pawn = hub->allPlayer.at(1);
-    ASSERT_TRUE(pawn && pawn->activeInHierarchy()) << "bob's pawn was not dropped on the board";
     Ai::AiManager* brain = scenes::SeatBrain(pawn);
     ASSERT_NE(brain, nullptr);
     const BoardModel& b = Model();
@@ -157,6 +167,38 @@ TEST_F(MatchSeatsTest, TheProfileCardFillsFromTheHubAndReportsAnotherPlayerOnly)
     card->SendReport();
     EXPECT_TRUE(report->reportPanel->activeSelf());
     EXPECT_EQ(report->reportUsername, "bob");
+}
+
+TEST_F(MatchSeatsTest, ATapOnASeatsPawnOpensItsPlayersCardWhileTilesKeepTheirTaps) {
+    ASSERT_NO_FATAL_FAILURE(StartMeAndBob());
+    PlayerProfileInGame* card = PlayerProfileInGame::Instance();
+    ASSERT_NE(card, nullptr);
+    engine::GameObject* pawn = hub->allPlayer.at(1).TryGet();
+    engine::Camera* cam = objects.screen->view->screen.camera;
+    ASSERT_EQ(engine::Camera::main(), cam);
+    testkit::InputDriver input(harness);
+    auto screenAt = [&](engine::Vector3 at) {
+        const engine::Vector3 s = cam->WorldToScreenPoint(at);
+        return engine::Vector2{s.x, s.y};
+    };
+
+    // The pawn's head, above its tile: the card opens for its player.
+    const engine::Vector3 at = pawn->transform()->position();
+    input.Tap(screenAt({at.x, at.y + 0.25f, at.z}));
+    harness.RunFrames(2);
+    EXPECT_TRUE(card->profilePanel->activeSelf());
+    EXPECT_EQ(card->username, "bob");
+
+    // The pawn's feet over the home tile: the tile takes the tap.
+    card->profilePanel->SetActive(false);
+    card->username.clear();
+    const BoardModel& b = Model();
+    const BoardPoint home = b[b.StartTile()].position;
+    ASSERT_NEAR(at.y, home.y + 0.55f, 1e-3f);
+    ASSERT_LT(std::abs(at.x - home.x), 0.4f);
+    input.Tap(screenAt({at.x, home.y + 0.35f, at.z}));
+    harness.RunFrames(2);
+    EXPECT_TRUE(card->username.empty()) << "a tap on a tile opened a card";
 }
 
 }  // namespace

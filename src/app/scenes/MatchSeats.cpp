@@ -5,8 +5,10 @@
 
 #include "app/scenes/MatchBoardView.h"
 #include "app/scenes/MatchSeatCalls.h"
+#include "board/PlayerProfileInGame.h"
 #include "engine/Animation.h"
 #include "engine/AudioSource.h"
+#include "engine/Collider2D.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
@@ -19,6 +21,7 @@ using engine::GameObject;
 
 constexpr float kPawnHeight = 0.55f;  // over its tile, as the own pawn stands
 constexpr float kSpotSpacing = 0.2f;  // the seats' start spots beside the home tile
+constexpr float kTapDepth = 0.05f;    // behind the tiles' tap areas
 
 // The sound slots' clips, by slot.
 constexpr const char* kSoundClips[] = {"step", "fastStep", "capture", "landing", "walkHome"};
@@ -43,6 +46,26 @@ class SeatLookSprite : public engine::Behaviour {
         r->SetSpriteAddress(sprite);
     }
     std::string shownBody_, shownPet_;
+};
+
+// A tap on a seat's pawn opens its player's profile card. The tap area lies just behind the
+// tiles, so a tile under the pawn keeps its tap.
+class SeatTap : public engine::Behaviour, public engine::MouseHandler {
+  public:
+    engine::Ref<NakamaManager> hub;
+    engine::Ref<GameObject> pawn;
+    void OnMouseDown() override {
+        NakamaManager* h = hub.TryGet();
+        PlayerProfileInGame* card = PlayerProfileInGame::Instance();
+        if (!h || !card) return;
+        for (const auto& [name, seat] : h->Pos) {
+            const auto index = static_cast<std::size_t>(seat);
+            if (index < h->allPlayer.size() && h->allPlayer[index] == pawn) {
+                card->ShowProfilePlayer(name);
+                return;
+            }
+        }
+    }
 };
 
 Die* HiddenDie(const std::string& name, engine::Transform* parent) {
@@ -93,6 +116,13 @@ void MatchSeats::Build(MatchBoardView& view, BoardState& match, MatchTurnView& t
         auto* look = pawn->AddComponent<SeatLookSprite>();
         look->face = face;
         look->body = body;
+
+        GameObject* tapArea = GameObject::Create("Tap", pawn->transform());
+        tapArea->transform()->SetLocalPosition({0, 0, kTapDepth});
+        tapArea->AddComponent<engine::BoxCollider2D>()->size = body->size;
+        auto* tap = tapArea->AddComponent<SeatTap>();
+        tap->hub = hub;
+        tap->pawn = pawn;
 
         auto* client = pawn->AddComponent<ClientMove>();
         client->profile = view.panels[static_cast<std::size_t>(n)];

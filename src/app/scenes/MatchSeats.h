@@ -2,7 +2,8 @@
 // The other seats of the match screen: five pooled seat objects (pawn with its look, pawn
 // controller and seat record, pet, dice display, start spots, sound slots), handed to the match
 // hub's pools. The seats are the own turn controller's peers and their pawn controllers' links:
-// walks, captures, bot turns and the camera's effects reach the live objects here.
+// walks, captures, bot turns and the camera's effects reach the live objects here. A tap on a
+// seat's pawn opens its player's profile card.
 // Main thread only.
 #include <cstddef>
 #include <optional>
