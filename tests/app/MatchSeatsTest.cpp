@@ -7,8 +7,13 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/scenes/MatchBoardView.h"
 #include "app/scenes/MatchPanels.h"
@@ -19,6 +24,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "match/MatchOpCode.h"
+#include "match/MatchStateSocket.h"
 #include "offline/AiManager.h"
 #include "social/ReportManager.h"
 #include "testkit/Harness.h"
@@ -45,17 +51,23 @@ class MatchSeatsTest : public ::testing::Test {
         harness.RunFrames(1);
     }
 
-    // A running match of "me" and "bob", the board's intro over.
-    void StartMeAndBob() {
-        backend::MatchState start;
-        start.opCode = MatchOpCode::Start;
-        start.state =
-            R"({"Table":"city1","Coin":0,"Pos":["me","bob"],"Turn":"bob","allTurnNumber":1})";
-        hub->GetEvenetExecutedOnTheMainThread(start);
+    // A running match of "me" and `other` (seat 1), the bots played by `handler`, the board's
+    // intro over.
+    void StartMeAndBob(const std::string& other = "bob", const std::string& handler = "") {
+        Receive(MatchOpCode::Start, R"({"Table":"city1","Coin":0,"Pos":["me",")" + other +
+                                        R"("],"Turn":")" + other + R"(","BotUserHandle":")" +
+                                        handler + R"(","allTurnNumber":1})");
         ASSERT_TRUE(hub->imInGame);
         harness.RunFor(14);  // the board starts 2 s later, then its intro drops the seats
         engine::GameObject* pawn = hub->allPlayer.at(1).TryGet();
-        ASSERT_TRUE(pawn && pawn->activeInHierarchy()) << "bob's pawn was not dropped";
+        ASSERT_TRUE(pawn && pawn->activeInHierarchy()) << other << "'s pawn was not dropped";
+    }
+
+    void Receive(std::int64_t op, const std::string& body) {
+        backend::MatchState state;
+        state.opCode = op;
+        state.state = body;
+        hub->GetEvenetExecutedOnTheMainThread(state);
     }
 
     const BoardModel& Model() const { return objects.screen->view->screen.board->model(); }
@@ -121,11 +133,9 @@ TEST_F(MatchSeatsTest, AnotherSeatsEchoWalksItsPawnAndItsCaptureSendsTheOwnPawnH
     ASSERT_EQ(own.currentPosition(), b.IndexOfId(20));
 
     // A jump onto the own pawn's tile that captures it.
-    backend::MatchState echo;
-    echo.opCode = MatchOpCode::Move;
-    echo.state = R"({"Position":20,"Turn":"bob","Sender":"bob","Kick":true,"KickName":"me",)"
-                 R"("Dice1":0,"Dice2":0,"TurnTime":0,"allTurnNumber":2})";
-    hub->GetEvenetExecutedOnTheMainThread(echo);
+    Receive(MatchOpCode::Move,
+            R"({"Position":20,"Turn":"bob","Sender":"bob","Kick":true,"KickName":"me",)"
+            R"("Dice1":0,"Dice2":0,"TurnTime":0,"allTurnNumber":2})");
     harness.RunFor(12);
     EXPECT_EQ(brain->CurrentTile(), b.IndexOfId(20));
     const BoardPoint tile = b[b.IndexOfId(20)].position;
@@ -200,6 +210,77 @@ TEST_F(MatchSeatsTest, ATapOnASeatsPawnOpensItsPlayersCardWhileTilesKeepTheirTap
     harness.RunFrames(2);
     EXPECT_TRUE(card->username.empty()) << "a tap on a tile opened a card";
 }
+
+// The hub's sends, by op code and body.
+class SentStates final : public MatchStateSocket {
+  public:
+    std::vector<std::pair<std::int64_t, std::string>> sent;
+    engine::Task<void> SendMatchStateAsync(std::string, std::int64_t opCode,
+                                           std::string body) override {
+        sent.emplace_back(opCode, std::move(body));
+        return engine::CompletedTask();
+    }
+    engine::Event<const backend::MatchState&>& ReceivedMatchState() override { return received; }
+    engine::Task<backend::Match> JoinMatchAsync(std::string id) override {
+        backend::Match m;
+        m.matchId = std::move(id);
+        return engine::FromResult(std::move(m));
+    }
+    engine::Task<void> LeaveMatchAsync(std::string) override { return engine::CompletedTask(); }
+    engine::Event<const backend::MatchState&> received;
+};
+
+struct BotTurnCase {
+    const char* name;
+    std::int64_t op;  // the state that hands the bot its dice
+    const char* handler;
+    bool decidesHere;
+};
+
+class MatchSeatsBotTurnTest : public MatchSeatsTest,
+                              public ::testing::WithParamInterface<BotTurnCase> {};
+
+TEST_P(MatchSeatsBotTurnTest, OnlyTheBotHandlerDecidesTheBotsTurnAndSendsItsMove) {
+    const BotTurnCase& c = GetParam();
+    auto socket = std::make_shared<SentStates>();
+    hub->SetSocket(socket);
+    hub->match = backend::Match{};
+    hub->match->matchId = "m.1";
+    ASSERT_NO_FATAL_FAILURE(StartMeAndBob("bot_1", c.handler));
+    socket->sent.clear();
+
+    const std::string dice = R"("Turn":"bot_1","Dice1":2,"Dice2":3,"BotUserHandle":")" +
+                             std::string(c.handler) + R"(","allTurnNumber":2)";
+    if (c.op == MatchOpCode::BotTurn) {
+        Receive(c.op, "{" + dice + R"(,"Memories":[],"Sender":"me","TurnPass":3})");
+    } else {
+        Receive(c.op, "{" + dice + R"(,"TurnTime":15,"CurrentImageNumber":0,"MemoriesBot":[]})");
+    }
+    harness.RunFor(6);
+
+    std::vector<std::string> moves;
+    for (const auto& [op, body] : socket->sent) {
+        if (op == MatchOpCode::Move) moves.push_back(body);
+    }
+    if (!c.decidesHere) {
+        EXPECT_TRUE(moves.empty()) << moves.front();
+        return;
+    }
+    ASSERT_EQ(moves.size(), 1u) << "one die's move, the second waits for the echo";
+    const auto move = nlohmann::json::parse(moves[0]);
+    const int die = move.value("Dice", 0);
+    EXPECT_TRUE(die == 2 || die == 3) << moves[0];
+    EXPECT_NE(Model().IndexOfId(move.value("Position", 0)), kNoTile) << moves[0];
+    ASSERT_TRUE(move.contains("IdPos")) << moves[0];
+    EXPECT_EQ(move["IdPos"].size(), static_cast<std::size_t>(die)) << moves[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MatchSeatsBotTurnTest,
+    ::testing::Values(BotTurnCase{"BotTurnHere", MatchOpCode::BotTurn, "me", true},
+                      BotTurnCase{"BotTurnElsewhere", MatchOpCode::BotTurn, "bob", false},
+                      BotTurnCase{"ResyncInTheBotsTurnHere", MatchOpCode::Resync, "me", true}),
+    [](const ::testing::TestParamInfo<BotTurnCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace forest
