@@ -68,7 +68,7 @@ class SeatTap : public engine::Behaviour, public engine::MouseHandler {
     }
 };
 
-Die* HiddenDie(const std::string& name, engine::Transform* parent) {
+Die* SeatDie(const std::string& name, engine::Transform* parent) {
     GameObject* die = GameObject::Create(name, parent);
     return die->AddComponent<Die>();
 }
@@ -138,8 +138,8 @@ void MatchSeats::Build(MatchBoardView& view, BoardState& match, MatchTurnView& t
         look->pet = petBody;
         client->petAnim = pet->AddComponent<engine::Animation>();
         GameObject* dice = GameObject::Create("SeatDice" + k, parent);
-        client->dice1 = HiddenDie("Die1", dice->transform());
-        client->dice2 = HiddenDie("Die2", dice->transform());
+        client->dice1 = SeatDie("Die1", dice->transform());
+        client->dice2 = SeatDie("Die2", dice->transform());
         dice->SetActive(false);
         client->allDice = dice;
         for (const char* name : kSoundClips) {
@@ -151,7 +151,6 @@ void MatchSeats::Build(MatchBoardView& view, BoardState& match, MatchTurnView& t
             source->clip = clip;
         }
         client->SetSound();
-        client->defaultDice = client->diceImage1Texture;
 
         auto* brain = pawn->AddComponent<Ai::AiManager>();
         brain->client = client;
