@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/scenes/MatchBoardView.h"
+#include "board/ClientMove.h"
 #include "board/GameManager.h"
-#include "board/MatchBoardCalls.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "match/EndGameHandler.h"
@@ -85,7 +85,7 @@ struct Scene {
             std::string name = "p";
             name += std::to_string(n);
             auto* pawn = engine::GameObject::Create(name);
-            auto* client = pawn->AddComponent<boardcalls::ClientMove>();
+            auto* client = pawn->AddComponent<ClientMove>();
             client->profile = engine::GameObject::Create("panel")->AddComponent<Profile>();
             pawn->AddComponent<PlayerFace>();
             auto* ticks = engine::GameObject::Create("ticks")->AddComponent<objectTrue>();
@@ -108,7 +108,6 @@ struct Scene {
         state.opCode = op;
         state.state = body;
         hub->GetEvenetExecutedOnTheMainThread(state);
-        boardcalls::CallLog().clear();
     }
 };
 

@@ -20,7 +20,6 @@
 #include <nlohmann/json.hpp>
 #include "backend/ApiTypes.h"
 #include "backend/Socket.h"
-#include "board/MatchBoardCalls.h"
 #include "core/GamePorts.h"
 #include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
@@ -44,6 +43,7 @@ namespace forest {
 
 // The board's objects the hub drives (the board headers stay out of the hub's users).
 class move;
+class ClientMove;
 class Key;
 class CardManager;
 class RankInGameManager;
@@ -330,7 +330,7 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     bool IsOwn(const std::optional<std::string>& name) const;
     int SeatOf(const std::string& name) const;
     engine::GameObject& PawnOf(const std::string& name) const;
-    boardcalls::ClientMove& ClientOf(const std::string& name) const;
+    ClientMove& ClientOf(const std::string& name) const;
     move& Move() const;
     // Tells boardCalled of a call on a board object; `call` only runs when someone listens.
     template <class F>

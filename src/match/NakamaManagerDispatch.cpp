@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "board/CardManager.h"
+#include "board/ClientMove.h"
 #include "board/GameManager.h"
 #include "board/Key.h"
 #include "board/PlayerFace.h"
@@ -18,6 +19,7 @@
 #include "engine/MainThread.h"
 #include "engine/Prefs.h"
 #include "engine/TweenManager.h"
+#include "match/MatchCallText.h"
 #include "match/MatchMessageArray.h"
 #include "match/MatchMessageBotInfo.h"
 #include "match/MatchMessageEmoji.h"
@@ -59,6 +61,7 @@ MoveEcho EchoOf(const MatchMessageMoveBack& r) {
     echo.IdPos = r.IdPos;
     echo.Kick = r.Kick;
     echo.KickName = r.KickName;
+    echo.BotUserHandle = r.BotUserHandle;
     return echo;
 }
 
@@ -113,8 +116,8 @@ engine::GameObject& NakamaManager::PawnOf(const std::string& name) const {
     return *pawn;
 }
 
-boardcalls::ClientMove& NakamaManager::ClientOf(const std::string& name) const {
-    auto* client = PawnOf(name).GetComponent<boardcalls::ClientMove>();
+ClientMove& NakamaManager::ClientOf(const std::string& name) const {
+    auto* client = PawnOf(name).GetComponent<ClientMove>();
     if (!client) throw std::runtime_error("no seat controller for " + name);
     return *client;
 }
@@ -244,8 +247,7 @@ void NakamaManager::OnStart(const std::string& body) {
     if (others > player.size() || others > playerTik.size() || others > avatars.size())
         throw std::runtime_error("fewer pool entries than other seats");
     for (std::size_t n = 0; n < others; ++n) {
-        if (!player[n] || !player[n]->GetComponent<boardcalls::ClientMove>() || !playerTik[n] ||
-            !avatars[n])
+        if (!player[n] || !player[n]->GetComponent<ClientMove>() || !playerTik[n] || !avatars[n])
             throw std::runtime_error("a pool entry is missing");
     }
 
@@ -412,7 +414,9 @@ void NakamaManager::OnMove(const std::string& body) {
     fields.allTurnNumber = record.allTurnNumber;
     ApplyFields(fields);
     if (!IsOwn(record.Turn)) {
-        ClientOf(record.Turn.value_or("")).ClientMoveFun(Json(record));
+        auto& client = ClientOf(record.Turn.value_or(""));
+        Heard("ClientMove", client, [&] { return "ClientMoveFun(" + Json(record) + ")"; });
+        client.ClientMoveFun(EchoOf(record));
         if (record.Position == kKeyTile) {
             if (auto* key = keyOnline.TryGet())
                 if (auto* hint = key->opponentHint.TryGet()) hint->SetActive(true);
@@ -426,7 +430,7 @@ void NakamaManager::OnMove(const std::string& body) {
 
 void NakamaManager::KickLabels(engine::GameObject& pawn) {
     if (auto* face = pawn.GetComponent<PlayerFace>()) SetCharacterText(*face, kKickedLabel);
-    if (auto* client = pawn.GetComponent<boardcalls::ClientMove>())
+    if (auto* client = pawn.GetComponent<ClientMove>())
         if (auto* panel = client->profile.TryGet()) SetTextInfo(*panel, kKickedLabel);
 }
 
@@ -515,7 +519,9 @@ void NakamaManager::PassTurn(const std::string& sender, bool own, int turnPass, 
     const bool removed = turnPass < 1;
     if (!own) {
         auto& client = ClientOf(sender);
+        Heard("ClientMove", client, [] { return "ScaleDown()"; });
         client.ScaleDown();
+        Heard("ClientMove", client, [&] { return "TurnPass(" + Int(turnPass) + ")"; });
         client.TurnPass(turnPass);
         if (!removed) return;
         auto& pawn = PawnOf(sender);
@@ -554,7 +560,7 @@ void NakamaManager::StartTurn(const std::string& turn, int dice1, int dice2, boo
     } else {
         Heard("move", controller, [&] {
             return "OtherClientRolling(" + Int(dice1) + "," + Int(dice2) + "," +
-                   (botPlayer ? "true" : "false") + "," + boardcalls::Ints(memories) + "," + turn +
+                   (botPlayer ? "true" : "false") + "," + calltext::Ints(memories) + "," + turn +
                    ")";
         });
         StartCoroutine(
@@ -611,7 +617,7 @@ void NakamaManager::StartSeatRoll(int dice1, int dice2, bool botPlayer, std::vec
     auto& controller = Move();
     Heard("move", controller, [&] {
         return "OtherClientRolling10(" + Int(dice1) + "," + Int(dice2) + "," +
-               (botPlayer ? "true" : "false") + "," + boardcalls::Ints(memories) + "," + turn + ")";
+               (botPlayer ? "true" : "false") + "," + calltext::Ints(memories) + "," + turn + ")";
     });
     StartCoroutine(
         controller.OtherClientRolling10(dice1, dice2, botPlayer, std::move(memories), turn));
@@ -691,7 +697,7 @@ engine::Task<void> NakamaManager::remove(int seat) {
         const auto index = static_cast<std::size_t>(seat);
         engine::GameObject* pawn = index < allPlayer.size() ? allPlayer[index].TryGet() : nullptr;
         if (!pawn) throw std::runtime_error("no pawn at seat " + std::to_string(seat));
-        if (auto* client = pawn->GetComponent<boardcalls::ClientMove>())
+        if (auto* client = pawn->GetComponent<ClientMove>())
             if (auto* panel = client->profile.TryGet()) SetTextInfo(*panel, kLeftLabel);
         if (auto* face = pawn->GetComponent<PlayerFace>()) SetCharacterText(*face, kLeftLabel);
         ports_->GoToStart(engine::Ref<engine::GameObject>(pawn));

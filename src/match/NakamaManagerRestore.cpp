@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/CardManager.h"
+#include "board/ClientMove.h"
 #include "board/Key.h"
 #include "board/PlayerFace.h"
 #include "board/Profile.h"
@@ -10,6 +11,7 @@
 #include "board/move.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "match/MatchCallText.h"
 #include "match/MatchMessageBackToGame.h"
 #include "match/MatchMessageBackToGamePing.h"
 #include "match/NakamaManager.h"
@@ -90,7 +92,7 @@ void NakamaManager::OnBackToGame(const std::string& body) {
     ApplyFields(number);
     imInGame = true;
     const std::vector<int> memories = record.MemoriesMe.value_or(std::vector<int>{});
-    Heard("move", Move(), [&] { return "SetMemoriesToBack(" + boardcalls::Ints(memories) + ")"; });
+    Heard("move", Move(), [&] { return "SetMemoriesToBack(" + calltext::Ints(memories) + ")"; });
     Move().SetMemoriesToBack(memories);
     ShowOutTree();
     ResumeTurn(record.Turn, record.Dice1, record.Dice2, record.TurnTime, record.BotUserHandle,
@@ -137,6 +139,10 @@ void NakamaManager::ResumeTurn(const std::optional<std::string>& turn, int dice1
     if (botPlayer && dice1 == 0 && dice2 == 0) return;
     auto& client = ClientOf(*turn);
     StartSeatRoll(dice1, dice2, botPlayer, std::move(memoriesBot), *turn);
+    Heard("ClientMove", client, [&] {
+        return "SetDice(" + std::to_string(dice1) + "," + std::to_string(dice2) + "," +
+               std::to_string(turnTime) + ")";
+    });
     client.SetDice(dice1, dice2, turnTime);
 }
 
@@ -147,6 +153,7 @@ void NakamaManager::SetUserBackToGAame(const std::string& user, int trueAnswers,
         auto& pawn = PawnOf(user);
         auto& client = ClientOf(user);
         TrueAnswer(seat, trueAnswers);
+        Heard("ClientMove", client, [&] { return "TurnPass(" + std::to_string(turnPass) + ")"; });
         client.TurnPass(turnPass);
         auto* panel = client.profile.TryGet();
         auto* face = pawn.GetComponent<PlayerFace>();
@@ -163,7 +170,10 @@ void NakamaManager::SetUserBackToGAame(const std::string& user, int trueAnswers,
             KickFromRank(user);
         } else {
             ports_->SetPlayerBackToGame(pawnRef, tile);
-            if (imInGame) client.ResetDice9();
+            if (imInGame) {
+                Heard("ClientMove", client, [] { return "ResetDice9()"; });
+                client.ResetDice9();
+            }
         }
         return;
     }

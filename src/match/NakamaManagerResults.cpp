@@ -1,6 +1,7 @@
 // End-of-match results: the result panels, the prize kept for the wallet, the local win
 // counters, the win and loss events, and the rating prompt on the way back to the menu.
 #include "board/CardManager.h"
+#include "board/ClientMove.h"
 #include "board/Key.h"
 #include "board/PlayerFace.h"
 #include "board/Profile.h"
@@ -81,7 +82,7 @@ void NakamaManager::OnPlaces(const std::string& body) {
             auto& pawn = PawnOf(**name);
             ports_->GoToStart(engine::Ref<engine::GameObject>(&pawn));
             if (auto* face = pawn.GetComponent<PlayerFace>()) SetCharacterText(*face, label);
-            if (auto* client = pawn.GetComponent<boardcalls::ClientMove>())
+            if (auto* client = pawn.GetComponent<ClientMove>())
                 if (auto* info = client->profile.TryGet()) SetTextInfo(*info, label);
         }
     }

@@ -1,11 +1,15 @@
 // The match the game really loads, end to end on the stand-in server's game master: a guest
 // logs in, picks the two-player table, the master seats a bot and starts the match; on the own
-// turn a tap on a lit tile goes out as the move, and its echo walks the pawn there.
+// turn a tap on a lit tile goes out as the move, and its echo walks the pawn there. The guest's
+// client is the one that plays the bot: the bot's turns are decided and sent here, and their
+// echoes walk the bot's pawn on the screen.
 #include "app/scenes/MatchScene.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/scenes/LoginScene.h"
@@ -22,6 +26,7 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "match/NakamaManager.h"
+#include "offline/AiManager.h"
 #include "platform/Device.h"
 #include "testkit/Harness.h"
 #include "testkit/InputDriver.h"
@@ -55,60 +60,77 @@ bool Shown(const engine::Ref<engine::GameObject>& go) {
     return go && go->activeInHierarchy();
 }
 
-TEST(LiveMatch, AGuestOnCity1PlaysTheOwnTurnAgainstTheMastersBot) {
+class LiveMatch : public ::testing::Test {
+  protected:
+    // Logs the guest in, searches on the two-player table and runs until the master's match
+    // with its bot has started and the board is up.
+    void StartCity1() {
+        server.LoadDataSet(std::string(FOREST_ASSETS_DIR) + "/devserver");
+        server.RegisterRpc("getServerStatus", [](const std::string&, const std::string&) {
+            return testkit::RpcReply::Ok(
+                R"({"serverStatus":true,"apkV":1,"apkVNoForce":1,"appV":1,"chatStatus":true,)"
+                R"("chatHistory":true,"rate":false,"botStatus":true})");
+        });
+        master.emplace(server);
+        // The guest's account holds the table fee.
+        const std::string meId = server.CreateDeviceAccount("live-match-device", "guest1");
+        server.SetWallet(meId, R"({"gold":1000})");
+        scoped.emplace(LocalSettings(server));
+        engine::Time::SetVirtualWallTime(std::chrono::system_clock::now());
+        platform::Device::SetUniqueIdentifier("live-match-device");
+        NakamaSessionManager::serverAdress.clear();
+        engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
+
+        scene = BuildLoginScene();
+        ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
+        input.Tap(scene.guestButton);
+        ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->vip); }, 30)) << "no menu";
+        hub = NakamaManager::Inst.TryGet();
+        ASSERT_NE(hub, nullptr);
+        screen = hub->game ? hub->game->GetComponent<scenes::MatchScreen>() : nullptr;
+        ASSERT_NE(screen, nullptr) << "the match screen is not in the scene";
+
+        // Menu -> picker -> the two-player table -> search.
+        input.Tap(engine::GameObject::Find("Play"));
+        ASSERT_TRUE(Shown(scene.menu->mode));
+        input.Tap(scene.menu->mode->transform()->Find("City1")->gameObject());
+        EXPECT_FALSE(Shown(scene.menu->mode));
+        input.Tap(engine::GameObject::Find("PlayGame"));
+        ASSERT_TRUE(h.RunUntil([&] { return hub->matchMakerTicket; }, 30)) << "never joined";
+        EXPECT_TRUE(Shown(hub->matchMakeMenu));
+        EXPECT_TRUE(Shown(hub->game));
+
+        // The master seats its bot and starts; the board follows 2 s later, the search screen
+        // closes.
+        master->Advance(30s);
+        ASSERT_TRUE(h.RunUntil([&] { return hub->imInGame; }, 30)) << "no match start";
+        h.RunFor(3);
+        EXPECT_FALSE(Shown(hub->matchMakeMenu));
+        EXPECT_FALSE(engine::Camera::main() == nullptr);
+        EXPECT_EQ(engine::Camera::main(), screen->view->screen.camera);
+        me = hub->core.ownUserName();
+        ASSERT_EQ(GameManager::Instance()->match().Pos.size(), 2u);
+    }
+
     testkit::StandInServer server;
-    server.LoadDataSet(std::string(FOREST_ASSETS_DIR) + "/devserver");
-    server.RegisterRpc("getServerStatus", [](const std::string&, const std::string&) {
-        return testkit::RpcReply::Ok(
-            R"({"serverStatus":true,"apkV":1,"apkVNoForce":1,"appV":1,"chatStatus":true,)"
-            R"("chatHistory":true,"rate":false,"botStatus":true})");
-    });
-    testkit::GameMaster master{server};
-    // The guest's account holds the table fee.
-    const std::string meId = server.CreateDeviceAccount("live-match-device", "guest1");
-    server.SetWallet(meId, R"({"gold":1000})");
+    std::optional<testkit::GameMaster> master;
     testkit::Harness h;
-    ScopedSettings scoped(LocalSettings(server));
-    engine::Time::SetVirtualWallTime(std::chrono::system_clock::now());
-    platform::Device::SetUniqueIdentifier("live-match-device");
-    NakamaSessionManager::serverAdress.clear();
-    engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
+    std::optional<ScopedSettings> scoped;
+    testkit::InputDriver input{h};
+    LoginSceneObjects scene;
+    NakamaManager* hub = nullptr;
+    scenes::MatchScreen* screen = nullptr;
+    std::string me;
+};
 
-    const LoginSceneObjects scene = BuildLoginScene();
-    ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
-    testkit::InputDriver input(h);
-    input.Tap(scene.guestButton);
-    ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->vip); }, 30)) << "no menu";
-    NakamaManager* hub = NakamaManager::Inst.TryGet();
-    ASSERT_NE(hub, nullptr);
-    auto* screen = hub->game ? hub->game->GetComponent<scenes::MatchScreen>() : nullptr;
-    ASSERT_NE(screen, nullptr) << "the match screen is not in the scene";
+TEST_F(LiveMatch, AGuestOnCity1PlaysTheOwnTurnAgainstTheMastersBot) {
+    ASSERT_NO_FATAL_FAILURE(StartCity1());
     move& controller = *screen->view->controller;
-
-    // Menu -> picker -> the two-player table -> search.
-    input.Tap(engine::GameObject::Find("Play"));
-    ASSERT_TRUE(Shown(scene.menu->mode));
-    input.Tap(scene.menu->mode->transform()->Find("City1")->gameObject());
-    EXPECT_FALSE(Shown(scene.menu->mode));
-    input.Tap(engine::GameObject::Find("PlayGame"));
-    ASSERT_TRUE(h.RunUntil([&] { return hub->matchMakerTicket; }, 30)) << "never joined";
-    EXPECT_TRUE(Shown(hub->matchMakeMenu));
-    EXPECT_TRUE(Shown(hub->game));
-
-    // The master seats its bot and starts; the board follows 2 s later, the search screen closes.
-    master.Advance(30s);
-    ASSERT_TRUE(h.RunUntil([&] { return hub->imInGame; }, 30)) << "no match start";
-    h.RunFor(3);
-    EXPECT_FALSE(Shown(hub->matchMakeMenu));
-    EXPECT_FALSE(engine::Camera::main() == nullptr);
-    EXPECT_EQ(engine::Camera::main(), screen->view->screen.camera);
-    const std::string me = hub->core.ownUserName();
     GameManager& game = *GameManager::Instance();
-    ASSERT_EQ(game.match().Pos.size(), 2u);
 
     // The bot plays on the master's clock until the turn is ours.
     for (int i = 0; i < 120 && game.match().turn != me; ++i) {
-        master.Advance(1s);
+        master->Advance(1s);
         h.RunFor(0.5);
     }
     ASSERT_EQ(game.match().turn, me) << "the own turn never came";
@@ -143,6 +165,61 @@ TEST(LiveMatch, AGuestOnCity1PlaysTheOwnTurnAgainstTheMastersBot) {
     h.RunFor(10);
     EXPECT_EQ(controller.currentPosition(), lit);
     EXPECT_NE(controller.currentPosition(), home);
+}
+
+// Any line of the master's state log holding both texts.
+bool Logged(const std::vector<std::string>& log, const std::string& a, const std::string& b) {
+    for (const auto& line : log) {
+        if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST_F(LiveMatch, ThisClientPlaysTheBotsTurnsAndTheirEchoesWalkTheBotsPawn) {
+    ASSERT_NO_FATAL_FAILURE(StartCity1());
+    GameManager& game = *GameManager::Instance();
+    ASSERT_EQ(game.match().BotUserHandle, me) << "the master names this client for its bot";
+    std::string bot;
+    for (const auto& name : game.match().Pos) {
+        if (name != me) bot = name;
+    }
+    const auto seat = static_cast<std::size_t>(game.state().SeatOf(bot));
+    engine::GameObject* pawn = hub->allPlayer.at(seat).TryGet();
+    ASSERT_NE(pawn, nullptr);
+    auto* brain = pawn->GetComponent<Ai::AiManager>();
+    ASSERT_NE(brain, nullptr) << "the bot's pawn carries no seat record";
+    const BoardModel& model = screen->view->screen.board->model();
+    const engine::Vector3 start = pawn->transform()->position();
+    ASSERT_EQ(brain->CurrentTile(), model.StartTile());
+
+    // Nobody taps: the own turns lapse on the master's clock while the bot's turns are decided
+    // here, sent, echoed by the master and replayed on the bot's pawn.
+    const std::string matchId = master->MatchIds().at(0);
+    const std::string botEcho = "\"Sender\":\"" + bot + "\"";
+    auto botMoved = [&] {
+        const auto& ids = game.match().positionId;
+        return seat < ids.size() && ids[seat] > 1 &&
+               Logged(master->StateLog(matchId), "out op=1 ", botEcho);
+    };
+    for (int i = 0; i < 60 && !botMoved(); ++i) {
+        master->Advance(1s);
+        h.RunFor(0.5);
+    }
+    ASSERT_TRUE(botMoved()) << "no bot move was sent and echoed";
+    EXPECT_TRUE(Logged(master->StateLog(matchId), " in " + me + " op=1 ", ""))
+        << "the bot's move did not come from this client";
+    EXPECT_EQ(master->Rejections(), 0u) << "the master refused a bot decision";
+
+    // The echo's walk ends with the pawn on the echoed tile and the seat record there.
+    h.RunFor(8);
+    const int tile = model.IndexOfId(game.match().positionId[seat]);
+    ASSERT_NE(tile, kNoTile);
+    EXPECT_EQ(brain->CurrentTile(), tile);
+    EXPECT_TRUE(pawn->activeInHierarchy()) << "the bot's pawn is not on the board";
+    const engine::Vector3 at = pawn->transform()->position();
+    EXPECT_NEAR(at.x, model[tile].position.x, 0.1f);
+    EXPECT_NEAR(at.z, model[tile].position.z, 0.1f);
+    EXPECT_GT(std::abs(at.x - start.x) + std::abs(at.y - start.y), 0.1f) << "the pawn never moved";
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ class MatchGameMasterTest : public MatchHubTest {
         for (auto* s : {&meSocket, &bobSocket}) {
             if (!*s) continue;
             auto close = (*s)->CloseAsync();
-            harness.RunUntil([&] { return close.IsCompleted(); });
+            // The close completes on the socket's thread: wait for it, not for frames.
+            EXPECT_TRUE(Pump([&] { return close.IsCompleted(); }));
         }
         MatchHubTest::TearDown();
     }

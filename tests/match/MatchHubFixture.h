@@ -3,8 +3,9 @@
 // board, panels) over the board's GameManager, five pooled seats (pawn, panel, tick row,
 // avatar), result panels, recording ports and core calls, and a socket that records sends and
 // answers joins and leaves as told. Every board call the hub makes, match-field write, port call
-// and core call lands in one ordered log (boardcalls::CallLog()); the board's objects are the
-// real ones, so tests read their state too.
+// and core call lands in one ordered log (Log()); the board's objects are the real ones, so tests
+// read their state too. The seats' pawn controllers are left unbound: the hub's calls on them are
+// what these tests read.
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 
@@ -15,8 +16,8 @@
 #include <vector>
 
 #include "app/scenes/MatchBoardView.h"
+#include "board/ClientMove.h"
 #include "board/GameManager.h"
-#include "board/MatchBoardCalls.h"
 #include "board/TurnRig.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -24,6 +25,7 @@
 #include "engine/Prefs.h"
 #include "engine/Text.h"
 #include "match/EndGameHandler.h"
+#include "match/MatchCallText.h"
 #include "match/MatchFieldsPatch.h"
 #include "match/MatchOpCode.h"
 #include "match/MatchOutbox.h"
@@ -33,7 +35,8 @@
 namespace forest::matchtest {
 
 inline std::vector<std::string>& Log() {
-    return boardcalls::CallLog();
+    static std::vector<std::string> log;
+    return log;
 }
 
 inline void Note(std::string line) {
@@ -66,7 +69,7 @@ class RecordingPorts : public MatchPorts {
     bool ItemEventActive() const override { return itemEvent; }
     bool WinLadderEventActive() const override { return winLadder; }
     void PlaceEventItems(const std::vector<int>& tiles) override {
-        Note("PlaceEventItems(" + boardcalls::Ints(tiles) + ")");
+        Note("PlaceEventItems(" + calltext::Ints(tiles) + ")");
     }
     void AcceptInvitationsAgain(const std::string& party) override {
         Note("AcceptInvitationsAgain(" + party + ")");
@@ -247,7 +250,7 @@ class MatchHubTest : public ::testing::Test {
             Seat s{};
             s.pawn = engine::GameObject::Create("p" + k);
             s.panel = engine::GameObject::Create("panel" + k);
-            auto* client = s.pawn->AddComponent<boardcalls::ClientMove>();
+            auto* client = s.pawn->AddComponent<ClientMove>();
             client->profile = s.panel->AddComponent<Profile>();
             s.pawn->AddComponent<PlayerFace>();
             s.pawn->SetActive(false);

@@ -93,7 +93,8 @@ class MatchmakingLoopbackTest : public MatchHubTest {
         for (auto* s : {&meSocket, &bobSocket}) {
             if (!*s) continue;
             auto close = (*s)->CloseAsync();
-            harness.RunUntil([&] { return close.IsCompleted(); });
+            // The close completes on the socket's thread: wait for it, not for frames.
+            EXPECT_TRUE(Pump([&] { return close.IsCompleted(); }));
         }
         MatchHubTest::TearDown();
     }

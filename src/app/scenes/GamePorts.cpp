@@ -1,6 +1,7 @@
 #include "app/scenes/GamePorts.h"
 
 #include "app/scenes/FriendsLinks.h"
+#include "app/scenes/MatchSeatCalls.h"
 #include "board/GameManager.h"
 #include "chat/ClanManager.h"
 #include "chat/ClanPanel.h"
@@ -141,6 +142,20 @@ class SceneMatchPorts final : public MatchPorts {
     }
     void HideLoading() override {
         if (auto* menu = MenuManager::Instance()) menu->HideLoading();
+    }
+    // The seat records on the pawns.
+    void GoToStart(const engine::Ref<engine::GameObject>& pawn) override {
+        scenes::SeatGoToStart(pawn);
+    }
+    void CheckForCurrentSee(const engine::Ref<engine::GameObject>& pawn) override {
+        scenes::SeatCheckForCurrentSee(pawn);
+    }
+    void SetPlayerBackToGame(const engine::Ref<engine::GameObject>& pawn, int tile) override {
+        scenes::SeatBackToGame(pawn, tile);
+    }
+    // The hub calls it only when a match that started here ends.
+    void DecSkin() override {
+        if (auto* loadout = AvatarInfo::Instance()) loadout->DecSkin();
     }
 
   private:

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/scenes/MatchProfileCard.h"
 #include "app/scenes/SceneKit.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
@@ -73,6 +74,8 @@ void BuildMatchPanels(NakamaManager& hub, engine::Transform* root) {
         Label(root, "canceling", Say("در حال لغو...", "Cancelling..."), {0, -140}, {300, 40}, 22)
             ->gameObject();
     hub.canceling->SetActive(false);
+
+    BuildMatchProfileCard(hub, root);
 }
 
 }  // namespace forest::scenes

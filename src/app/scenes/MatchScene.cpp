@@ -5,8 +5,8 @@
 
 #include "app/scenes/GamePorts.h"
 #include "app/scenes/MatchBoardView.h"
+#include "app/scenes/MatchSeats.h"
 #include "app/scenes/SceneKit.h"
-#include "board/MatchBoardCalls.h"
 #include "core/NakamaSessionManager.h"
 #include "engine/Collider2D.h"
 #include "engine/GameObject.h"
@@ -46,89 +46,6 @@ class HubTurnView final : public MatchTurnView {
     }
 
   private:
-    engine::Ref<NakamaManager> hub_;
-};
-
-// The other seats as the hub's seat tables hold them. Their pawns stand at home and show their
-// rolls on their panels; their walks are their own controllers' part.
-class HubSeats final : public TurnPeers {
-  public:
-    explicit HubSeats(NakamaManager& hub) : hub_(&hub) {}
-    MatchBoardView* view = nullptr;
-    BoardPoint home;  // where the seats' pawns stand
-
-    bool Seated(int seat) const override { return Pawn(seat) != nullptr; }
-    void ResetSeats() override {
-        if (NakamaManager* hub = hub_.TryGet())
-            for (const auto& pawn : hub->player)
-                if (GameObject* p = pawn.TryGet()) p->SetActive(false);
-    }
-    void FillSeatMemories() override {}
-    void DropSeat(int seat) override {
-        if (GameObject* p = Pawn(seat)) {
-            p->transform()->SetPosition(
-                {home.x + 0.2f * static_cast<float>(seat), home.y + 0.55f, home.z});
-            p->SetActive(true);
-        }
-    }
-    void ShowSeatPets() override {}
-    void DimSeats() override {}
-    void DimOwnPawn() override {}
-    void UndimSeat(int) override {}
-    std::optional<DiceSkin> SeatDiceSkin(int seat) const override {
-        GameObject* p = Pawn(seat);
-        auto* face = p ? p->GetComponent<PlayerFace>() : nullptr;
-        return face ? face->diceSkin : std::nullopt;
-    }
-    bool SeatGuessArmed(int) const override { return false; }
-    void SeatPlayIdle(int) override {}
-    void SetSeatDice(int seat, int dice1, int dice2, int seconds) override {
-        GameObject* p = Pawn(seat);
-        if (auto* client = p ? p->GetComponent<boardcalls::ClientMove>() : nullptr)
-            client->SetDice(dice1, dice2, seconds);
-    }
-    void StartBotTurn(int, const std::string&, const std::vector<int>&) override {}
-    void SendSeatHome(int seat) override { DropSeat(seat); }
-    void SeatTrueAnswer(int seat, int count) override {
-        NakamaManager* hub = hub_.TryGet();
-        if (!hub) return;
-        try {
-            hub->TrueAnswer(seat, count);
-        } catch (const std::exception& e) {
-            engine::log().warn("Won card not marked: {}", e.what());
-        }
-    }
-    void ShowCardTrue(int deckIndex, int seat) override {
-        NakamaManager* hub = hub_.TryGet();
-        if (!hub || !view || !view->deck) return;
-        const auto index = static_cast<std::size_t>(seat);
-        GameObject* avatar =
-            index < hub->avatarInGame.size() ? hub->avatarInGame[index].TryGet() : nullptr;
-        view->deck->ShowCardTrue(avatar ? avatar->transform()->position() : engine::Vector3{},
-                                 deckIndex);
-    }
-    void ZoomOut() override {
-        if (view && view->camera) view->camera->ZoomOut();
-    }
-    void ShakeCamera() override {
-        if (view && view->camera) view->camera->ShakeCamera();
-    }
-    void ZoomCamera(const BoardPoint& at, bool) override {
-        if (view && view->camera) view->camera->ZoomIn(at);
-    }
-    bool EventActive() const override { return false; }
-    void ClearEventItems() override {}
-    bool PlaceEventItem(int) override { return false; }
-    bool ItemOn(int) const override { return false; }
-    void CollectItem(int) override {}
-
-  private:
-    GameObject* Pawn(int seat) const {
-        NakamaManager* hub = hub_.TryGet();
-        const auto index = static_cast<std::size_t>(seat);
-        return hub && seat >= 0 && index < hub->allPlayer.size() ? hub->allPlayer[index].TryGet()
-                                                                 : nullptr;
-    }
     engine::Ref<NakamaManager> hub_;
 };
 
@@ -245,8 +162,8 @@ MatchSceneObjects BuildMatchScene(NakamaManager& hub, GameManager& game, engine:
     auto* screen = world->AddComponent<MatchScreen>();
     screen->menuCamera = menuCamera;
     screen->turn = std::make_unique<HubTurnView>(hub);
-    auto seats = std::make_unique<HubSeats>(hub);
-    HubSeats* seatsRaw = seats.get();
+    auto seats = std::make_unique<MatchSeats>(hub);
+    MatchSeats* seatsRaw = seats.get();
     screen->peers = std::move(seats);
     screen->view = std::make_unique<MatchBoardView>(
         BuildMatchBoardView(game.state(), *screen->turn, *screen->peers));
@@ -259,8 +176,6 @@ MatchSceneObjects BuildMatchScene(NakamaManager& hub, GameManager& game, engine:
     }
     o.screen = screen;
     const BoardModel& model = view.screen.board->model();
-    seatsRaw->home = model[model.StartTile()].position;
-    seatsRaw->view = &view;
     view.screen.camera->SetEnabled(true);
 
     // The roll control in the board camera's lower corner (the lower left in Persian).
@@ -292,31 +207,7 @@ MatchSceneObjects BuildMatchScene(NakamaManager& hub, GameManager& game, engine:
     for (engine::Transform* r : roots) r->SetParent(world->transform());
 
     // The other seats: the n-th other seat takes pawn, panel and tick row n.
-    for (std::size_t n = 1; n < view.panels.size(); ++n) {
-        const std::string k = std::to_string(n);
-        GameObject* pawn = GameObject::Create("Seat" + k, world->transform());
-        auto* body = pawn->AddComponent<engine::SpriteRenderer>();
-        body->size = {0.5f, 0.62f};
-        body->sortingOrder = 4;
-        body->SetSpriteAddress("BoyJean");
-        auto* face = pawn->AddComponent<PlayerFace>();
-        face->catalogue = view.looks.get();
-        face->SetPic("BoyJean");
-        auto* client = pawn->AddComponent<boardcalls::ClientMove>();
-        client->profile = view.panels[n];
-        pawn->SetActive(false);
-        GameObject* row = GameObject::Create("Ticks" + k, world->transform());
-        auto* ticks = row->AddComponent<objectTrue>();
-        for (int t = 0; t < 3; ++t) {
-            GameObject* tick = GameObject::Create("Tick", row->transform());
-            tick->SetActive(false);
-            ticks->imageTrueAnswer.emplace_back(tick);
-        }
-        ticks->sum = GameObject::Create("Sum", row->transform())->AddComponent<engine::Text>();
-        hub.player.emplace_back(pawn);
-        hub.playerTik.emplace_back(ticks);
-        hub.avatars.emplace_back(view.panels[n]->gameObject());
-    }
+    seatsRaw->Build(view, game.state(), *screen->turn, world->transform());
     hub.myAvatar = view.panels[0]->gameObject();
     hub.moveController = view.controller;
     hub.keyOnline = view.key;

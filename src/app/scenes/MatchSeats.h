@@ -1,0 +1,88 @@
+#pragma once
+// The other seats of the match screen: five pooled seat objects (pawn with its look, pawn
+// controller and seat record, pet, dice display, start spots, sound slots), handed to the match
+// hub's pools. The seats are the own turn controller's peers and their pawn controllers' links:
+// walks, captures, bot turns and the camera's effects reach the live objects here. A tap on a
+// seat's pawn opens its player's profile card.
+// Main thread only.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/ClientMove.h"
+#include "board/TurnPeers.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Transform.h"
+#include "match/NakamaManager.h"
+
+namespace forest {
+struct MatchBoardView;
+class MatchTurnView;
+class BoardState;
+namespace Ai {
+class AiManager;
+}
+}  // namespace forest
+
+namespace forest::scenes {
+
+class MatchSeats final : public TurnPeers, public RemoteMoveLinks {
+  public:
+    static constexpr int kPoolSize = 5;
+    static constexpr int kSoundSlots = 5;  // step, fast step, capture, landing, walk home
+
+    explicit MatchSeats(NakamaManager& hub) : hub_(&hub) {}
+
+    // Builds the pool under `parent`, binds each seat to the view's board, the match state and
+    // the own controller's dice, and appends it to the hub's pools (pawns, tick rows, panels).
+    void Build(MatchBoardView& view, BoardState& match, MatchTurnView& turn,
+               engine::Transform* parent);
+
+    // TurnPeers.
+    bool Seated(int seat) const override { return Pawn(seat) != nullptr; }
+    void ResetSeats() override;
+    void FillSeatMemories() override;
+    void DropSeat(int seat) override;
+    void ShowSeatPets() override;
+    void DimSeats() override {}
+    void DimOwnPawn() override {}
+    void UndimSeat(int) override {}
+    std::optional<DiceSkin> SeatDiceSkin(int seat) const override;
+    bool SeatGuessArmed(int seat) const override;
+    void SeatPlayIdle(int seat) override;
+    void SetSeatDice(int seat, int dice1, int dice2, int seconds) override;
+    void StartBotTurn(int seat, const std::string& botName,
+                      const std::vector<int>& memorise) override;
+    void SendSeatHome(int seat) override;
+    void SeatTrueAnswer(int seat, int count) override;
+    void ShowCardTrue(int deckIndex, int seat) override;
+    void ZoomOut() override;
+    void ShakeCamera() override;
+    void ZoomCamera(const BoardPoint& at, bool shake) override;
+    bool EventActive() const override { return false; }
+    void ClearEventItems() override {}
+    bool PlaceEventItem(int) override { return false; }
+    bool ItemOn(int) const override { return false; }
+    void CollectItem(int) override {}
+
+    // RemoteMoveLinks (the rest are the peers' calls of the same names).
+    void SendOwnPawnHome() override;
+    void ShowOpponentHint() override;
+    void UpTree(int tree) override;
+    void CollectItem(int, Profile*) override {}
+
+  private:
+    engine::GameObject* Pawn(int seat) const;
+    ClientMove* Client(int seat) const;
+    Ai::AiManager* Brain(int seat) const;
+
+    engine::Ref<NakamaManager> hub_;
+    MatchBoardView* view_ = nullptr;
+};
+
+// The seat record and brain on a seat pawn of the hub's pools; null for anything else.
+Ai::AiManager* SeatBrain(const engine::Ref<engine::GameObject>& pawn);
+
+}  // namespace forest::scenes

@@ -1,0 +1,286 @@
+// The match scene's other seats on bare scene objects: the hub's seat ports move the seat
+// records on the pool pawns, and the in-match profile card fills from the hub's users lookup and
+// sends its report to the scene's report panel.
+#include "app/scenes/MatchSeats.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/scenes/MatchBoardView.h"
+#include "app/scenes/MatchPanels.h"
+#include "app/scenes/MatchScene.h"
+#include "board/GameManager.h"
+#include "board/PathManager.h"
+#include "board/PlayerProfileInGame.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "match/MatchOpCode.h"
+#include "match/MatchStateSocket.h"
+#include "offline/AiManager.h"
+#include "social/ReportManager.h"
+#include "testkit/Harness.h"
+#include "testkit/InputDriver.h"
+
+namespace forest {
+namespace {
+
+class MatchSeatsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        hub = engine::GameObject::Create("hub")->AddComponent<NakamaManager>();
+        hub->core = {};
+        hub->core.ownUserName = [] { return std::string("me"); };
+        engine::GameObject* root = engine::GameObject::Create("root");
+        engine::GameObject* menu = engine::GameObject::Create("menu", root->transform());
+        engine::GameObject* mode = engine::GameObject::Create("mode", root->transform());
+        objects = scenes::BuildMatchScene(*hub, *game, nullptr, root->transform(), menu,
+                                          mode->transform());
+        ASSERT_NE(objects.screen, nullptr) << "the online board did not load";
+        scenes::BuildMatchPanels(*hub, root->transform());
+        hub->game->SetActive(true);
+        harness.RunFrames(1);
+    }
+
+    // A running match of "me" and `other` (seat 1), the bots played by `handler`, the board's
+    // intro over.
+    void StartMeAndBob(const std::string& other = "bob", const std::string& handler = "") {
+        Receive(MatchOpCode::Start, R"({"Table":"city1","Coin":0,"Pos":["me",")" + other +
+                                        R"("],"Turn":")" + other + R"(","BotUserHandle":")" +
+                                        handler + R"(","allTurnNumber":1})");
+        ASSERT_TRUE(hub->imInGame);
+        harness.RunFor(14);  // the board starts 2 s later, then its intro drops the seats
+        engine::GameObject* pawn = hub->allPlayer.at(1).TryGet();
+        ASSERT_TRUE(pawn && pawn->activeInHierarchy()) << other << "'s pawn was not dropped";
+    }
+
+    void Receive(std::int64_t op, const std::string& body) {
+        backend::MatchState state;
+        state.opCode = op;
+        state.state = body;
+        hub->GetEvenetExecutedOnTheMainThread(state);
+    }
+
+    const BoardModel& Model() const { return objects.screen->view->screen.board->model(); }
+
+    testkit::Harness harness;
+    GameManager* game = nullptr;
+    NakamaManager* hub = nullptr;
+    scenes::MatchSceneObjects objects;
+};
+
+TEST_F(MatchSeatsTest, TheHubsSeatPortsMoveTheSeatRecordOfThePawnTheyName) {
+    ASSERT_EQ(hub->player.size(), 5u);
+    engine::Ref<engine::GameObject> pawn = hub->player[2];
+    pawn->SetActive(true);
+    Ai::AiManager* brain = scenes::SeatBrain(pawn);
+    ASSERT_NE(brain, nullptr);
+    ASSERT_NE(pawn->GetComponent<ClientMove>(), nullptr);
+    const BoardModel& b = Model();
+    const int home = b.StartTile();
+    const BoardPoint tile20 = b[b.IndexOfId(20)].position;
+
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        int tile;  // where the record ends
+        engine::Vector3 at;
+    };
+    const Case cases[] = {
+        {"walk home", [&] { hub->ports().GoToStart(pawn); }, home, brain->firstPosition},
+        {"rejoin on tile 20",
+         [&] { hub->ports().SetPlayerBackToGame(pawn, 20); },
+         b.IndexOfId(20),
+         {tile20.x, tile20.y + 0.55f, tile20.z}},
+        {"rejoin off the board", [&] { hub->ports().SetPlayerBackToGame(pawn, 999); }, home,
+         brain->firstPosition},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        brain->SetPlayerBackToGame(12);
+        ASSERT_EQ(brain->CurrentTile(), b.IndexOfId(12));
+        c.call();
+        harness.RunFor(5);
+        EXPECT_EQ(brain->CurrentTile(), c.tile);
+        const engine::Vector3 at = pawn->transform()->position();
+        EXPECT_NEAR(at.x, c.at.x, 1e-3f);
+        EXPECT_NEAR(at.y, c.at.y, 1e-3f);
+        EXPECT_NEAR(at.z, c.at.z, 1e-3f);
+    }
+    // The other pool pawns stayed where they were built.
+    Ai::AiManager* other = scenes::SeatBrain(hub->player[1]);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->CurrentTile(), home);
+}
+
+TEST_F(MatchSeatsTest, AnotherSeatsEchoWalksItsPawnAndItsCaptureSendsTheOwnPawnHome) {
+    ASSERT_NO_FATAL_FAILURE(StartMeAndBob());
+    engine::Ref<engine::GameObject> pawn = hub->allPlayer.at(1);
+    Ai::AiManager* brain = scenes::SeatBrain(pawn);
+    ASSERT_NE(brain, nullptr);
+    const BoardModel& b = Model();
+    move& own = *objects.screen->view->controller;
+    own.SetPlayerBackToGame(20);
+    ASSERT_EQ(own.currentPosition(), b.IndexOfId(20));
+
+    // A jump onto the own pawn's tile that captures it.
+    Receive(MatchOpCode::Move,
+            R"({"Position":20,"Turn":"bob","Sender":"bob","Kick":true,"KickName":"me",)"
+            R"("Dice1":0,"Dice2":0,"TurnTime":0,"allTurnNumber":2})");
+    harness.RunFor(12);
+    EXPECT_EQ(brain->CurrentTile(), b.IndexOfId(20));
+    const BoardPoint tile = b[b.IndexOfId(20)].position;
+    EXPECT_NEAR(pawn->transform()->position().x, tile.x, 1e-3f);
+    EXPECT_NEAR(pawn->transform()->position().z, tile.z, 1e-3f);
+    EXPECT_EQ(own.currentPosition(), b.StartTile()) << "the captured own pawn stayed";
+}
+
+TEST_F(MatchSeatsTest, TheProfileCardFillsFromTheHubAndReportsAnotherPlayerOnly) {
+    hub->server.users = [](std::string name) -> engine::Task<std::optional<backend::Users>> {
+        backend::Users users;
+        backend::User user;
+        user.id = "id-" + name;
+        user.username = name;
+        user.displayName = "Bob";
+        user.metadata = R"({"GamesPlayed2":4,"GamesWin2":3})";
+        users.users.push_back(user);
+        return engine::FromResult(std::optional<backend::Users>(users));
+    };
+    auto* report = engine::GameObject::Create("report")->AddComponent<ReportManager>();
+    report->reportPanel = engine::GameObject::Create("reportPanel");
+    report->reportPanel->SetActive(false);
+    PlayerProfileInGame* card = PlayerProfileInGame::Instance();
+    ASSERT_NE(card, nullptr) << "the match scene built no profile card";
+    ASSERT_TRUE(card->profilePanel);
+    EXPECT_FALSE(card->profilePanel->activeSelf());
+
+    card->ShowProfilePlayer("me");
+    harness.RunFrames(2);
+    card->SendReport();
+    EXPECT_FALSE(report->reportPanel->activeSelf()) << "the own name was reported";
+
+    card->ShowProfilePlayer("bob");
+    harness.RunFrames(2);
+    EXPECT_TRUE(card->profilePanel->activeSelf());
+    EXPECT_EQ(card->playerName, "Bob");
+    EXPECT_EQ(card->allGame, "4");
+    EXPECT_EQ(card->win2, "3");
+    card->SendReport();
+    EXPECT_TRUE(report->reportPanel->activeSelf());
+    EXPECT_EQ(report->reportUsername, "bob");
+}
+
+TEST_F(MatchSeatsTest, ATapOnASeatsPawnOpensItsPlayersCardWhileTilesKeepTheirTaps) {
+    ASSERT_NO_FATAL_FAILURE(StartMeAndBob());
+    PlayerProfileInGame* card = PlayerProfileInGame::Instance();
+    ASSERT_NE(card, nullptr);
+    engine::GameObject* pawn = hub->allPlayer.at(1).TryGet();
+    engine::Camera* cam = objects.screen->view->screen.camera;
+    ASSERT_EQ(engine::Camera::main(), cam);
+    testkit::InputDriver input(harness);
+    auto screenAt = [&](engine::Vector3 at) {
+        const engine::Vector3 s = cam->WorldToScreenPoint(at);
+        return engine::Vector2{s.x, s.y};
+    };
+
+    // The pawn's head, above its tile: the card opens for its player.
+    const engine::Vector3 at = pawn->transform()->position();
+    input.Tap(screenAt({at.x, at.y + 0.25f, at.z}));
+    harness.RunFrames(2);
+    EXPECT_TRUE(card->profilePanel->activeSelf());
+    EXPECT_EQ(card->username, "bob");
+
+    // The pawn's feet over the home tile: the tile takes the tap.
+    card->profilePanel->SetActive(false);
+    card->username.clear();
+    const BoardModel& b = Model();
+    const BoardPoint home = b[b.StartTile()].position;
+    ASSERT_NEAR(at.y, home.y + 0.55f, 1e-3f);
+    ASSERT_LT(std::abs(at.x - home.x), 0.4f);
+    input.Tap(screenAt({at.x, home.y + 0.35f, at.z}));
+    harness.RunFrames(2);
+    EXPECT_TRUE(card->username.empty()) << "a tap on a tile opened a card";
+}
+
+// The hub's sends, by op code and body.
+class SentStates final : public MatchStateSocket {
+  public:
+    std::vector<std::pair<std::int64_t, std::string>> sent;
+    engine::Task<void> SendMatchStateAsync(std::string, std::int64_t opCode,
+                                           std::string body) override {
+        sent.emplace_back(opCode, std::move(body));
+        return engine::CompletedTask();
+    }
+    engine::Event<const backend::MatchState&>& ReceivedMatchState() override { return received; }
+    engine::Task<backend::Match> JoinMatchAsync(std::string id) override {
+        backend::Match m;
+        m.matchId = std::move(id);
+        return engine::FromResult(std::move(m));
+    }
+    engine::Task<void> LeaveMatchAsync(std::string) override { return engine::CompletedTask(); }
+    engine::Event<const backend::MatchState&> received;
+};
+
+struct BotTurnCase {
+    const char* name;
+    std::int64_t op;  // the state that hands the bot its dice
+    const char* handler;
+    bool decidesHere;
+};
+
+class MatchSeatsBotTurnTest : public MatchSeatsTest,
+                              public ::testing::WithParamInterface<BotTurnCase> {};
+
+TEST_P(MatchSeatsBotTurnTest, OnlyTheBotHandlerDecidesTheBotsTurnAndSendsItsMove) {
+    const BotTurnCase& c = GetParam();
+    auto socket = std::make_shared<SentStates>();
+    hub->SetSocket(socket);
+    hub->match = backend::Match{};
+    hub->match->matchId = "m.1";
+    ASSERT_NO_FATAL_FAILURE(StartMeAndBob("bot_1", c.handler));
+    socket->sent.clear();
+
+    const std::string dice = R"("Turn":"bot_1","Dice1":2,"Dice2":3,"BotUserHandle":")" +
+                             std::string(c.handler) + R"(","allTurnNumber":2)";
+    if (c.op == MatchOpCode::BotTurn) {
+        Receive(c.op, "{" + dice + R"(,"Memories":[],"Sender":"me","TurnPass":3})");
+    } else {
+        Receive(c.op, "{" + dice + R"(,"TurnTime":15,"CurrentImageNumber":0,"MemoriesBot":[]})");
+    }
+    harness.RunFor(6);
+
+    std::vector<std::string> moves;
+    for (const auto& [op, body] : socket->sent) {
+        if (op == MatchOpCode::Move) moves.push_back(body);
+    }
+    if (!c.decidesHere) {
+        EXPECT_TRUE(moves.empty()) << moves.front();
+        return;
+    }
+    ASSERT_EQ(moves.size(), 1u) << "one die's move, the second waits for the echo";
+    const auto move = nlohmann::json::parse(moves[0]);
+    const int die = move.value("Dice", 0);
+    EXPECT_TRUE(die == 2 || die == 3) << moves[0];
+    EXPECT_NE(Model().IndexOfId(move.value("Position", 0)), kNoTile) << moves[0];
+    ASSERT_TRUE(move.contains("IdPos")) << moves[0];
+    EXPECT_EQ(move["IdPos"].size(), static_cast<std::size_t>(die)) << moves[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MatchSeatsBotTurnTest,
+    ::testing::Values(BotTurnCase{"BotTurnHere", MatchOpCode::BotTurn, "me", true},
+                      BotTurnCase{"BotTurnElsewhere", MatchOpCode::BotTurn, "bob", false},
+                      BotTurnCase{"ResyncInTheBotsTurnHere", MatchOpCode::Resync, "me", true}),
+    [](const ::testing::TestParamInfo<BotTurnCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace forest
