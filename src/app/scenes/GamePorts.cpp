@@ -1,6 +1,7 @@
 #include "app/scenes/GamePorts.h"
 
 #include "app/scenes/FriendsLinks.h"
+#include "app/scenes/VipScreens.h"
 #include "board/GameManager.h"
 #include "chat/ClanManager.h"
 #include "chat/ClanPanel.h"
@@ -260,6 +261,8 @@ void WireGamePorts() {
     };
     // The friends screens: the post-login friends calls, party and chat links, inbox rows.
     WireFriendsLinks();
+    // The VIP packs and promotions: their ports and the load's offer steps.
+    WireOffers();
 }
 
 }  // namespace forest

@@ -1,0 +1,250 @@
+#include "shop/VipPack.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/GamePorts.h"
+#include "core/NakamaSessionManager.h"
+#include "engine/AssetCatalogue.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "items/DiceManager.h"
+#include "items/PetManager.h"
+#include "items/SuitManager.h"
+#include "shop/ShopJson.h"
+#include "shop/StoreIABEventListener.h"
+#include "shop/VipPorts.h"
+
+namespace forest {
+
+using nlohmann::json;
+
+namespace {
+
+void Write(const VipPack::Label& label, std::string text) {
+    if (auto* l = dynamic_cast<engine::TextLabel*>(label.TryGet())) l->SetText(std::move(text));
+}
+
+void Show(const VipPack::Obj& object, bool active) {
+    if (auto* go = object.TryGet()) go->SetActive(active);
+}
+
+// Loads the sprite at `address` into `image`; an unknown address keeps the picture it had.
+engine::Task<void> LoadPicture(VipPack::Picture image, std::string address) {
+    if (!image || address.empty()) co_return;
+    auto sprite = co_await engine::AssetCatalogue::LoadSpriteAsync(address);
+    if (!sprite) co_return;  // logged by the catalogue
+    if (auto* target = image.TryGet()) target->SetSprite(std::move(sprite));
+}
+
+void ShowTexture(const VipPack::Picture& image, const std::string& address) {
+    auto* target = image.TryGet();
+    if (target == nullptr || address.empty()) return;
+    if (auto sprite = engine::AssetCatalogue::LoadSprite(address)) target->SetSprite(sprite);
+}
+
+Item* DiceCard(const std::string& name) {
+    auto* shop = DiceManager::Instance();
+    return shop && !name.empty() ? shop->Find(name) : nullptr;
+}
+PetItem* PetCard(const std::string& name) {
+    auto* shop = PetManager::Instance();
+    return shop && !name.empty() ? shop->Find(name) : nullptr;
+}
+SuitItem* SuitCard(const std::string& name) {
+    auto* shop = SuitManager::Instance();
+    return shop && !name.empty() ? shop->Find(name) : nullptr;
+}
+
+}  // namespace
+
+std::string VipPack::BackMoneyFormat(int value) {
+    const bool negative = value < 0;
+    std::string digits = std::to_string(negative ? -static_cast<long long>(value) : value);
+    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return negative ? "-" + out : out;
+}
+
+std::optional<int> VipPack::Discount(float full, float now) {
+    if (!(full > 0)) return std::nullopt;
+    return static_cast<int>(std::floor((full - now) / full * 100.0f));
+}
+
+void VipPack::ShowOwned(bool owned) {
+    packBuy = owned;
+    Show(soldOut, owned);
+    for (const Obj* part : {&buyButton, &offObj, &buyButton2, &offObj2, &light}) {
+        Show(*part, !owned);
+    }
+}
+
+void VipPack::GetPack(const json& data, double nowTime) {
+    const json& time = shopjson::Member(data, "time");
+    const bool owned =
+        time.is_number() && (time.get<double>() == -1 || time.get<double>() > nowTime);
+    if (!owned) {
+        ShowOwned(false);
+        valueSetBuyed = 0;
+        return;
+    }
+    ShowOwned(true);
+    if (shopjson::Truthy(data, "value")) valueSetBuyed = shopjson::Int(data, "value");
+}
+
+void VipPack::SetValue1(const json& v) {
+    const bool persian = engine::Localization::IsPersian();
+    if (shopjson::Truthy(v, "dice1")) diceName = shopjson::Text(v, "dice1");
+    if (shopjson::Truthy(v, "pet1")) petImage = shopjson::Text(v, "pet1");
+    std::string* suits[] = {&suit1Name, &suit2Name, &suit3Name, &suit4Name};
+    for (int i = 0; i < 4; ++i) {
+        const std::string key = "suit" + std::to_string(i + 1);
+        if (shopjson::Truthy(v, key)) *suits[i] = shopjson::Text(v, key);
+    }
+    if (shopjson::Truthy(v, "gold")) {
+        Write(gold, BackMoneyFormat(shopjson::Int(v, "gold")) + (persian ? " سکه" : " Coins"));
+    }
+    if (shopjson::Truthy(v, "freeChat")) freeChat = true;
+    if (shopjson::Truthy(v, "goldName")) goldName = true;
+}
+
+engine::Task<void> VipPack::SetPack(json d) {
+    co_await Fill(std::move(d), nullptr);
+}
+
+engine::Task<void> VipPack::SetPack(json d, VipPack& shopCard) {
+    adTraceId = shopCard.adTraceId;
+    co_await Fill(std::move(d), &shopCard);
+}
+
+engine::Task<void> VipPack::Fill(json d, VipPack* shopCard) {
+    const int fill = ++fills_;
+    const engine::Ref<VipPack> shop(shopCard);
+    const int shopFill = shopCard ? shopCard->fills_ : 0;
+    // A newer fill of this card, or of the shop card this copy follows, has started.
+    const auto superseded = [this, fill, shop, shopFill] {
+        if (fill != fills_) return true;
+        if (!shop) return false;
+        auto* s = shop.TryGet();
+        return s == nullptr || s->fills_ != shopFill;
+    };
+    const bool persian = engine::Localization::IsPersian();
+    // 1-2: the content set bought, else the one on sale.
+    value1 = shopjson::Member(d, "value1");
+    value2 = shopjson::Member(d, "value2");
+    valueSet = shopjson::Int(d, "valuseSet");
+    const int bought = shopCard ? shopCard->valueSetBuyed : valueSetBuyed;
+    const int set = bought >= 1 ? bought : valueSet;
+    if (set == 1) SetValue1(value1);
+    if (set == 2) SetValue1(value2);
+    // 3-5: prices and discounts.
+    const std::pair<Label*, const char*> full[] = {{&perice, "1"}, {&perice2, "2"}};
+    for (const auto& [label, n] : full) {
+        const std::string key = std::string("originalPrice") + n;
+        if (!shopjson::Truthy(d, key)) continue;
+        Write(*label, persian ? BackMoneyFormat(shopjson::Int(d, key)) + " تومان"
+                              : BackMoneyFormat(shopjson::Int(d, key + "En")));
+    }
+    if (shopjson::Truthy(d, "newPrice1")) {
+        price = shopjson::Int(d, "newPrice1");
+        Write(newPrice, BackMoneyFormat(price));
+    }
+    if (shopjson::Truthy(d, "newPrice2")) {
+        price2 = shopjson::Int(d, "newPrice2");
+        Write(newPrice2, BackMoneyFormat(price2));
+    }
+    const std::pair<Label*, const char*> discounts[] = {{&off, "1"}, {&off2, "2"}};
+    for (const auto& [label, n] : discounts) {
+        const auto o = static_cast<float>(shopjson::Number(d, std::string("originalPrice") + n));
+        const auto p = static_cast<float>(shopjson::Number(d, std::string("newPrice") + n));
+        // A missing full price would divide by zero: the label keeps what it had.
+        if (const auto percent = Discount(o, p)) Write(*label, "%" + std::to_string(*percent));
+    }
+    // 6-7: products and durations.
+    sku1 = shopjson::Text(d, "sku1");
+    sku2 = shopjson::Text(d, "sku2");
+    const std::pair<Label*, const char*> days[] = {{&days1, "days1"}, {&days2, "days2"}};
+    for (const auto& [label, key] : days) {
+        const std::string n = shopjson::JsonText(d, key);
+        Write(*label, persian ? "برای " + n + " روز" : "for " + n + " days");
+    }
+    // 8-10: the contents marked on their cards (shop card only) and drawn.
+    engine::GameObject* copy = popUp ? popUp->gameObject() : nullptr;
+    if (auto* card = DiceCard(diceName)) {
+        if (!shopCard) card->SetVip(copy);
+        ShowTexture(diceObj1, card->dice1Texture);
+        ShowTexture(diceObj2, card->dice2Texture);
+    }
+    if (auto* card = PetCard(petImage)) {
+        if (!shopCard) card->SetVip(copy);
+        co_await LoadPicture(pet, card->petTexture);
+        if (superseded()) co_return;
+    }
+    const std::pair<const std::string*, Picture*> suits[] = {
+        {&suit1Name, &suit1}, {&suit2Name, &suit2}, {&suit3Name, &suit3}, {&suit4Name, &suit4}};
+    for (const auto& [name, picture] : suits) {
+        auto* card = SuitCard(*name);
+        if (card == nullptr) continue;
+        if (!shopCard) card->SetVip(copy);
+        co_await LoadPicture(*picture, *name);
+        if (superseded()) co_return;
+    }
+    if (shopCard) co_return;
+    // 11-12: an owned pack's items; the pop-up copy.
+    if (packBuy) SetInventory();
+    if (auto* p = popUp.TryGet()) co_await p->SetPack(std::move(d), *this);
+}
+
+void VipPack::SetInventory() {
+    if (auto* card = DiceCard(diceName)) card->GetVip();
+    if (auto* card = PetCard(petImage)) card->GetVip();
+    for (const std::string* name : {&suit1Name, &suit2Name, &suit3Name, &suit4Name}) {
+        if (auto* card = SuitCard(*name)) card->GetVip();
+    }
+}
+
+void VipPack::BuyPack() {
+    engine::Forget(Purchase(sku1, price, "1"));
+}
+
+void VipPack::BuyPack30() {
+    engine::Forget(Purchase(sku2, price2, "2"));
+}
+
+engine::Task<void> VipPack::Purchase(std::string sku, int amount, std::string duration) {
+    auto* session = NakamaSessionManager::Instance();
+    if (session && !session->IsConnected()) co_await session->AuthenticateAsyncAgain();
+    if (auto* menu = GamePorts::Menu()) menu->ShowLoading();
+    session = NakamaSessionManager::Instance();
+    if (session) session->shopKey = session->VipABVariant;
+    auto* store = StoreIABEventListener::Instance();
+    if (store == nullptr) {
+        engine::log().error("VIP pack {}: no store listener in the scene", vipName);
+        if (auto* menu = GamePorts::Menu()) menu->HideLoading();
+        co_return;
+    }
+    json extra = json::object();
+    extra["duration"] = duration;
+    store->StartPurchase(sku, amount, vipName, adTraceId, extra);
+}
+
+void VipPack::callBackPopUp() {
+    ShowOwned(true);
+}
+
+void VipPack::CallBackBuy() {
+    if (auto* copy = popUp.TryGet()) copy->callBackPopUp();
+    callBackPopUp();
+    if (freeChat) VipPorts::Current().TypeStatus(true);
+    if (goldName) {
+        if (auto* session = NakamaSessionManager::Instance())
+            engine::Forget(session->GetMyAccount());
+    }
+    SetInventory();
+}
+
+}  // namespace forest
