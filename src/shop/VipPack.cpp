@@ -29,12 +29,15 @@ void Show(const VipPack::Obj& object, bool active) {
     if (auto* go = object.TryGet()) go->SetActive(active);
 }
 
-// Loads the sprite at `address` into `image`; an unknown address keeps the picture it had.
-engine::Task<void> LoadPicture(VipPack::Picture image, std::string address) {
-    if (!image || address.empty()) co_return;
-    auto sprite = co_await engine::AssetCatalogue::LoadSpriteAsync(address);
-    if (!sprite) co_return;  // logged by the catalogue
-    if (auto* target = image.TryGet()) target->SetSprite(std::move(sprite));
+// The sprite at `address`, or null (an unknown address, logged by the catalogue).
+engine::Task<engine::SpritePtr> LoadPicture(std::string address) {
+    if (address.empty()) co_return nullptr;
+    co_return co_await engine::AssetCatalogue::LoadSpriteAsync(address);
+}
+
+void SetPicture(const VipPack::Picture& image, engine::SpritePtr sprite) {
+    auto* target = image.TryGet();
+    if (target && sprite) target->SetSprite(std::move(sprite));
 }
 
 void ShowTexture(const VipPack::Picture& image, const std::string& address) {
@@ -181,8 +184,9 @@ engine::Task<void> VipPack::Fill(json d, VipPack* shopCard) {
     }
     if (auto* card = PetCard(petImage)) {
         if (!shopCard) card->SetVip(copy);
-        co_await LoadPicture(pet, card->petTexture);
+        auto sprite = co_await LoadPicture(card->petTexture);
         if (superseded()) co_return;
+        SetPicture(pet, std::move(sprite));
     }
     const std::pair<const std::string*, Picture*> suits[] = {
         {&suit1Name, &suit1}, {&suit2Name, &suit2}, {&suit3Name, &suit3}, {&suit4Name, &suit4}};
@@ -190,8 +194,9 @@ engine::Task<void> VipPack::Fill(json d, VipPack* shopCard) {
         auto* card = SuitCard(*name);
         if (card == nullptr) continue;
         if (!shopCard) card->SetVip(copy);
-        co_await LoadPicture(*picture, *name);
+        auto sprite = co_await LoadPicture(*name);
         if (superseded()) co_return;
+        SetPicture(*picture, std::move(sprite));
     }
     if (shopCard) co_return;
     // 11-12: an owned pack's items; the pop-up copy.
