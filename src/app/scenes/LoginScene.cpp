@@ -11,6 +11,7 @@
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/SettingsPage.h"
 #include "app/scenes/TableShop.h"
+#include "app/scenes/VipScreens.h"
 
 #include <string>
 #include <vector>
@@ -204,7 +205,7 @@ LoginSceneObjects BuildLoginScene() {
     menu->ticketShop = screen("TicketShop", "Tickets");
     menu->diceShop = screen("DiceShop", "Dice");
     menu->petShop = screen("PetShop", "Pets");
-    menu->vipShop = screen("VipShop", "VIP");
+    menu->vipShop = BuildVipScreens(m).shop;
     menu->suitShop = screen("SuitShop", "Suits");
     menu->skinShop = screen("SkinShop", "Skins");
     menu->skinPart = screen("SkinPart", "Faces");
