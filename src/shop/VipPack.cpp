@@ -35,16 +35,19 @@ engine::Task<engine::SpritePtr> LoadPicture(std::string address) {
     co_return co_await engine::AssetCatalogue::LoadSpriteAsync(address);
 }
 
+// A picture slot may wait unseen (clear) until its first sprite comes.
 void SetPicture(const VipPack::Picture& image, engine::SpritePtr sprite) {
     auto* target = image.TryGet();
-    if (target && sprite) target->SetSprite(std::move(sprite));
+    if (target == nullptr || !sprite) return;
+    target->SetSprite(std::move(sprite));
+    target->SetColor(engine::Color::White());
 }
 
 void ShowTexture(const VipPack::Picture& image, const std::string& address) {
-    auto* target = image.TryGet();
-    if (target == nullptr || address.empty()) return;
-    if (auto sprite = engine::AssetCatalogue::LoadSprite(address)) target->SetSprite(sprite);
+    if (address.empty()) return;
+    SetPicture(image, engine::AssetCatalogue::LoadSprite(address));
 }
+
 
 Item* DiceCard(const std::string& name) {
     auto* shop = DiceManager::Instance();

@@ -1,5 +1,6 @@
 #include "app/scenes/VipScreens.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,7 @@
 #include "engine/Task.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
+#include "items/ItemPorts.h"
 #include "shop/PromotionManager.h"
 #include "shop/VipHandler.h"
 #include "shop/VipPorts.h"
@@ -95,6 +97,17 @@ constexpr PromotionCardData kPromotionCards[] = {
     {"promo_suit_pack", "بسته لباس", "Suit pack", 89000, 139000, 179000, 1, 0, 2, "promo_suit"},
 };
 
+// A label of the cards: right to left in Persian, plain in English.
+engine::Graphic* RowLabel(Transform* parent, const char* name, engine::Vector2 pos,
+                          engine::Vector2 size, int fontSize,
+                          engine::Color color = engine::Color::White()) {
+    if (engine::Localization::IsPersian()) {
+        return Label(parent, name, "", pos, size, fontSize, color);
+    }
+    GameObject* go = UiObject(name, parent, pos, size);
+    return scenekit::AddLabel(go, "", fontSize, color, engine::TextAnchor::MiddleCenter);
+}
+
 std::string Money(int toman) {
     return VipPack::BackMoneyFormat(toman) + Say(" تومان", "");
 }
@@ -103,6 +116,7 @@ engine::Image* Picture(Transform* parent, const char* name, engine::Vector2 pos,
                        engine::Vector2 size) {
     auto* image = UiObject(name, parent, pos, size)->AddComponent<engine::Image>();
     image->preserveAspect = true;
+    image->SetColor({1, 1, 1, 0});  // clear until the pack's item picture comes
     return image;
 }
 
@@ -115,7 +129,7 @@ VipPack* BuildPackCard(Transform* parent, const std::string& name, engine::Vecto
     pack->vipName = name;
     pack->adTraceId = "vip_" + name;
     Label(t, "Name", name, {0, 186}, {300, 30}, 20, kGold);
-    pack->gold = Label(t, "Gold", "", {0, 150}, {300, 30}, 20, kGold);
+    pack->gold = RowLabel(t, "Gold", {0, 150}, {300, 30}, 20, kGold);
     pack->diceObj1 = Picture(t, "Dice1", {-120, 90}, {56, 56});
     pack->diceObj2 = Picture(t, "Dice2", {-60, 90}, {56, 56});
     pack->pet = Picture(t, "Pet", {10, 90}, {64, 64});
@@ -126,9 +140,9 @@ VipPack* BuildPackCard(Transform* parent, const std::string& name, engine::Vecto
     const auto row = [&](float y, VipPack::Label& days, VipPack::Label& full, VipPack::Label& sale,
                          VipPack::Label& off, VipPack::Obj& offObj, VipPack::Obj& buy,
                          void (VipPack::*onBuy)()) {
-        days = Label(t, "Days", "", {-90, y}, {150, 26}, 16);
-        full = Label(t, "Full", "", {70, y}, {150, 24}, 14, kDim);
-        sale = Label(t, "Sale", "", {70, y - 26}, {150, 26}, 18);
+        days = RowLabel(t, "Days", {-90, y}, {150, 26}, 16);
+        full = RowLabel(t, "Full", {70, y}, {150, 24}, 14, kDim);
+        sale = RowLabel(t, "Sale", {70, y - 26}, {150, 26}, 18);
         GameObject* badge = UiObject("Off", t, {-130, y - 26}, {60, 26});
         off = scenekit::AddLabel(badge, "", 16, kOffer, engine::TextAnchor::MiddleCenter);
         offObj = badge;
@@ -313,6 +327,20 @@ VipScreenObjects BuildVipScreens(Transform* parent) {
 void WireOffers() {
     static VipStandIns standIns;
     standIns.Wire(VipPorts::Current());
+    // The item cards ask the scene's VIP list which packs are owned and open their pop-ups.
+    auto& items = ItemPorts::Current();
+    items.vipPackBuy = [](int entry) -> std::optional<bool> {
+        auto* handler = VipHandler::Instance();
+        auto* pack = handler ? handler->Pack(entry) : nullptr;
+        if (pack == nullptr) return std::nullopt;
+        return pack->packBuy;
+    };
+    items.showPopUp2 = [](int entry) {
+        if (auto* handler = VipHandler::Instance()) handler->ShowPopUp2(entry);
+    };
+    items.showVipPopUp = [](engine::GameObject* popUp) {
+        if (auto* handler = VipHandler::Instance()) handler->ShowPopUp(popUp);
+    };
     OfferLoadSlots::Current().offers = []() -> OfferLoadOwner* {
         static SceneOffers offers;
         if (!VipHandler::Instance() && !PromotionManager::Instance()) return nullptr;
