@@ -97,13 +97,7 @@ engine::Task<void> PromotionManager::GetPromotion(json encodeResults) {
         promotion.emplace_back(card);
     }
     if (!VipPorts::Current().NewUser() || StarterOwned()) {
-        Show(starterPackIcon, false);
-        Show(backGround, false);
-        if (Count() > 0) {
-            Show(backGround, true);
-            Show(iconMenu, true);
-            Rotate();
-        }
+        ShowPromotionIcons();
         if (popUp) ShowPromotion();
         co_return;
     }
@@ -140,6 +134,10 @@ void PromotionManager::BuyStarterPack() {
 
 void PromotionManager::EndOffer() {
     _timerShow = false;
+    ShowPromotionIcons();
+}
+
+void PromotionManager::ShowPromotionIcons() {
     Show(starterPackIcon, false);
     Show(backGround, false);
     if (Count() > 0) {

@@ -61,6 +61,8 @@ class PromotionManager : public engine::Singleton<PromotionManager> {
   private:
     void Rotate();
     void EndOffer();
+    // The starter icon off, the promotion area on with the next icon when there is one.
+    void ShowPromotionIcons();
     int Count() const { return static_cast<int>(promotion.size()); }
 };
 

@@ -1,6 +1,5 @@
 #include "shop/VipPack.h"
 
-#include <cmath>
 #include <utility>
 
 #include "core/GamePorts.h"
@@ -11,6 +10,7 @@
 #include "items/DiceManager.h"
 #include "items/PetManager.h"
 #include "items/SuitManager.h"
+#include "shop/ShopConfig.h"
 #include "shop/ShopJson.h"
 #include "shop/StoreIABEventListener.h"
 #include "shop/VipPorts.h"
@@ -48,7 +48,6 @@ void ShowTexture(const VipPack::Picture& image, const std::string& address) {
     SetPicture(image, engine::AssetCatalogue::LoadSprite(address));
 }
 
-
 Item* DiceCard(const std::string& name) {
     auto* shop = DiceManager::Instance();
     return shop && !name.empty() ? shop->Find(name) : nullptr;
@@ -65,20 +64,7 @@ SuitItem* SuitCard(const std::string& name) {
 }  // namespace
 
 std::string VipPack::BackMoneyFormat(int value) {
-    const bool negative = value < 0;
-    std::string digits = std::to_string(negative ? -static_cast<long long>(value) : value);
-    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return negative ? "-" + out : out;
-}
-
-std::optional<int> VipPack::Discount(float full, float now) {
-    if (!(full > 0)) return std::nullopt;
-    return static_cast<int>(std::floor((full - now) / full * 100.0f));
+    return ShopConfig::BackMoneyFormat(value);
 }
 
 void VipPack::ShowOwned(bool owned) {
@@ -165,10 +151,12 @@ engine::Task<void> VipPack::Fill(json d, VipPack* shopCard) {
     }
     const std::pair<Label*, const char*> discounts[] = {{&off, "1"}, {&off2, "2"}};
     for (const auto& [label, n] : discounts) {
-        const auto o = static_cast<float>(shopjson::Number(d, std::string("originalPrice") + n));
-        const auto p = static_cast<float>(shopjson::Number(d, std::string("newPrice") + n));
+        const int o = shopjson::Int(d, std::string("originalPrice") + n);
+        const int p = shopjson::Int(d, std::string("newPrice") + n);
         // A missing full price would divide by zero: the label keeps what it had.
-        if (const auto percent = Discount(o, p)) Write(*label, "%" + std::to_string(*percent));
+        if (const auto percent = ShopConfig::Discount(o, p)) {
+            Write(*label, "%" + std::to_string(*percent));
+        }
     }
     // 6-7: products and durations.
     sku1 = shopjson::Text(d, "sku1");

@@ -5,7 +5,6 @@
 // the grant of a bought pack. A fill loads its pictures one after the other; a newer fill of the
 // same card (a variant change) makes an older one stop at its next wait, so the newest catalogue
 // writes last. Main thread only.
-#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -61,8 +60,6 @@ class VipPack : public SnapCard {
     void CallBackBuy();
     void callBackPopUp();
     static std::string BackMoneyFormat(int value);
-    // The whole-percent discount of `now` on `full`; none for a full price of 0 or less.
-    static std::optional<int> Discount(float full, float now);
 
     void SetTexture() { ++textured; }
     SnapCardKind Kind() const override { return SnapCardKind::Vip; }
