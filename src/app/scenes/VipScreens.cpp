@@ -267,7 +267,6 @@ VipScreenObjects BuildVipScreens(Transform* parent) {
     HideButton(o.shop, o.shop->transform(), "Close", "X", {360, 240}, {48, 48});
     GameObject* content = nullptr;
     auto* strip = Carousel_<ScrollSanpVip>(o.shop->transform(), {740, 440}, content);
-    (void)strip;
     GameObject* layer = Panel(parent, "VipPopUp", "", {0, 0}, {400, 520});
     HideButton(layer, layer->transform(), "Close", "X", {170, 230}, {48, 48});
     o.vips->vipPopUp = layer;
@@ -280,6 +279,7 @@ VipScreenObjects BuildVipScreens(Transform* parent) {
         }
         o.vips->vip.emplace_back(pack);
     }
+    strip->SetChild();  // the strip snaps to its first pack
 
     PromotionManager* p = o.promotions;
     GameObject* background = UiObject("PromotionArea", parent, {300, 200}, {150, 70});
