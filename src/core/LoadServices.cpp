@@ -42,6 +42,11 @@ int LoadStandIns::CoinFee(int slot) const {
     return coinFee[static_cast<std::size_t>(slot)];
 }
 
+OfferLoadSlots& OfferLoadSlots::Current() {
+    static OfferLoadSlots slots;
+    return slots;
+}
+
 GiftLoadSlots& GiftLoadSlots::Current() {
     static GiftLoadSlots slots;
     return slots;
@@ -99,10 +104,12 @@ void LoadStandIns::SetTableConfig(const nlohmann::json& coinErned, const nlohman
 
 void LoadStandIns::SetVip(const nlohmann::json& vip, double nowTime) {
     Record("SetVip", nlohmann::json{{"vip", vip}, {"nowTime", nowTime}});
+    if (auto* offers = OfferLoadSlots::Current().Offers()) offers->SetVip(vip, nowTime);
 }
 
 void LoadStandIns::SetVipPack(const nlohmann::json& vipResource) {
     Record("SetVipPack", vipResource);
+    if (auto* offers = OfferLoadSlots::Current().Offers()) offers->SetVipPack(vipResource);
 }
 
 void LoadStandIns::GetPromotion(const nlohmann::json& promotions) {
@@ -111,6 +118,7 @@ void LoadStandIns::GetPromotion(const nlohmann::json& promotions) {
     } catch (const std::exception& e) {
         engine::log().error("GetPromotion: {}", e.what());
     }
+    if (auto* offers = OfferLoadSlots::Current().Offers()) offers->GetPromotion(promotions);
 }
 
 engine::Task<void> LoadStandIns::ServerOnce(std::string operation, std::string rpc,

@@ -143,6 +143,25 @@ struct GiftLoadSlots {
     CalendarLoadOwner* Calendar() const { return calendar ? calendar() : nullptr; }
 };
 
+// The VIP list's and the promotions' own load steps. Until the scene wiring fills the slot (or
+// while it finds no owner) the stand-in only records them.
+class OfferLoadOwner {
+  public:
+    virtual void SetVip(const nlohmann::json& vip, double nowTime) = 0;
+    virtual void SetVipPack(const nlohmann::json& vipResource) = 0;
+    // Absorbs its own errors.
+    virtual void GetPromotion(const nlohmann::json& promotions) = 0;
+
+  protected:
+    ~OfferLoadOwner() = default;
+};
+
+struct OfferLoadSlots {
+    std::function<OfferLoadOwner*()> offers;
+    static OfferLoadSlots& Current();
+    OfferLoadOwner* Offers() const { return offers ? offers() : nullptr; }
+};
+
 class LoadStandIns : public engine::Singleton<LoadStandIns>, public LoadServices {
   public:
     // Every call, by operation name, in order; the last argument of each operation.

@@ -65,6 +65,7 @@ struct PurchaseScene {
         card->sku = sku;
         card->skuReserve = reserve;
         card->skuReserve2 = reserve2;
+        card->soldOut = Hidden("soldOut");
         promotions->promotion.push_back(card);
         return card;
     }

@@ -24,9 +24,9 @@ struct LadderCase {
     bool errorDialog = false, errorDialog2 = false, success = false;  // right after the reply
     bool consumed = false;
     double coins = 0, tickets = 0;  // after the grant has finished
-    int vipBought = 0;              // CallBackBuy of "Vip1"
+    int vipBought = 0;              // "Vip1" bought
     int starter = 0;
-    int promoGrants = 0;  // CallBackBuy calls over all cards
+    int promoGrants = 0;  // cards sold
     std::string design;   // the design event recorded, "" none
     bool revenue = false;
 };
@@ -48,6 +48,7 @@ TEST_P(PurchaseLadderTest, ReplyDecidesPanelsConsumeAndCredit) {
     s.store->packSku = kSku;
     s.store->promotion = "promo1c";
     s.store->adTraceId = "trace";
+    s.promotions->StartTimeStarterPack(0, 3600000);  // an hour left, unless the pack is bought
     s.store->CallBackBuyMoney(c.reply, kSku, "tok", "CafeBazaar");
 
     EXPECT_FALSE(s.menu->loadingInMenu->activeSelf());
@@ -58,12 +59,11 @@ TEST_P(PurchaseLadderTest, ReplyDecidesPanelsConsumeAndCredit) {
     s.h.RunFor(2.0);
     EXPECT_EQ(s.wallet->coin, c.coins);
     EXPECT_EQ(s.wallet->ticket, c.tickets);
-    EXPECT_EQ(s.vips->vip[0]->bought, c.vipBought);
-    EXPECT_EQ(s.vips->vip[1]->bought, 0);
-    EXPECT_EQ(s.promotions->starterPacks, c.starter);
+    EXPECT_EQ(s.vips->vip[0]->packBuy, c.vipBought > 0);
+    EXPECT_FALSE(s.vips->vip[1]->packBuy);
+    EXPECT_EQ(!s.promotions->_timerShow, c.starter > 0);
     int grants = 0;
-    for (const auto& card : s.promotions->promotion)
-        grants += static_cast<int>(card->granted.size());
+    for (const auto& card : s.promotions->promotion) grants += card->soldOut->activeSelf() ? 1 : 0;
     EXPECT_EQ(grants, c.promoGrants);
     const auto events = platform::Analytics::Events();
     if (c.design.empty()) {

@@ -18,6 +18,7 @@
 #include "testkit/server/PurchaseHandlers.h"
 #include "testkit/server/SocialHandlers.h"
 #include "testkit/server/StandInServer.h"
+#include "testkit/server/VipHandlers.h"
 
 int main(int argc, char** argv) {
     testkit::StandInServer::Options options;
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
         testkit::LoadHandlers load(server);           // the load's account RPCs
         testkit::LeaderboardSeed boards(server);      // the game boards and their seeded players
         testkit::PurchaseHandlers purchases(server);  // the store's purchase check
+        // Promotion limits; the VIP and promotion grants of the purchase check.
+        testkit::VipHandlers vips(server, purchases);
         // Player searches and the moderation account.
         testkit::SocialHandlers social(server);
         testkit::GiftHandlers gifts(server);          // gift timers, wheel, codes and the calendar

@@ -2,6 +2,7 @@
 
 #include "app/scenes/FriendsLinks.h"
 #include "app/scenes/MatchSeatCalls.h"
+#include "app/scenes/VipScreens.h"
 #include "board/GameManager.h"
 #include "chat/ClanManager.h"
 #include "chat/ClanPanel.h"
@@ -275,6 +276,8 @@ void WireGamePorts() {
     };
     // The friends screens: the post-login friends calls, party and chat links, inbox rows.
     WireFriendsLinks();
+    // The VIP packs and promotions: their ports and the load's offer steps.
+    WireOffers();
 }
 
 }  // namespace forest

@@ -15,6 +15,7 @@
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/SettingsPage.h"
 #include "app/scenes/TableShop.h"
+#include "app/scenes/VipScreens.h"
 
 #include <string>
 #include <vector>
@@ -218,7 +219,7 @@ LoginSceneObjects BuildLoginScene() {
     menu->ticketShop = screen("TicketShop", "Tickets");
     menu->diceShop = screen("DiceShop", "Dice");
     menu->petShop = screen("PetShop", "Pets");
-    menu->vipShop = screen("VipShop", "VIP");
+    menu->vipShop = BuildVipScreens(m).shop;
     menu->suitShop = screen("SuitShop", "Suits");
     menu->skinShop = screen("SkinShop", "Skins");
     menu->skinPart = screen("SkinPart", "Faces");
