@@ -143,6 +143,22 @@ struct GiftLoadSlots {
     CalendarLoadOwner* Calendar() const { return calendar ? calendar() : nullptr; }
 };
 
+// The rewarded-video manager's configuration step. Until the scene wiring fills the slot (or
+// while it finds no owner) the stand-in's recorded call runs instead.
+class AdsLoadOwner {
+  public:
+    virtual void GetAdsConfig() = 0;
+
+  protected:
+    ~AdsLoadOwner() = default;
+};
+
+struct AdsLoadSlot {
+    std::function<AdsLoadOwner*()> owner;
+    static AdsLoadSlot& Current();
+    AdsLoadOwner* Owner() const { return owner ? owner() : nullptr; }
+};
+
 class LoadStandIns : public engine::Singleton<LoadStandIns>, public LoadServices {
   public:
     // Every call, by operation name, in order; the last argument of each operation.
