@@ -216,7 +216,7 @@ void VideoConfig::Request(const std::string& ZONE_ID) {
                           engine::log().info("video network 1: late response ignored");
                           return;
                       }
-                      engine::log().info("on response {}", zoneId);
+                      engine::log().info("on response slot {}", v->SlotOfZone(zoneId));
                       v->Show(zoneId);
                       v->StopGiveUp();
                   },
@@ -233,36 +233,39 @@ void VideoConfig::Request(const std::string& ZONE_ID) {
 
 void VideoConfig::Show(const std::string& ZONE_ID) {
     engine::Ref<VideoConfig> self(this);
-    AdZoneNetwork::ShowAd(
-        ZONE_ID, {[](const std::string& zoneId) { engine::log().info("onOpenAd {}", zoneId); },
-                  [self](const std::string& zoneId) {
-                      engine::log().info("onCloseAd {}", zoneId);
-                      auto* v = self.TryGet();
-                      if (!v) return;
-                      HideOverlay();
-                      v->videoPlay = false;
-                      v->StopGiveUp();
-                  },
-                  [self](const std::string& zoneId) {
-                      engine::log().info("onReward {}", zoneId);
-                      auto* v = self.TryGet();
-                      if (!v) return;
-                      HideOverlay();
-                      v->videoPlay = false;
-                      v->StopGiveUp();
-                      v->sortChek = 1;
-                      Grant(v->SlotOfZone(zoneId));
-                  },
-                  [self](const std::string& message) {
-                      engine::log().info("onError {}", message);
-                      auto* v = self.TryGet();
-                      if (!v) return;
-                      HideOverlay();
-                      ShowErrorPanel();
-                      v->videoPlay = false;
-                      ++v->sortChek;
-                      v->StopGiveUp();
-                  }});
+    AdZoneNetwork::ShowAd(ZONE_ID,
+                          {[self](const std::string& zoneId) {
+                               if (auto* v = self.TryGet())
+                                   engine::log().info("onOpenAd slot {}", v->SlotOfZone(zoneId));
+                           },
+                           [self](const std::string& zoneId) {
+                               auto* v = self.TryGet();
+                               if (!v) return;
+                               engine::log().info("onCloseAd slot {}", v->SlotOfZone(zoneId));
+                               HideOverlay();
+                               v->videoPlay = false;
+                               v->StopGiveUp();
+                           },
+                           [self](const std::string& zoneId) {
+                               auto* v = self.TryGet();
+                               if (!v) return;
+                               engine::log().info("onReward slot {}", v->SlotOfZone(zoneId));
+                               HideOverlay();
+                               v->videoPlay = false;
+                               v->StopGiveUp();
+                               v->sortChek = 1;
+                               Grant(v->SlotOfZone(zoneId));
+                           },
+                           [self](const std::string& message) {
+                               engine::log().info("onError {}", message);
+                               auto* v = self.TryGet();
+                               if (!v) return;
+                               HideOverlay();
+                               ShowErrorPanel();
+                               v->videoPlay = false;
+                               ++v->sortChek;
+                               v->StopGiveUp();
+                           }});
 }
 
 // --- second network ------------------------------------------------------------------------

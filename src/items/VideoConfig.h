@@ -22,7 +22,8 @@ namespace forest {
 
 class AppodealVideoAds;
 
-// Keys and ids of the three networks, from the settings (never in the code, never logged).
+// Keys and ids of the three networks, from the settings (never in the code, never logged: the
+// log lines of the ads name the slot instead of the zone id).
 struct VideoAdIds {
     std::string tapselKey;
     std::array<std::string, 7> tapselZones;
