@@ -17,6 +17,7 @@
 #include "testkit/server/PurchaseHandlers.h"
 #include "testkit/server/SocialHandlers.h"
 #include "testkit/server/StandInServer.h"
+#include "testkit/server/VideoHandlers.h"
 
 int main(int argc, char** argv) {
     testkit::StandInServer::Options options;
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
         testkit::SocialHandlers social(server);
         testkit::GiftHandlers gifts(server);          // gift timers, wheel, codes and the calendar
         testkit::OfflineHandlers offlineFee(server);  // the offline game's entry fee
+        testkit::VideoHandlers videoPage(server);     // the video page's views and claims
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
                            server.Port(), options.dataDir);
         testkit::SeedClans(server, options.dataDir + "/clans.json");  // six open clans
