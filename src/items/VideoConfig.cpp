@@ -142,6 +142,9 @@ void VideoConfig::InitWithConsent() {
     if (auto* ads = AppodealVideoAds.TryGet()) {
         ads->Attach(this);
         AdCacheNetwork::SetRewardedVideoCallbacks(ads);
+        // The network outlives a scene: a video it loaded for the scene before is reported to
+        // nobody again, so without this the new scene would pass the network over for good.
+        if (AdCacheNetwork::CanShow(AdCacheNetwork::kRewardedVideo)) appdealReady = true;
     } else {
         engine::log().warn("VideoConfig: no listener for the second network in the scene");
     }

@@ -265,6 +265,26 @@ TEST(VideoSecondNetwork, CallbacksStillQueuedWhenTheSceneGoesAreDropped) {
     EXPECT_TRUE(w.Calls().empty());
 }
 
+TEST(VideoSecondNetwork, AReloadedSceneFindsTheVideoTheNetworkStillHolds) {
+    VideoWorld w;
+    w.Configure(Ranks(0, 1, 0, 1));
+    ASSERT_TRUE(w.video->appdealReady);
+    engine::Object::Destroy(w.video->gameObject());
+    w.h.RunFrame();
+    auto* go = GameObject::Create("VideoConfig");
+    auto* video = go->AddComponent<VideoConfig>();
+    video->AppodealVideoAds = go->AddComponent<AppodealVideoAds>();
+    w.h.RunFrame();
+    video->GetAdsConfig();
+    w.world.server.Reply(Ranks(0, 1, 0, 1));
+    w.Settle(0.6);
+    EXPECT_TRUE(video->appdealReady);
+    EXPECT_EQ(AdCacheNetwork::Current().initializeCalls, 2);  // the second keeps the first set-up
+    video->ShowAd(3);
+    EXPECT_TRUE(video->videoPlay);
+    EXPECT_EQ(AdCacheNetwork::Current().shows, 1);
+}
+
 TEST(VideoSecondNetwork, ChosenButUnableToShowEndsTheAttemptWithNoVideo) {
     VideoWorld w;
     AdCacheNetwork::Script().delay = 100;  // nothing ever loads
