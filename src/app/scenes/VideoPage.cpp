@@ -39,6 +39,7 @@ const char* Say(const char* persian, const char* english) {
 
 constexpr Color kGold{0.98f, 0.78f, 0.2f, 1};
 constexpr Color kCard{0.16f, 0.3f, 0.2f, 0.9f};
+constexpr Color kFrame{0.24f, 0.4f, 0.3f, 1};
 
 // A popup with a message and a close button, hidden.
 GameObject* PopUp(Transform* parent, const std::string& name, const char* persian,
@@ -60,6 +61,9 @@ VideoAdsObj* Track(Transform* parent, int index, float x) {
     track->nameId = kPictures[index - 1];
     GameObject* picture = UiObject("Picture", root->transform(), {0, 45}, {90, 90});
     auto* image = picture->AddComponent<engine::Image>();
+    // Shown until the item's picture is loaded, and kept when there is none.
+    image->SetSprite(engine::AssetCatalogue::MakeShape("", kFrame, 90, 90,
+                                                       engine::SpriteShape::RoundedRectangle));
     image->preserveAspect = true;
     track->image = image;
     track->sum = Label(root->transform(), "Sum", "", {0, -20}, {104, 30}, 18, kGold);
@@ -94,10 +98,18 @@ void WireVideo() {
 VideoPageObjects BuildVideoPage(Transform* menu) {
     WireVideo();
     VideoPageObjects o;
+    // Built before the page, which covers it when open.
+    auto opened = std::make_shared<engine::Ref<VideoAdsManager>>();
+    o.openButton = ButtonObject(menu, "VideoButton", Say("ویدیو و جایزه", "Videos"), {0, -104},
+                                [opened] {
+                                    if (auto* m = opened->TryGet()) m->GetVideoConfig();
+                                },
+                                {200, 40});
     GameObject* page = Panel(menu, "VideoPage", Say("ویدیو ببین، جایزه بگیر", "Watch and win"),
                              {0, 0}, {640, 420});
     HideButton(page, page->transform(), "Close", "X", {290, 180}, {44, 44});
     auto* manager = page->AddComponent<VideoAdsManager>();
+    *opened = manager;
     manager->videoPage = page;
     GameObject* loading = UiObject("Loading", page->transform(), {0, 30}, {300, 40});
     Label(loading->transform(), "Text", Say("در حال دریافت...", "Loading..."), {0, 0}, {300, 40},
@@ -117,9 +129,9 @@ VideoPageObjects BuildVideoPage(Transform* menu) {
     };
     const Daily daily[] = {{0, "تاس ۵", "Dice 5"},
                            {1, "تاس ۳", "Dice 3"},
-                           {2, "پت", "Pet"},
-                           {3, "لباس پسرانه", "Boy suit"},
-                           {4, "لباس دخترانه", "Girl suit"}};
+                           {2, "حیوان", "Pet"},
+                           {3, "پسرانه", "Boy suit"},
+                           {4, "دخترانه", "Girl suit"}};
     for (int i = 0; i < 5; ++i) {
         auto item = std::make_shared<engine::Ref<VideoDailyItem>>();
         GameObject* b = ButtonObject(page->transform(), "VideoItem" + std::to_string(i),
@@ -140,11 +152,6 @@ VideoPageObjects BuildVideoPage(Transform* menu) {
                             "Not time for the next video yet");
     o.page = page;
     o.manager = manager;
-    o.openButton = ButtonObject(menu, "VideoButton", Say("ویدیو و جایزه", "Videos"), {0, -104},
-                                [manager = engine::Ref<VideoAdsManager>(manager)] {
-                                    if (auto* m = manager.TryGet()) m->GetVideoConfig();
-                                },
-                                {200, 40});
 
     o.noVideo =
         PopUp(menu, "NoVideo", "فعلا ویدیویی برای نمایش نیست", "No video to show right now");
