@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "platform/AdPlacementNetwork.h"
 #include "platform/AdZoneNetwork.h"
 #include "testkit/Harness.h"
@@ -128,6 +129,25 @@ TEST(AdZoneNetwork, AnswersOnGameTimeAndShowsOnlyAZoneItAnswered) {
     EXPECT_EQ(events,
               (std::vector<std::string>{"error not initialised", "show error no ad ready",
                                         "response z1", "opened z1", "rewarded z1", "closed z1"}));
+}
+
+// A play run keeps the default script: the ad runs 3 s behind a placeholder panel, then pays.
+TEST(AdZoneNetwork, ByDefaultAnAdRunsBehindAPlaceholderPanelThenPays) {
+    Networks n;
+    AdZoneNetwork::Script() = AdScript{};
+    bool answered = false, rewarded = false;
+    AdZoneNetwork::Initialize("key");
+    AdZoneNetwork::RequestRewardedAd("z", {[&](const std::string&) { answered = true; }, {}});
+    n.Run(0.6);
+    ASSERT_TRUE(answered);
+    AdZoneNetwork::ShowAd("z", {{}, {}, [&](const std::string&) { rewarded = true; }, {}});
+    n.Run(0.1);
+    EXPECT_NE(engine::GameObject::Find("AdPlaceholder"), nullptr);
+    n.Run(2.8);
+    EXPECT_FALSE(rewarded);
+    n.Run(0.2);
+    EXPECT_TRUE(rewarded);
+    EXPECT_EQ(engine::GameObject::Find("AdPlaceholder"), nullptr);
 }
 
 TEST(AdPlacementNetwork, ListenersAreHeldWeaklyAndAPlacementShowsOnce) {
