@@ -17,6 +17,7 @@
 #include "items/SuitManager.h"
 #include "items/VideoFixture.h"
 #include "testkit/server/VideoHandlers.h"
+#include "ui/ScrollSanpSuit.h"
 
 namespace forest {
 namespace {
@@ -29,6 +30,7 @@ struct VideoScene {
     VideoConfig* video = nullptr;
     VideoAdsManager* page = nullptr;
     SuitItem* squid = nullptr;
+    ScrollSanpSuit* scroll = nullptr;
     std::vector<VideoAdsObj*> tracks;
 
     VideoScene() {
@@ -57,12 +59,19 @@ struct VideoScene {
         squid = GameObject::Create("SquidGold")->AddComponent<SuitItem>();
         squid->itemName = "SquidGold";
         suits->suits.emplace_back(squid);
+        // The suit carousel, with another card before "SquidGold".
+        auto* other = GameObject::Create("BoyJean")->AddComponent<SuitItem>();
+        other->itemName = "BoyJean";
+        scroll = GameObject::Create("suitStrip")->AddComponent<ScrollSanpSuit>();
+        scroll->_BttnItem = {engine::Ref<SnapCard>(other), engine::Ref<SnapCard>(squid)};
+        suits->scrollDice = scroll;
     }
     void Destroy() {
         for (engine::Object* o :
              {static_cast<engine::Object*>(video->gameObject()),
               static_cast<engine::Object*>(page->gameObject()),
               static_cast<engine::Object*>(squid->gameObject()),
+              static_cast<engine::Object*>(scroll->gameObject()),
               static_cast<engine::Object*>(SuitManager::Instance()->gameObject())})
             engine::Object::Destroy(o);
     }
@@ -151,6 +160,7 @@ TEST(VideoLoopback, FiveViewsOfATrackThenTheClaimOwnTheSuitForGood) {
     w.menu->suitShop = w.Panel("suitShop");
     track->ShowButton();
     EXPECT_TRUE(On(w.menu->suitShop));
+    EXPECT_EQ(w.scene.scroll->minButtonNum, 1);  // the carousel moves to "SquidGold"
 
     // A new start: a new page asks again and finds the track claimed.
     w.scene.Destroy();
