@@ -52,6 +52,11 @@ GiftLoadSlots& GiftLoadSlots::Current() {
     return slots;
 }
 
+AdsLoadSlot& AdsLoadSlot::Current() {
+    static AdsLoadSlot slot;
+    return slot;
+}
+
 int LoadStandIns::Count(const std::string& operation) const {
     int n = 0;
     for (const auto& c : calls) n += c == operation ? 1 : 0;
@@ -141,6 +146,11 @@ engine::Task<void> LoadStandIns::ServerOnce(std::string operation, std::string r
 }
 
 void LoadStandIns::GetAdsConfig() {
+    if (auto* ads = AdsLoadSlot::Current().Owner()) {
+        calls.push_back("GetAdsConfig");
+        ads->GetAdsConfig();
+        return;
+    }
     engine::Forget(ServerOnce("GetAdsConfig", "configeVideoAds", adsReceived_));
 }
 

@@ -160,6 +160,20 @@ struct OfferLoadSlots {
     std::function<OfferLoadOwner*()> offers;
     static OfferLoadSlots& Current();
     OfferLoadOwner* Offers() const { return offers ? offers() : nullptr; }
+// The rewarded-video manager's configuration step. Until the scene wiring fills the slot (or
+// while it finds no owner) the stand-in's recorded call runs instead.
+class AdsLoadOwner {
+  public:
+    virtual void GetAdsConfig() = 0;
+
+  protected:
+    ~AdsLoadOwner() = default;
+};
+
+struct AdsLoadSlot {
+    std::function<AdsLoadOwner*()> owner;
+    static AdsLoadSlot& Current();
+    AdsLoadOwner* Owner() const { return owner ? owner() : nullptr; }
 };
 
 class LoadStandIns : public engine::Singleton<LoadStandIns>, public LoadServices {

@@ -19,6 +19,7 @@
 #include "testkit/server/SocialHandlers.h"
 #include "testkit/server/StandInServer.h"
 #include "testkit/server/VipHandlers.h"
+#include "testkit/server/VideoHandlers.h"
 
 int main(int argc, char** argv) {
     testkit::StandInServer::Options options;
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
         testkit::SocialHandlers social(server);
         testkit::GiftHandlers gifts(server);          // gift timers, wheel, codes and the calendar
         testkit::OfflineHandlers offlineFee(server);  // the offline game's entry fee
+        testkit::VideoHandlers videoPage(server);     // the video page's views and claims
         testkit::DevHandlers developer(server);       // the developer RPC check
         // Plays the online matches: bots, turns and results on a real clock. Made after the
         // handlers its match-end hook reaches, so its timer stops before they go.

@@ -18,6 +18,7 @@
 #include "items/DailyGiftManager.h"
 #include "items/Gift.h"
 #include "items/GiftCode.h"
+#include "items/ItemPorts.h"
 #include "items/SpinWheel.h"
 #include "ui/ActivateOnEnable.h"
 #include "ui/TabMenuManager.h"
@@ -188,7 +189,10 @@ GiftScreenObjects BuildGiftScreen(Transform* parent, Gift* gift) {
                     gift->dailyCoin, gift->timeDailyCoin, [g] { g->GetDailyCoin(); });
     gift->buttonVideoCoin =
         ClaimButton(coins, "VideoCoin", {-side * 150, 60}, Say("سکه ویدیویی", "Video coins"),
-                    gift->videoCoin, gift->timeReset, [g] { g->GetDailyVideo(); });
+                    gift->videoCoin, gift->timeReset, [] {
+                        // A rewarded video of ad slot 0 pays the video coins.
+                        if (auto& showAd = ItemPorts::Current().showAd) showAd(0);
+                    });
     gift->alertCoin =
         Badge(gift->buttonDailyCoin->transform(), "AlertCoin", {110, 60}, gift->alertTextCoin);
     // The video's reward, in one of its pictures.

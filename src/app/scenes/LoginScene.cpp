@@ -16,6 +16,7 @@
 #include "app/scenes/SettingsPage.h"
 #include "app/scenes/TableShop.h"
 #include "app/scenes/VipScreens.h"
+#include "app/scenes/VideoPage.h"
 
 #include <string>
 #include <vector>
@@ -253,6 +254,7 @@ LoginSceneObjects BuildLoginScene() {
     BuildNotificationPopup(m);
     menu->giftCode = BuildGiftCodePanel(m)->gameObject();
     BuildCalendarPage(m);  // the seven-day calendar the load opens when a day is due
+    BuildVideoPage(m);     // the video reward page and the rewarded-video scene parts
     menu->giftCodeHint = screen("GiftCodeHint", "Gift code");
     menu->hintEvent = screen("HintEvent", "Event help");
     menu->hintEventVer2 = screen("HintEventVer2", "Event help");
