@@ -160,6 +160,8 @@ struct OfferLoadSlots {
     std::function<OfferLoadOwner*()> offers;
     static OfferLoadSlots& Current();
     OfferLoadOwner* Offers() const { return offers ? offers() : nullptr; }
+};
+
 // The rewarded-video manager's configuration step. Until the scene wiring fills the slot (or
 // while it finds no owner) the stand-in's recorded call runs instead.
 class AdsLoadOwner {

@@ -40,11 +40,13 @@ bool ProfilePanel::SetUIAccessAsync(const backend::User& user) {
 }
 
 engine::Task<bool> ProfilePanel::ShowAsync(backend::User user) {
+    ++request_;
     co_return SetUIAccessAsync(user);
 }
 
 engine::Task<bool> ProfilePanel::ShowAsync(backend::Client& client, backend::Session session,
                                            std::string userId) {
+    const int mine = ++request_;
     backend::Users users;
     try {
         const std::vector<std::string> ids(1, userId);
@@ -55,6 +57,10 @@ engine::Task<bool> ProfilePanel::ShowAsync(backend::Client& client, backend::Ses
     }
     if (users.users.empty()) {
         engine::log().warn("Couldn't find user with id: {}", userId);
+        co_return false;
+    }
+    if (mine != request_) {
+        engine::log().info("profile of {}: a newer one was asked for", userId);
         co_return false;
     }
     co_return SetUIAccessAsync(users.users.front());

@@ -52,6 +52,8 @@ class ProfilePanel : public engine::Behaviour {
 
   private:
     bool SetUIAccessAsync(const backend::User& user);
+    // The latest fill asked for: a lookup overtaken by a newer fill leaves the view alone.
+    int request_ = 0;
 };
 
 class ProfileMenu : public Menu {

@@ -65,6 +65,7 @@ TEST(ProfilePopup, ByIdOpensForAPlayerAndStaysClosedForNobody) {
     popup->canvasGroup = go->AddComponent<engine::CanvasGroup>();
     popup->_profilePanel = ProfileWorld::MakeView(go);
     w.h.RunFrames(1);
+    w.Settle();  // the view's own first fill, before the popup is asked for others
 
     LogLines log;
     const std::string nobody = "00000000-0000-4000-8000-000000000042";

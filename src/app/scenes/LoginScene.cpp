@@ -15,8 +15,8 @@
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/SettingsPage.h"
 #include "app/scenes/TableShop.h"
-#include "app/scenes/VipScreens.h"
 #include "app/scenes/VideoPage.h"
+#include "app/scenes/VipScreens.h"
 
 #include <string>
 #include <vector>
@@ -59,6 +59,7 @@
 #include "items/VideoConfig.h"
 #include "liveops/GetPlayerStat.h"
 #include "match/NakamaManager.h"
+#include "shop/PromotionManager.h"
 #include "shop/StoreIABEventListener.h"
 #include "ui/ExitMenu.h"
 #include "ui/LoadingMenuFunction.h"
@@ -202,7 +203,7 @@ LoginSceneObjects BuildLoginScene() {
         ButtonObject(m, "ClanButton", Say("قبیله", "Clans"), {-side * 240, -110}, [] {}, {200, 48});
     {
         // The loadout as the player wears it, shown small under the lobby buttons.
-        AvatarInfo* avatar = BuildMenuAvatar(m, {0, -172});
+        AvatarInfo* avatar = BuildMenuAvatar(m, {0, -182});
         avatar->transform()->SetLocalScale({0.4f, 0.4f, 1});
         menu->skin.push_back(engine::Ref<GameObject>(avatar->gameObject()));
     }
@@ -220,7 +221,15 @@ LoginSceneObjects BuildLoginScene() {
     menu->ticketShop = screen("TicketShop", "Tickets");
     menu->diceShop = screen("DiceShop", "Dice");
     menu->petShop = screen("PetShop", "Pets");
-    menu->vipShop = BuildVipScreens(m).shop;
+    {
+        const VipScreenObjects vips = BuildVipScreens(m);
+        menu->vipShop = vips.shop;
+        // The promotion area is a lobby part, under the menu's screens.
+        if (auto* area = vips.promotions->backGround.TryGet()) {
+            area->transform()->SetSiblingIndex(menu->playButtons->transform()->GetSiblingIndex() +
+                                               1);
+        }
+    }
     menu->suitShop = screen("SuitShop", "Suits");
     menu->skinShop = screen("SkinShop", "Skins");
     menu->skinPart = screen("SkinPart", "Faces");
@@ -254,7 +263,9 @@ LoginSceneObjects BuildLoginScene() {
     BuildNotificationPopup(m);
     menu->giftCode = BuildGiftCodePanel(m)->gameObject();
     BuildCalendarPage(m);  // the seven-day calendar the load opens when a day is due
-    BuildVideoPage(m);     // the video reward page and the rewarded-video scene parts
+    // The video reward page and the rewarded-video scene parts; its button is a lobby part.
+    BuildVideoPage(m).openButton->transform()->SetSiblingIndex(
+        menu->playButtons->transform()->GetSiblingIndex() + 1);
     menu->giftCodeHint = screen("GiftCodeHint", "Gift code");
     menu->hintEvent = screen("HintEvent", "Event help");
     menu->hintEventVer2 = screen("HintEventVer2", "Event help");

@@ -100,7 +100,7 @@ VideoPageObjects BuildVideoPage(Transform* menu) {
     VideoPageObjects o;
     // Built before the page, which covers it when open.
     auto opened = std::make_shared<engine::Ref<VideoAdsManager>>();
-    o.openButton = ButtonObject(menu, "VideoButton", Say("ویدیو و جایزه", "Videos"), {0, -104},
+    o.openButton = ButtonObject(menu, "VideoButton", Say("ویدیو و جایزه", "Videos"), {0, -100},
                                 [opened] {
                                     if (auto* m = opened->TryGet()) m->GetVideoConfig();
                                 },

@@ -282,7 +282,9 @@ VipScreenObjects BuildVipScreens(Transform* parent) {
     strip->SetChild();  // the strip snaps to its first pack
 
     PromotionManager* p = o.promotions;
-    GameObject* background = UiObject("PromotionArea", parent, {300, 200}, {150, 70});
+    // Opposite the lobby's VIP badge, under the balances.
+    const float side = engine::Localization::IsPersian() ? 1.f : -1.f;
+    GameObject* background = UiObject("PromotionArea", parent, {side * 310, 180}, {150, 70});
     background->AddComponent<engine::Image>()->SetColor({0.12f, 0.2f, 0.16f, 0.9f});
     background->SetActive(false);
     p->backGround = background;
