@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <functional>
-#include <mutex>
 
 #include "MatchHubFixture.h"
 #include "backend/Client.h"
@@ -144,12 +143,6 @@ TEST_F(MatchmakingLoopbackTest, TwoPlayersOnCity1MeetAndTheMatchStarts) {
     ASSERT_FALSE(matchId.empty());
 
     bobSocket = Connect(bobSession);
-    std::mutex mu;
-    std::vector<std::string> bobSawJoining;
-    bobSocket->ReceivedMatchPresence.Add([&](const backend::MatchPresenceEvent& e) {
-        std::lock_guard lock(mu);
-        for (const auto& p : e.joins) bobSawJoining.push_back(p.username);
-    });
     auto bobStart = client->RpcAsync(bobSession, "startMatchMakeVer12", R"({"table":"city1"})");
     ASSERT_TRUE(Pump([&] { return bobStart.IsCompleted(); }));
     const auto bobMatch = nlohmann::json::parse(bobStart.Result().payload).value("matchId", "");
