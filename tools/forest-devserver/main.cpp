@@ -17,6 +17,7 @@
 #include "testkit/server/PurchaseHandlers.h"
 #include "testkit/server/SocialHandlers.h"
 #include "testkit/server/StandInServer.h"
+#include "testkit/server/StatsHandlers.h"
 
 int main(int argc, char** argv) {
     testkit::StandInServer::Options options;
@@ -59,12 +60,16 @@ int main(int argc, char** argv) {
         testkit::SocialHandlers social(server);
         testkit::GiftHandlers gifts(server);          // gift timers, wheel, codes and the calendar
         testkit::OfflineHandlers offlineFee(server);  // the offline game's entry fee
+        testkit::StatsHandlers stats(server);         // the random avatar's check and set
         // Plays the online matches: bots, turns and results on a real clock. Made after the
         // handlers its match-end hook reaches, so its timer stops before they go.
         testkit::GameMaster master(server);
         master.AddMatchEndHook([&server, &items](const std::vector<testkit::MatchEndSeat>& seats) {
             testkit::LeaderboardSeed::RecordMatch(server, seats);
             for (const auto& s : seats) items.TakeOneGame(s.userId);  // one use off counted items
+        });
+        master.AddMatchEndHook([&server](const std::vector<testkit::MatchEndSeat>& seats) {
+            testkit::StatsHandlers::RecordMatch(server, seats);  // the account's statistics keys
         });
         master.RunRealTimer();
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
