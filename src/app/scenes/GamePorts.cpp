@@ -19,6 +19,7 @@
 #include "items/SkinStandIns.h"
 #include "items/SuitManager.h"
 #include "items/VideoConfig.h"
+#include "liveops/GetPlayerStat.h"
 #include "liveops/LeaderboardSocialStandIn.h"
 #include "match/MatchOutbox.h"
 #include "match/MatchPorts.h"
@@ -141,6 +142,20 @@ class SceneMatchPorts final : public MatchPorts {
     }
     void HideLoading() override {
         if (auto* menu = MenuManager::Instance()) menu->HideLoading();
+    }
+    // The statistics panel's win counters and rating dialog.
+    void AddWin(const std::string& counter) override {
+        auto* menu = MenuManager::Instance();
+        PlayerStatPanel* stat = menu ? menu->myGetPlayerStat.TryGet() : nullptr;
+        if (!stat) return;
+        if (counter == "Win2") ++stat->Win2;
+        if (counter == "Win4") ++stat->Win4;
+        if (counter == "Win6") ++stat->Win6;
+    }
+    void Rate() override {
+        auto* menu = MenuManager::Instance();
+        auto* stat = menu ? dynamic_cast<GetPlayerStat*>(menu->myGetPlayerStat.TryGet()) : nullptr;
+        if (auto* dialog = stat ? stat->Rate.TryGet() : nullptr) dialog->SetActive(true);
     }
 
   private:

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "match/MatchSettings.h"
+
 namespace testkit {
 namespace {
 
@@ -44,10 +46,7 @@ StatsHandlers::~StatsHandlers() {
 }
 
 int StatsHandlers::CountedSize(const std::string& table) {
-    if (table == "city1" || table == "city2") return 2;
-    if (table == "city3" || table == "city4" || table == "city5") return 4;
-    if (table == "city6" || table == "city7" || table == "city8") return 6;
-    return 0;
+    return forest::MatchSettings::TableSize(table);
 }
 
 void StatsHandlers::RecordMatch(StandInServer& server, const std::vector<MatchEndSeat>& seats) {

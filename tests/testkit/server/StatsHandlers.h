@@ -23,7 +23,8 @@ class StatsHandlers {
     StatsHandlers(const StatsHandlers&) = delete;
     StatsHandlers& operator=(const StatsHandlers&) = delete;
 
-    // The table size a table's games and wins count under, 0 for a table that counts none.
+    // The table size a table's games and wins count under (the client's own table sizes), 0 for
+    // a table that counts none.
     static int CountedSize(const std::string& table);
     // The game master's match-end hook.
     static void RecordMatch(StandInServer& server, const std::vector<MatchEndSeat>& seats);

@@ -1,0 +1,92 @@
+// The profile page as the login scene builds it: the statistics panel's labels and dialogs
+// reach the page's objects, and the match hub's wins reach the panel's counters.
+#include "app/scenes/ProfilePage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/scenes/GamePorts.h"
+#include "board/GameManager.h"
+#include "core/NakamaSessionManager.h"
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+#include "engine/RtlText.h"
+#include "engine/Transform.h"
+#include "liveops/GetPlayerStat.h"
+#include "liveops/RandomCharacter.h"
+#include "match/ModeManager.h"
+#include "match/NakamaManager.h"
+#include "testkit/Harness.h"
+#include "ui/MenuManager.h"
+
+namespace forest {
+namespace {
+
+struct Page {
+    testkit::Harness h;
+    MenuManager* menu = nullptr;
+    engine::GameObject* prompt = nullptr;
+    ProfilePageObjects o;
+
+    Page() {
+        engine::GameObject::Create("session")->AddComponent<NakamaSessionManager>();
+        menu = engine::GameObject::Create("menu")->AddComponent<MenuManager>();
+        auto* root = engine::GameObject::Create("root");
+        root->AddComponent<engine::RectTransform>();
+        auto* profile = engine::GameObject::Create("Profile");
+        profile->AddComponent<engine::RectTransform>();
+        profile->transform()->SetParent(root->transform());
+        prompt = engine::GameObject::Create("RatePrompt");
+        prompt->SetActive(false);
+        o = BuildProfilePage(profile->transform(), root->transform(), *menu, prompt);
+        h.RunFrames(1);
+    }
+    std::string Text(const std::string& path) const {
+        auto* go = engine::GameObject::Find(path);
+        auto* label = go ? go->GetComponent<engine::RtlText>() : nullptr;
+        return label ? label->text() : "<missing " + path + ">";
+    }
+};
+
+TEST(ProfilePage, TheFillReachesThePagesLabels) {
+    Page p;
+    ASSERT_EQ(p.menu->myGetPlayerStat.TryGet(), p.o.stat);
+    ASSERT_TRUE(p.o.stat->links);
+    EXPECT_EQ(p.o.stat->Rate.TryGet(), p.prompt);
+    EXPECT_EQ(p.o.randomCharacter->stat.TryGet(), p.o.stat);
+    backend::User user;
+    user.username = "sara77";
+    user.displayName = "Sara";
+    user.metadata = R"({"GamesPlayed2":4,"GamesPlayed6":2,"MoneyWins":"1200","GamesWin2":3,)"
+                    R"("GamesWin4":2,"GamesWin6":1,"TrueAnswer":7,"FalseAnswer":5,)"
+                    R"("KickPlayer":9,"DoubleDice":8})";
+    ASSERT_TRUE(p.o.stat->GetData(user).Result());
+    const char* shown[] = {"6", "1200<sprite=0>", "3", "2", "1", "7", "5", "9", "8"};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(p.Text("root/Profile/ProfileStats/Value" + std::to_string(i)), shown[i]) << i;
+    EXPECT_EQ(p.Text("root/Profile/ProfileStats/NameProfile"), "Sara");
+
+    p.o.stat->ShowChangeName();
+    EXPECT_TRUE(p.o.changeName->activeSelf());
+    EXPECT_EQ(p.o.stat->input->text(), "Sara");
+}
+
+TEST(ProfilePage, MatchWinsRaiseTheCountersByTable) {
+    Page p;
+    auto* hubObject = engine::GameObject::Create("NakamaManager");
+    auto* hub = hubObject->AddComponent<NakamaManager>();
+    auto* picker = engine::GameObject::Create("ModeManager")->AddComponent<ModeManager>();
+    auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    WireMatchHub(*hub, *picker, *game);
+    for (const char* table : {"city1", "city2", "city4", "city8", "friends", "event"}) {
+        hub->_table = table;
+        hub->SetWin();
+    }
+    EXPECT_EQ(p.o.stat->Win2, 2);
+    EXPECT_EQ(p.o.stat->Win4, 1);
+    EXPECT_EQ(p.o.stat->Win6, 1);
+}
+
+}  // namespace
+}  // namespace forest
