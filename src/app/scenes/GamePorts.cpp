@@ -1,5 +1,6 @@
 #include "app/scenes/GamePorts.h"
 
+#include "app/scenes/EventItemsScene.h"
 #include "app/scenes/FriendsLinks.h"
 #include "board/GameManager.h"
 #include "chat/ClanManager.h"
@@ -151,6 +152,11 @@ class SceneMatchPorts final : public MatchPorts {
         if (counter == "Win2") ++stat->Win2;
         if (counter == "Win4") ++stat->Win4;
         if (counter == "Win6") ++stat->Win6;
+    }
+    // The match's first items, on the online board the scene wired.
+    void PlaceEventItems(const std::vector<int>& tileIds) override {
+        if (auto* items = dynamic_cast<SceneEventItems*>(EventItemsLinks::Current().board.get()))
+            items->Place(tileIds);
     }
     void Rate() override {
         auto* menu = MenuManager::Instance();
