@@ -17,6 +17,7 @@
 #include "engine/Localization.h"
 #include "engine/Prefs.h"
 #include "testkit/Harness.h"
+#include "testkit/server/StatsHandlers.h"
 
 namespace forest {
 namespace {
@@ -414,6 +415,72 @@ TEST(GetPlayerStatName, SubmitsTheInputUnchangedAndRefills) {
         o.h.RunUntil([&] { return o.session->Account->user.displayName == "  Nima <b>  "; }));
     EXPECT_TRUE(o.h.RunUntil(
         [&] { return o.stat->playerName->text() == engine::RtlText::EscapeTags("  Nima <b>  "); }));
+}
+
+// --- the panel and the stand-in's statistics, end to end -----------------------------------
+
+struct Statistics : Online {
+    testkit::StatsHandlers handlers{server};
+    Statistics() {
+        session->nowTime = static_cast<double>(server.NowUnix()) * 1000.0;
+        stat->win2 = Text("win2");
+        stat->allGame = Text("allGame");
+    }
+    void Refill() { Await(session->GetMyAccount()); }
+};
+
+TEST(GetPlayerStatLoopback, SeededMetadataShowsCountsGoldNameAndTheTableGates) {
+    Statistics s;
+    s.server.SetMetadata(s.userId,
+                         R"({"GamesPlayed2":3,"GamesPlayed4":1,"GamesWin2":2,"GamesWin4":1,)"
+                         R"("goldName":)" +
+                             std::to_string(s.server.NowUnix() * 1000 + 60'000) + "}");
+    s.Refill();
+    EXPECT_EQ(s.stat->allGame->text(), "4");
+    EXPECT_EQ(s.stat->win2->text(), "2");
+    EXPECT_EQ(s.stat->Win4, 1);
+    EXPECT_EQ(s.stat->playerName->color(), s.stat->gold);
+    EXPECT_EQ(s.menu->myGetPlayerStat->Win2, 2) << "the menu's gates read the same counters";
+}
+
+TEST(GetPlayerStatLoopback, WinCountedByTheClientAgreesWithTheNextFill) {
+    Statistics s;
+    s.Refill();
+    ASSERT_EQ(s.stat->Win2, 0);
+    ++s.stat->Win2;  // the match hub's raise after a first place at "city1"
+    testkit::StatsHandlers::RecordMatch(
+        s.server, {testkit::MatchEndSeat{.userId = s.userId, .table = "city1", .place = 1}});
+    s.Refill();
+    EXPECT_EQ(s.stat->Win2, 1);
+    EXPECT_EQ(s.stat->gamePlayed, 1);
+    // An event match counts neither a game nor a win, and the client raises no counter for it.
+    testkit::StatsHandlers::RecordMatch(s.server, {testkit::MatchEndSeat{
+                                                      .userId = s.userId,
+                                                      .table = "city1",
+                                                      .event = true,
+                                                      .place = 1,
+                                                  }});
+    s.Refill();
+    EXPECT_EQ(s.stat->Win2, 1);
+}
+
+TEST(GetPlayerStatLoopback, RenameAndRandomAvatarSurviveALogin) {
+    Statistics s;
+    s.stat->input->SetText("Nima");
+    s.stat->SetName();
+    EXPECT_TRUE(s.h.RunUntil([&] { return s.stat->playerName->text() == "Nima"; }));
+    s.Await(s.stat->Randomize("Girl-Green", "Skin2"));
+    EXPECT_TRUE(s.h.RunUntil([&] { return s.session->Account->user.avatarUrl == "Girl-Green"; }));
+
+    // A fresh session of the same account reads both back, and the check says the look is set.
+    s.session->Account.reset();
+    s.session->Session = backend::Session::Restore(s.server.IssueToken(s.userId));
+    const auto account = s.Await(s.session->GetAccountAsync());
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->user.displayName, "Nima");
+    EXPECT_EQ(account->user.avatarUrl, "Girl-Green");
+    EXPECT_EQ(s.Await(s.session->RpcJson("RandomizeCheck")).value("status", ""), "done");
+    EXPECT_EQ(s.links->skins, std::vector<std::string>{"Skin2"});
 }
 
 }  // namespace
