@@ -7,9 +7,15 @@
 #include <string>
 
 #include "app/scenes/GamePorts.h"
+#include "app/scenes/SceneKit.h"
 #include "board/GameManager.h"
 #include "core/NakamaSessionManager.h"
+#include "engine/Application.h"
+#include "engine/AssetCatalogue.h"
+#include "engine/Font.h"
 #include "engine/GameObject.h"
+#include "engine/Localization.h"
+#include "engine/Presentation.h"
 #include "engine/RectTransform.h"
 #include "engine/RtlText.h"
 #include "engine/Transform.h"
@@ -18,6 +24,7 @@
 #include "match/ModeManager.h"
 #include "match/NakamaManager.h"
 #include "testkit/Harness.h"
+#include "testkit/Screenshot.h"
 #include "ui/MenuManager.h"
 
 namespace forest {
@@ -86,6 +93,51 @@ TEST(ProfilePage, MatchWinsRaiseTheCountersByTable) {
     EXPECT_EQ(p.o.stat->Win2, 2);
     EXPECT_EQ(p.o.stat->Win4, 1);
     EXPECT_EQ(p.o.stat->Win6, 1);
+}
+
+// The page on the menu's screen, filled: a gold name in Persian, the guest in English.
+TEST(ProfilePageScreenshot, BothLanguages) {
+    constexpr int kWidth = 800, kHeight = 600;
+    struct Look {
+        const char* language;
+        const char* displayName;
+        const char* metadata;
+    };
+    for (const Look& look :
+         {Look{"Persian", "سارا",
+               R"({"GamesPlayed2":12,"GamesPlayed4":5,"GamesWin2":7,"GamesWin4":2,)"
+               R"("MoneyWins":"12500","TrueAnswer":31,"FalseAnswer":9,"KickPlayer":4,)"
+               R"("DoubleDice":11,"goldName":9000000000000})"},
+          Look{"English", "مهمان", R"({"GamesPlayed2":1,"TrueAnswer":2})"}}) {
+        SCOPED_TRACE(look.language);
+        testkit::Harness h;
+        engine::Localization::SetLanguage(look.language);
+        engine::Application::SetScreenSize(kWidth, kHeight);
+        engine::FontLibrary::SetDefault(nullptr);
+        engine::Presentation::EnsureInstalled();
+        engine::AssetCatalogue::Initialize();
+        auto* session = engine::GameObject::Create("NakamaSessionManager")
+                            ->AddComponent<NakamaSessionManager>();
+        session->nowTime = 1e12;
+        session->Account = backend::Account{};
+        session->Account->user.avatarUrl = "Girl-Blue";
+        auto* menu = engine::GameObject::Create("MenuManager")->AddComponent<MenuManager>();
+        engine::GameObject* canvas =
+            scenekit::ScreenCanvas(scenekit::MainCamera(), kWidth, kHeight);
+        engine::GameObject* page =
+            scenekit::Panel(canvas->transform(), "Profile", "Profile", {0, 0}, {560, 380}, true);
+        const ProfilePageObjects o =
+            BuildProfilePage(page->transform(), canvas->transform(), *menu, nullptr);
+        backend::User user;
+        user.username = "sara77";
+        user.displayName = look.displayName;
+        user.metadata = look.metadata;
+        ASSERT_TRUE(o.stat->GetData(user).Result());
+        h.RunFor(0.3);
+        testkit::ExpectFrameMatchesReference("app", std::string("profile_") + look.language, kWidth,
+                                             kHeight);
+    }
+    engine::Localization::SetLanguage("Persian");
 }
 
 }  // namespace

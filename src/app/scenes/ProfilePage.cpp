@@ -170,7 +170,7 @@ ProfilePageObjects BuildProfilePage(engine::Transform* page, engine::Transform* 
     const bool persian = engine::Localization::IsPersian();
     const float side = persian ? 1.f : -1.f;  // the avatar column sits where reading starts
     stat->avatarProfile = Avatar(t, "AvatarProfile", {side * 190, 90});
-    stat->avatarInfo = Picture(t, "AvatarInfo", {side * 190, -20}, {64, 64});
+    stat->avatarInfo = Picture(t, "AvatarInfo", {side * 255, 60}, {40, 40});
     stat->playerNameProfile = Label(t, "NameProfile", "", {-side * 60, 120}, {360, 40}, 28);
     stat->userId = Label(t, "UserId", "", {-side * 60, 80}, {360, 30}, 18);
     ButtonObject(t, "ChangeNameButton", Say("تغییر نام", "Change name"), {-side * 60, 40},
@@ -184,9 +184,9 @@ ProfilePageObjects BuildProfilePage(engine::Transform* page, engine::Transform* 
     const Row rows[] = {
         {&stat->allGame, "بازی‌ها", "Games"},
         {&stat->allMoney, "سکه‌های برده", "Coins won"},
-        {&stat->win2, "برد دو نفره", "2-player wins"},
-        {&stat->win4, "برد چهار نفره", "4-player wins"},
-        {&stat->win6, "برد شش نفره", "6-player wins"},
+        {&stat->win2, "برد دو نفره", "Two-player wins"},
+        {&stat->win4, "برد چهار نفره", "Four-player wins"},
+        {&stat->win6, "برد شش نفره", "Six-player wins"},
         {&stat->trueAnswer, "حدس درست", "Right guesses"},
         {&stat->falseAnswer, "حدس غلط", "Wrong guesses"},
         {&stat->kickPlayer, "بیرون انداختن", "Kicks"},
@@ -211,8 +211,8 @@ ProfilePageObjects BuildProfilePage(engine::Transform* page, engine::Transform* 
     BuildChangeName(page->gameObject(), stat, o);
     BuildRandomAvatar(parent, stat, o);
     GameObject* randomScreen = o.randomAvatar;
-    ButtonObject(t, "RandomAvatarButton", Say("آواتار تصادفی", "Random avatar"), {side * 190, -80},
-                 [randomScreen] { randomScreen->SetActive(true); }, {180, 40});
+    ButtonObject(t, "RandomAvatarButton", Say("آواتار تصادفی", "Random avatar"), {side * 180, 22},
+                 [randomScreen] { randomScreen->SetActive(true); }, {176, 40});
     return o;
 }
 
