@@ -26,8 +26,9 @@ std::string ValueText(const json& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
-// A statistics count; anything but a whole number (or its decimal text) is a fault of the reply.
-int Count(const json& value, const char* key) {
+// A statistics count: a whole number or its decimal text. Anything else is the server's fault:
+// logged, and the key read as absent, so one bad value cannot stop the fill (and the login).
+std::optional<int> Count(const json& value, const char* key) {
     if (value.is_number_integer()) return value.get<int>();
     if (value.is_number_float()) {
         const double d = value.get<double>();
@@ -42,8 +43,8 @@ int Count(const json& value, const char* key) {
         } catch (const std::exception&) {
         }
     }
-    throw std::runtime_error(std::string("statistics key ") + key +
-                             " is not a whole number: " + value.dump());
+    engine::log().warn("Statistics key {} is not a whole number: {}", key, value.dump());
+    return std::nullopt;
 }
 
 // Player or server text as a label shows it: markup in it is escaped, plain text stays as it is.
@@ -152,7 +153,7 @@ engine::Task<bool> GetPlayerStat::GetData(backend::User user) {
 
     int played = 0;
     for (const char* key : {"GamesPlayed2", "GamesPlayed4", "GamesPlayed6"})
-        if (auto it = meta.find(key); it != meta.end()) played += Count(*it, key);
+        if (auto it = meta.find(key); it != meta.end()) played += Count(*it, key).value_or(0);
     Write(allGame, std::to_string(played));
     gamePlayed = played;
 
@@ -165,7 +166,9 @@ engine::Task<bool> GetPlayerStat::GetData(backend::User user) {
                          Win{"GamesWin6", &win6, &Win6}}) {
         const auto it = meta.find(w.key);
         if (it == meta.end()) continue;
-        *w.counter = Count(*it, w.key);
+        const std::optional<int> wins = Count(*it, w.key);
+        if (!wins) continue;
+        *w.counter = *wins;
         Write(*w.label, AsText(ValueText(*it)));
     }
     struct Shown {
@@ -224,6 +227,8 @@ engine::Task<void> GetPlayerStat::Randomize(std::string color, std::string skin)
         if (!session) throw std::runtime_error("no session manager");
         if (!session->IsConnected() && !co_await session->AuthenticateAsyncAgain())
             engine::log().warn("Random avatar: re-login failed");
+        session = NakamaSessionManager::Instance();  // the scene may have gone meanwhile
+        if (!session) throw std::runtime_error("no session manager");
         co_await session->RpcJson("RandomizeSet");
     } catch (const std::exception& e) {
         engine::log().warn("Random avatar not recorded: {}", e.what());

@@ -71,8 +71,8 @@ class GetPlayerStat : public PlayerStatPanel {
 
     std::shared_ptr<PlayerStatLinks> links;
 
-    // Fills the panel from the own user record; complete when it returns. A value that cannot
-    // be read ends the fill there, the task carrying the error.
+    // Fills the panel from the own user record; complete when it returns. A count that is not
+    // a whole number is logged and read as absent.
     engine::Task<bool> GetData(backend::User user) override;
     void ShowChangeName();
     void SetName();

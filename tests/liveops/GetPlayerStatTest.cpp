@@ -302,16 +302,19 @@ TEST(GetPlayerStatFill, WithoutAnInputTheProfileNamesStay) {
     EXPECT_EQ(p.stat->playerNameAvatar->text(), "-");
 }
 
-TEST(GetPlayerStatFill, UnreadableCountFaultsTheFillAtThatStep) {
+TEST(GetPlayerStatFill, UnreadableCountsAreReadAsAbsent) {
     testkit::Harness h;
     Panel p;
     p.stat->Win2 = 2;
-    auto task = p.stat->GetData(UserWith(R"({"GamesPlayed2":1,"GamesWin2":"many"})"));
-    ASSERT_TRUE(task.IsCompleted());
-    EXPECT_THROW(task.Result(), std::runtime_error);
-    EXPECT_EQ(p.stat->allGame->text(), "1") << "labels written before keep their values";
+    p.stat->Win4 = 1;
+    ASSERT_TRUE(p.Fill(UserWith(R"({"GamesPlayed2":1,"GamesPlayed4":"x","GamesWin2":"many",)"
+                                R"("GamesWin4":[3],"GamesWin6":"4"})")));
+    EXPECT_EQ(p.stat->allGame->text(), "1");
     EXPECT_EQ(p.stat->Win2, 2);
-    EXPECT_EQ(p.stat->input->text(), "") << "the steps after it did not run";
+    EXPECT_EQ(p.stat->win2->text(), "-");
+    EXPECT_EQ(p.stat->Win4, 1);
+    EXPECT_EQ(p.stat->Win6, 4) << "the keys after it are still read";
+    EXPECT_EQ(p.stat->input->text(), "Sara") << "and the fill runs to its end";
 }
 
 // --- gold rule and creation time -----------------------------------------------------------
