@@ -95,7 +95,8 @@ TEST(ProfilePage, MatchWinsRaiseTheCountersByTable) {
     EXPECT_EQ(p.o.stat->Win6, 1);
 }
 
-// The page on the menu's screen, filled: a gold name in Persian, the guest in English.
+// The page on the menu's screen, filled, and the random avatar screen: a gold name in Persian,
+// the guest in English.
 TEST(ProfilePageScreenshot, BothLanguages) {
     constexpr int kWidth = 800, kHeight = 600;
     struct Look {
@@ -136,6 +137,11 @@ TEST(ProfilePageScreenshot, BothLanguages) {
         h.RunFor(0.3);
         testkit::ExpectFrameMatchesReference("app", std::string("profile_") + look.language, kWidth,
                                              kHeight);
+        page->SetActive(false);
+        o.randomAvatar->SetActive(true);
+        h.RunFor(0.3);
+        testkit::ExpectFrameMatchesReference("app", std::string("random_avatar_") + look.language,
+                                             kWidth, kHeight);
     }
     engine::Localization::SetLanguage("Persian");
 }

@@ -83,17 +83,19 @@ engine::Image* Picture(engine::Transform* parent, const char* name, engine::Vect
 
 void BuildChangeName(GameObject* page, GetPlayerStat* stat, ProfilePageObjects& o) {
     GameObject* panel =
-        Panel(page->transform(), "ChangeName", Say("تغییر نام", "Change name"), {0, 0}, {460, 220});
-    GameObject* field = UiObject("Input", panel->transform(), {0, 20}, {380, 48});
+        Panel(page->transform(), "ChangeName", Say("تغییر نام", "Change name"), {0, 0}, {460, 270});
+    // The name now, in its gold or white, above the new one.
+    stat->playerName = Label(panel->transform(), "PlayerName", "", {0, 55}, {380, 36}, 24);
+    GameObject* field = UiObject("Input", panel->transform(), {0, 0}, {380, 48});
     field->AddComponent<engine::Image>();
     auto* input = field->AddComponent<engine::InputField>();
     input->textComponent =
         scenekit::AddLabel(UiObject("Text", field->transform(), {0, 0}, {370, 44}), "", 22,
                            engine::Color::Black(), engine::TextAnchor::MiddleCenter);
     stat->input = input;
-    ButtonObject(panel->transform(), "Submit", Say("ثبت", "Save"), {-100, -60},
+    ButtonObject(panel->transform(), "Submit", Say("ثبت", "Save"), {-100, -80},
                  [stat] { stat->SetName(); }, {160, 48});
-    HideButton(panel, panel->transform(), "Close", Say("بستن", "Close"), {100, -60}, {160, 48});
+    HideButton(panel, panel->transform(), "Close", Say("بستن", "Close"), {100, -80}, {160, 48});
     stat->changeNamePanel = panel;
     o.changeName = panel;
 }
@@ -108,6 +110,11 @@ void BuildRandomAvatar(engine::Transform* parent, GetPlayerStat* stat, ProfilePa
     random->body = bodyObject->AddComponent<engine::Image>();
     random->body->SetSpriteAddress("Boy-Red");
     random->body->preserveAspect = true;
+    // The look the account has now, in the screen's corner.
+    const float corner = engine::Localization::IsPersian() ? 240.f : -240.f;
+    stat->avatar = Avatar(t, "PlayerAvatar", {corner, 150});
+    stat->playerNameAvatar = Label(t, "PlayerNameAvatar", "", {corner, 90}, {160, 28}, 18);
+    stat->avatarSkin = Picture(t, "AvatarSkin", {corner, 40}, {48, 48});
     // Three accessories over the body, each a catalogue face skin; the fourth draw wears none.
     const char* skins[] = {"Skin0", "Skin1", "Skin2"};
     for (int i = 0; i < 3; ++i) {
@@ -130,17 +137,20 @@ void BuildRandomAvatar(engine::Transform* parent, GetPlayerStat* stat, ProfilePa
                                       [random] { random->ChangeGirl(); }, {160, 44})
                              ->GetComponent<engine::Button>();
     random->boyButton->SetInteractable(false);
+    const char* persianColours[] = {"قرمز", "آبی", "زرد", "سبز", "بنفش", "مشکی"};
     for (std::size_t i = 0; i < RandomCharacter::kColours.size(); ++i) {
         const std::string colour = RandomCharacter::kColours[i];
-        const float x = (static_cast<float>(i) - 2.5f) * 90.f;
+        // The first colour where reading starts.
+        const float x = (static_cast<float>(i) - 2.5f) * (boy > 0 ? -90.f : 90.f);
         GameObject* button = UiObject("Colour" + colour, t, {x, -130}, {70, 40});
         scenekit::AddButton(button)->onClick.AddListener(
             [random, colour] { random->ChangeColor(colour); });
-        Label(button->transform(), "Text", colour, {0, 0}, {70, 40}, 14);
+        Label(button->transform(), "Text", Say(persianColours[i], colour.c_str()), {0, 0}, {70, 40},
+              14);
     }
     GameObject* roll = ButtonObject(t, "Randomize", Say("تصادفی", "Shuffle"), {boy, -190},
                                     [random] { random->Randomize(); }, {180, 48});
-    random->arrow = UiObject("Arrow", roll->transform(), {0, 50}, {40, 40});
+    random->arrow = UiObject("Arrow", roll->transform(), {boy > 0 ? 115.f : -115.f, 0}, {40, 40});
     random->arrow->AddComponent<engine::Image>()->SetSpriteAddress("ui/badge-new");
     random->submit = ButtonObject(t, "Submit", Say("ثبت", "Save"), {-boy, -190},
                                   [random] { random->SetAvatar(); }, {180, 48})
@@ -200,13 +210,6 @@ ProfilePageObjects BuildProfilePage(engine::Transform* page, engine::Transform* 
         *rows[i].label = Label(t, std::string("Value") + std::to_string(i), "0", {x - side * 60, y},
                                {110, 30}, 18);
     }
-
-    // The lobby's own name and avatar, beside the lobby buttons.
-    engine::Transform* lobby = page->parent();
-    stat->avatar = Avatar(lobby, "PlayerAvatar", {side * 340, 230});
-    stat->playerNameAvatar = Label(lobby, "PlayerNameAvatar", "", {side * 340, 165}, {200, 28}, 18);
-    stat->playerName = Label(lobby, "PlayerName", "", {0, 205}, {400, 36}, 24);
-    stat->avatarSkin = Picture(lobby, "AvatarSkin", {-side * 340, 230}, {56, 56});
 
     BuildChangeName(page->gameObject(), stat, o);
     BuildRandomAvatar(parent, stat, o);
