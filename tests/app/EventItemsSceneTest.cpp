@@ -11,6 +11,7 @@
 #include "board/GameManager.h"
 #include "board/PathManager.h"
 #include "board/PathObj.h"
+#include "board/Profile.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "testkit/Harness.h"
@@ -74,6 +75,33 @@ TEST(EventItemsScene, SecondMatchStartsAgainAfterItsOwnFirstItems) {
     EXPECT_EQ(r.On(1), nullptr);
     r.On(3)->Collect({}, false);
     EXPECT_NE(r.On(9), nullptr) << "index 6 of this match's list";
+}
+
+TEST(EventItemsScene, WalksCollectByTileIndexAndClearTheLink) {
+    Rig r;
+    r.NewMatch({1, 2, 3, 4, 5, 6, 7});
+    auto* seat = engine::GameObject::Create("seat panel")->AddComponent<Profile>();
+    seat->transform()->SetPosition({3, 4, 0});
+    EventItems* collected = r.On(2);
+    ASSERT_TRUE(r.items->ItemOn(1));  // tile 2 is index 1
+    EXPECT_FALSE(r.items->ItemOn(6)) << "tile 7 holds nothing yet";
+    r.items->CollectOn(1, seat);
+    EXPECT_FALSE(r.items->ItemOn(1));
+    EXPECT_TRUE(r.items->ItemOn(6)) << "the next item lies on tile 7";
+    r.items->CollectOn(1, seat);  // nothing left there: nothing happens
+    EXPECT_EQ(r.game->match().itemNumber, 1);
+    r.h.RunFor(0.6);
+    EXPECT_FALSE(collected->gameObject()->activeSelf());
+    EXPECT_EQ(collected->transform()->position(), (engine::Vector3{3, 4, 1}));
+}
+
+TEST(EventItemsScene, NextItemOnTheCollectorsOwnTileStaysLinked) {
+    Rig r;
+    r.NewMatch({1, 2, 3, 4, 5, 6, 2});
+    EventItems* collected = r.On(2);
+    r.items->CollectOn(1, nullptr);
+    ASSERT_TRUE(r.items->ItemOn(1)) << "the walk's clear leaves the new item";
+    EXPECT_NE(r.On(2), collected);
 }
 
 }  // namespace

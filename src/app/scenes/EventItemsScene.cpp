@@ -5,6 +5,7 @@
 #include "board/GameManager.h"
 #include "board/PathManager.h"
 #include "board/PathObj.h"
+#include "board/Profile.h"
 #include "engine/Animation.h"
 #include "engine/AnimationClip.h"
 #include "engine/GameObject.h"
@@ -101,6 +102,23 @@ void SceneEventItems::Place(const std::vector<int>& tileIds) {
         item->transform()->SetPosition({at.x, at.y + 0.2f, 15.0f});
         Link(tile, *item);
     }
+}
+
+bool SceneEventItems::ItemOn(int tileIndex) const {
+    auto* board = board_.TryGet();
+    PathObj* tile = board ? board->Tile(tileIndex) : nullptr;
+    return tile && dynamic_cast<EventItems*>(tile->itemSet.TryGet());
+}
+
+void SceneEventItems::CollectOn(int tileIndex, Profile* panel) {
+    auto* board = board_.TryGet();
+    PathObj* tile = board ? board->Tile(tileIndex) : nullptr;
+    auto* item = tile ? dynamic_cast<EventItems*>(tile->itemSet.TryGet()) : nullptr;
+    if (!item) return;
+    item->Collect(panel ? panel->transform()->position() : engine::Vector3{},
+                  panel && panel->player);
+    // Collect may have put the next item here; the walk's clear takes only the collected one.
+    if (tile->itemSet.TryGet() == item) tile->itemSet = nullptr;
 }
 
 std::shared_ptr<EventItemsSourceStandIn> EventItemsSourceSlot() {

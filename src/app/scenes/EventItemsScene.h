@@ -16,6 +16,7 @@ class Transform;
 namespace forest {
 
 class PathManager;
+class Profile;
 
 class SceneEventItems final : public EventItemsBoard {
   public:
@@ -34,6 +35,11 @@ class SceneEventItems final : public EventItemsBoard {
 
     // The match's first items: the earlier ones are destroyed, then one item on each tile.
     void Place(const std::vector<int>& tileIds);
+
+    // For the pawn walks, by tile index of the board: whether an item lies there, and its collect
+    // by a seat's panel (the flight goes to the panel's position), which clears the tile's link.
+    bool ItemOn(int tileIndex) const;
+    void CollectOn(int tileIndex, Profile* panel);
 
   private:
     engine::Ref<PathManager> board_;
