@@ -79,7 +79,7 @@ TEST(ProfilePage, TheFillReachesThePagesLabels) {
     EXPECT_EQ(p.o.stat->input->text(), "Sara");
 }
 
-TEST(ProfilePage, MatchWinsRaiseTheCountersByTable) {
+TEST(ProfilePage, MatchWinsRaiseTheCountersByTableAndTheRatingOpensThePrompt) {
     Page p;
     auto* hubObject = engine::GameObject::Create("NakamaManager");
     auto* hub = hubObject->AddComponent<NakamaManager>();
@@ -93,6 +93,9 @@ TEST(ProfilePage, MatchWinsRaiseTheCountersByTable) {
     EXPECT_EQ(p.o.stat->Win2, 2);
     EXPECT_EQ(p.o.stat->Win4, 1);
     EXPECT_EQ(p.o.stat->Win6, 1);
+
+    hub->ports().Rate();  // the hub's prompt after a prize place opens the panel's dialog
+    EXPECT_TRUE(p.prompt->activeSelf());
 }
 
 // The page on the menu's screen, filled, and the random avatar screen: a gold name in Persian,
