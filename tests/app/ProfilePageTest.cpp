@@ -20,6 +20,7 @@
 #include "engine/RtlText.h"
 #include "engine/Transform.h"
 #include "liveops/GetPlayerStat.h"
+#include "liveops/Leadrbord.h"
 #include "liveops/RandomCharacter.h"
 #include "match/ModeManager.h"
 #include "match/NakamaManager.h"
@@ -62,6 +63,8 @@ TEST(ProfilePage, TheFillReachesThePagesLabels) {
     ASSERT_TRUE(p.o.stat->links);
     EXPECT_EQ(p.o.stat->Rate.TryGet(), p.prompt);
     EXPECT_EQ(p.o.randomCharacter->stat.TryGet(), p.o.stat);
+    ASSERT_NE(LeaderboardLinks::Current(), nullptr);
+    EXPECT_EQ(LeaderboardLinks::Current()->GoldColor(), p.o.stat->gold) << "leaderboard gold";
     backend::User user;
     user.username = "sara77";
     user.displayName = "Sara";

@@ -1,6 +1,7 @@
 #include "app/scenes/ProfilePage.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/scenes/SceneKit.h"
@@ -16,6 +17,7 @@
 #include "items/AvatarSet.h"
 #include "items/SkinManager.h"
 #include "liveops/GetPlayerStat.h"
+#include "liveops/Leadrbord.h"
 #include "liveops/RandomCharacter.h"
 #include "match/NakamaManager.h"
 #include "ui/MenuManager.h"
@@ -61,6 +63,16 @@ class SceneStatLinks final : public PlayerStatLinks {
         if (!card) return false;
         shop->UseSkin(*card, false);
         return true;
+    }
+};
+
+// The leaderboard rows' gold names take the panel's colour.
+class SceneLeaderboardGold final : public LeaderboardLinks {
+  public:
+    std::optional<engine::Color> GoldColor() const override {
+        auto* menu = MenuManager::Instance();
+        auto* stat = menu ? dynamic_cast<GetPlayerStat*>(menu->myGetPlayerStat.TryGet()) : nullptr;
+        return stat ? std::optional<engine::Color>(stat->gold) : std::nullopt;
     }
 };
 
@@ -174,6 +186,8 @@ ProfilePageObjects BuildProfilePage(engine::Transform* page, engine::Transform* 
     o.stat = stat;
     stat->links = std::make_shared<SceneStatLinks>();
     stat->Rate = ratingPrompt;
+    static SceneLeaderboardGold leaderboardGold;
+    LeaderboardLinks::Current() = &leaderboardGold;
 
     GameObject* root = UiObject("ProfileStats", page, {0, -10}, {540, 330});
     engine::Transform* t = root->transform();
