@@ -20,6 +20,7 @@
 #include "testkit/server/StandInServer.h"
 #include "testkit/server/VipHandlers.h"
 #include "testkit/server/VideoHandlers.h"
+#include "testkit/server/StatsHandlers.h"
 
 int main(int argc, char** argv) {
     testkit::StandInServer::Options options;
@@ -66,12 +67,16 @@ int main(int argc, char** argv) {
         testkit::OfflineHandlers offlineFee(server);  // the offline game's entry fee
         testkit::VideoHandlers videoPage(server);     // the video page's views and claims
         testkit::DevHandlers developer(server);       // the developer RPC check
+        testkit::StatsHandlers stats(server);         // the random avatar's check and set
         // Plays the online matches: bots, turns and results on a real clock. Made after the
         // handlers its match-end hook reaches, so its timer stops before they go.
         testkit::GameMaster master(server);
         master.AddMatchEndHook([&server, &items](const std::vector<testkit::MatchEndSeat>& seats) {
             testkit::LeaderboardSeed::RecordMatch(server, seats);
             for (const auto& s : seats) items.TakeOneGame(s.userId);  // one use off counted items
+        });
+        master.AddMatchEndHook([&server](const std::vector<testkit::MatchEndSeat>& seats) {
+            testkit::StatsHandlers::RecordMatch(server, seats);  // the account's statistics keys
         });
         master.RunRealTimer();
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),

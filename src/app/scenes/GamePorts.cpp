@@ -1,5 +1,6 @@
 #include "app/scenes/GamePorts.h"
 
+#include "app/scenes/EventItemsScene.h"
 #include "app/scenes/FriendsLinks.h"
 #include "app/scenes/MatchSeatCalls.h"
 #include "app/scenes/VipScreens.h"
@@ -21,6 +22,7 @@
 #include "items/SkinStandIns.h"
 #include "items/SuitManager.h"
 #include "items/VideoConfig.h"
+#include "liveops/GetPlayerStat.h"
 #include "liveops/LeaderboardSocialStandIn.h"
 #include "match/MatchOutbox.h"
 #include "match/MatchPorts.h"
@@ -157,6 +159,25 @@ class SceneMatchPorts final : public MatchPorts {
     // The hub calls it only when a match that started here ends.
     void DecSkin() override {
         if (auto* loadout = AvatarInfo::Instance()) loadout->DecSkin();
+    }
+    // The statistics panel's win counters and rating dialog.
+    void AddWin(const std::string& counter) override {
+        auto* menu = MenuManager::Instance();
+        PlayerStatPanel* stat = menu ? menu->myGetPlayerStat.TryGet() : nullptr;
+        if (!stat) return;
+        if (counter == "Win2") ++stat->Win2;
+        if (counter == "Win4") ++stat->Win4;
+        if (counter == "Win6") ++stat->Win6;
+    }
+    // The match's first items, on the online board the scene wired.
+    void PlaceEventItems(const std::vector<int>& tileIds) override {
+        if (auto* items = dynamic_cast<SceneEventItems*>(EventItemsLinks::Current().board.get()))
+            items->Place(tileIds);
+    }
+    void Rate() override {
+        auto* menu = MenuManager::Instance();
+        auto* stat = menu ? dynamic_cast<GetPlayerStat*>(menu->myGetPlayerStat.TryGet()) : nullptr;
+        if (auto* dialog = stat ? stat->Rate.TryGet() : nullptr) dialog->SetActive(true);
     }
 
   private:

@@ -12,6 +12,7 @@
 #include "app/scenes/MatchScene.h"
 #include "app/scenes/PanelScene.h"
 #include "app/scenes/RankScreen.h"
+#include "app/scenes/ProfilePage.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/SettingsPage.h"
 #include "app/scenes/TableShop.h"
@@ -276,7 +277,7 @@ LoginSceneObjects BuildLoginScene() {
     menu->rule4 = screen("Rule4", "Rules 4");
     menu->saveProgress = screen("SaveProgress", Say("ذخیره پیشرفت", "Save your progress"));
     menu->profile = screen("Profile", Say("پروفایل", "Profile"));
-    BuildProfileView(menu->profile->transform());
+    BuildProfilePage(menu->profile->transform(), m, *menu, settings.ratingPrompt);
     menu->suitBackButton = UiObject("SuitBack", menu->suitShop->transform(), {-240, 150}, {48, 48});
     menu->randomText = Label(menu->suitShop->transform(), "RandomText",
                              Say("یک لباس انتخاب کنید", "Choose a suit"), {0, 0}, {480, 40}, 22)
