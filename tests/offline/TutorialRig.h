@@ -126,7 +126,7 @@ inline std::vector<DialogObj> Lines(const std::vector<std::string>& speakers) {
 }
 
 struct TutorialRig {
-    testkit::Harness harness;
+    testkit::Harness harness{0.01};  // short frames keep the stamps to a tenth
     RecordingTutorialBoard board;
     RecordingTutorialServer server;
     engine::GameObject* root = nullptr;
