@@ -83,14 +83,14 @@ bool DialogLines::Advance() {
         label->gameObject()->GetComponent<engine::Typewriter>()->Complete();
         return false;
     }
-    // Past the last line a tap does nothing.
-    if (lastString < 0 || static_cast<std::size_t>(lastString) + 1 >= dialog.size()) return false;
     _skip = false;
     ++lastString;
     return true;
 }
 
 void DialogLines::RunCurrent(engine::Behaviour& host) {
+    // Past the last line the tap ends here: nothing is typed and taps wait for the script.
+    if (lastString < 0 || static_cast<std::size_t>(lastString) >= dialog.size()) return;
     const DialogObj& line = dialog[static_cast<std::size_t>(lastString)];
     if (IsHook(line)) {
         // Taps wait (no _skip) until the script types a line.

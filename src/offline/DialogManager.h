@@ -38,10 +38,11 @@ class DialogLines {
 
   protected:
     ~DialogLines() = default;
-    // The tap rules shared by both dialogs, up to the next line: false when nothing more is to
-    // be done (no tap allowed, a line completed, or the end of the list).
+    // The tap rules shared by both dialogs up to the next line: false when the tap ends there
+    // (no tap allowed, or a typing line completed); else taps wait and `lastString` moved on.
     bool Advance();
-    // Runs line `lastString`: a hook, or the speaker's line typed 1 s later.
+    // Runs line `lastString`: a hook, or the speaker's line typed 1 s later; nothing past the
+    // last line.
     void RunCurrent(engine::Behaviour& host);
     virtual void ActiveSteps(const std::string& hook) = 0;
 

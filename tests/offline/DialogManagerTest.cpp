@@ -110,9 +110,10 @@ TEST(DialogManager, PastTheLastLineATapDoesNothing) {
     rig.harness.RunFor(3);
     ASSERT_EQ(rig.dialog->lastString, 1);
     rig.TapThrough();
-    EXPECT_EQ(rig.dialog->lastString, 1);
+    rig.TapThrough();
     EXPECT_EQ(rig.Label(1), LineText('e', 1));
     EXPECT_EQ(rig.Portraits(), "p");
+    EXPECT_FALSE(rig.dialog->_skip);
 }
 
 TEST(DialogManager, AnUnknownSpeakerHidesEveryPortraitAndKeepsTheLabel) {
