@@ -6,6 +6,7 @@
 // thread only.
 #include <string>
 
+#include "core/LoadServices.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -26,7 +27,9 @@ class LobbyMenu {
     virtual void HideProfile() = 0;
 };
 
-class DialogManagerMenu : public engine::Singleton<DialogManagerMenu>, public DialogLines {
+class DialogManagerMenu : public engine::Singleton<DialogManagerMenu>,
+                          public DialogLines,
+                          public LobbyHintOwner {
   public:
     engine::Ref<engine::GameObject> panel, profile, changeName, changeNameButton, menuFinger1,
         menuFinger2, menuFinger3, menuFinger4;
@@ -37,7 +40,7 @@ class DialogManagerMenu : public engine::Singleton<DialogManagerMenu>, public Di
         server_ = server;
     }
 
-    void StartMenu();
+    void StartMenu() override;
     void Finger1Click();
     void Finger2Click();
     void Finger3Click();

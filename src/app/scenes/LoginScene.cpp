@@ -11,6 +11,7 @@
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/SettingsPage.h"
 #include "app/scenes/TableShop.h"
+#include "app/scenes/TutorialScene.h"
 
 #include <string>
 #include <vector>
@@ -381,8 +382,10 @@ LoginSceneObjects BuildLoginScene() {
     pingObject->AddComponent<CheckPing>()->PingText = pingLabel;
 
     BuildFriendsScreens(root);
-    scenes::BuildMatchScene(*hub, *gameManager, cam, root, menuRoot, menu->mode->transform());
+    const scenes::MatchSceneObjects match =
+        scenes::BuildMatchScene(*hub, *gameManager, cam, root, menuRoot, menu->mode->transform());
     scenes::BuildMatchPanels(*hub, root);
+    scenes::BuildTutorialScene(gameT, menuRoot, menu, match.screen, *gameManager);
 
     RaisePanels(o.panels);
     engine::Presentation::LayoutPass();
