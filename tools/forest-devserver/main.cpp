@@ -17,6 +17,7 @@
 #include "testkit/server/PurchaseHandlers.h"
 #include "testkit/server/SocialHandlers.h"
 #include "testkit/server/StandInServer.h"
+#include "testkit/server/TutorialHandlers.h"
 
 int main(int argc, char** argv) {
     testkit::StandInServer::Options options;
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--refresh-lifetime", refreshLifetime, "Refresh token lifetime in seconds")
         ->capture_default_str();
+    bool tutorialDone = false;
+    app.add_flag("--tutorial-done", tutorialDone, "New accounts start past the tutorial");
     CLI11_PARSE(app, argc, argv);
     options.tokenLifetime = std::chrono::seconds(tokenLifetime);
     options.refreshTokenLifetime = std::chrono::seconds(refreshLifetime);
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
         testkit::SocialHandlers social(server);
         testkit::GiftHandlers gifts(server);          // gift timers, wheel, codes and the calendar
         testkit::OfflineHandlers offlineFee(server);  // the offline game's entry fee
+        testkit::TutorialHandlers tutorial(server, tutorialDone ? "finished" : "step1");
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
                            server.Port(), options.dataDir);
         testkit::SeedClans(server, options.dataDir + "/clans.json");  // six open clans
