@@ -27,6 +27,7 @@
 #include "offline/TutorialBoardLink.h"
 #include "offline/TutorialManager.h"
 #include "testkit/Harness.h"
+#include "testkit/Screenshot.h"
 
 namespace forest {
 namespace {
@@ -46,8 +47,8 @@ struct TutorialWorld {
     }()};
     LoginSceneObjects scene;
 
-    TutorialWorld() {
-        engine::Localization::SetLanguage("English");
+    explicit TutorialWorld(const char* language = "English") {
+        engine::Localization::SetLanguage(language);
         engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
         engine::FontLibrary::SetDefault(nullptr);
         engine::Prefs::SetInt("Tutorial", 0);
@@ -142,6 +143,33 @@ TEST(TutorialScene, TheLoadsFirstLobbyHintShowsTheFirstFinger) {
     LoadServices::Current()->StartMenu();
     EXPECT_TRUE(hints->menuFinger1->activeSelf());
     EXPECT_FALSE(hints->menuFinger2->activeSelf());
+}
+
+}  // namespace
+}  // namespace forest
+
+namespace forest {
+namespace {
+
+TEST(TutorialSceneScreenshot, TheKingSpeaksOnTheBoardAndTheLobbyShowsTheFirstFinger) {
+    for (const char* language : {"Persian", "English"}) {
+        SCOPED_TRACE(language);
+        TutorialWorld w(language);
+        w.scene.boot->LoadTutorial();
+        w.h.RunFor(6);
+        testkit::ExpectFrameMatchesReference("app", std::string("tutorial_") + language,
+                                             kLoginScreenWidth, kLoginScreenHeight);
+    }
+    for (const char* language : {"Persian", "English"}) {
+        SCOPED_TRACE(language);
+        TutorialWorld w(language);
+        w.scene.boot->LoadMenu();
+        w.h.RunFor(2);
+        DialogManagerMenu::Instance()->StartMenu();
+        w.h.RunFor(0.1);
+        testkit::ExpectFrameMatchesReference("app", std::string("lobby_hint_") + language,
+                                             kLoginScreenWidth, kLoginScreenHeight);
+    }
 }
 
 }  // namespace

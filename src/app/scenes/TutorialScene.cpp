@@ -97,6 +97,9 @@ using scenekit::Label;
 using scenekit::Panel;
 using scenekit::UiObject;
 
+// The speakers' faces, in speaker order.
+constexpr const char* kPortraits[] = {"Boy-Yellow", "Girl-Purple", "Boy-Red", "Girl-Blue"};
+
 const char* Say(const char* persian, const char* english) {
     return engine::Localization::IsPersian() ? persian : english;
 }
@@ -185,12 +188,12 @@ void BuildLobbyHints(GameObject* menuRoot, MenuManager* menu, TutorialScreen* sc
         hints->text[static_cast<std::size_t>(i)] = engine::Ref<engine::RtlText>(label);
         GameObject* face = UiObject(std::string("Portrait-") + names[i], panel->transform(),
                                     {-290, 40}, {110, 110});
-        face->AddComponent<engine::Image>()->SetSpriteAddress(std::string("tutorial/") + names[i]);
+        face->AddComponent<engine::Image>()->SetSpriteAddress(kPortraits[i]);
         hints->Portrait(i) = Hidden(face);
     }
     hints->panel = engine::Ref<GameObject>(panel);
-    // The fingers point at the play row, the mode picker, the table and the start.
-    const engine::Vector2 fingers[] = {{0, 100}, {-150, 40}, {0, -20}, {150, 40}};
+    // The fingers point at the play button, then at the table row and the start beneath it.
+    const engine::Vector2 fingers[] = {{190, 150}, {190, 80}, {190, -20}, {190, -230}};
     engine::Ref<GameObject>* fingerRefs[] = {&hints->menuFinger1, &hints->menuFinger2,
                                              &hints->menuFinger3, &hints->menuFinger4};
     void (DialogManagerMenu::*clicks[])() = {
@@ -220,6 +223,10 @@ TutorialSceneObjects BuildTutorialScene(GameObject* gameT, GameObject* menuRoot,
                                         MatchScreen* matchScreen, GameManager& game) {
     TutorialSceneObjects o;
     engine::Transform* t = gameT->transform();
+    // The root stays see-through over the board: its panel look and title go.
+    if (auto* look = gameT->GetComponent<engine::Image>()) look->SetEnabled(false);
+    for (engine::Transform* child : std::vector<engine::Transform*>(t->children()))
+        child->gameObject()->SetActive(false);
     auto* screen = gameT->AddComponent<TutorialScreen>();
     screen->lobby.menu = menu;
     auto* script = gameT->AddComponent<TutorialManager>();
@@ -240,7 +247,7 @@ TutorialSceneObjects BuildTutorialScene(GameObject* gameT, GameObject* menuRoot,
         dialog->text[static_cast<std::size_t>(i)] = engine::Ref<engine::RtlText>(label);
         GameObject* face = UiObject(std::string("Portrait-") + names[i], strip->transform(),
                                     {-290, 40}, {110, 110});
-        face->AddComponent<engine::Image>()->SetSpriteAddress(std::string("tutorial/") + names[i]);
+        face->AddComponent<engine::Image>()->SetSpriteAddress(kPortraits[i]);
         dialog->Portrait(i) = Hidden(face);
     }
     dialog->bigSkip = Hidden(ButtonObject(t, "BigSkip", Say("رد کردن آموزش", "Skip tutorial"),
