@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TutorialPlay.h"
 #include "app/scenes/LoginScene.h"
 #include "backend/Client.h"
 #include "board/GameManager.h"
@@ -31,6 +32,8 @@
 
 namespace forest {
 namespace {
+
+using tutorialplay::PlayTutorialThroughTheGuess;
 
 struct ScopedSettings {
     engine::Settings saved = engine::Settings::Current();
@@ -58,76 +61,14 @@ struct TutorialWorld {
     ~TutorialWorld() { engine::Localization::SetLanguage(engine::Localization::kPersian); }
 };
 
-// Where a pawn on tile `id` stands.
-bool StandsOn(const engine::GameObject* pawn, const PathManager& board, int id) {
-    const BoardPoint at = board.model()[board.model().IndexOfId(id)].position;
-    const engine::Vector3 p = pawn->transform()->position();
-    return std::fabs(p.x - at.x) < 0.01f && std::fabs(p.y - at.y - 0.55f) < 0.1f;
-}
-
-void TapObject(engine::GameObject* object) {
-    ASSERT_NE(object, nullptr);
-    auto* tile = object->GetComponent<ButtonTile>();
-    ASSERT_NE(tile, nullptr) << object->name();
-    tile->OnMouseDown();
-}
-
 TEST(TutorialScene, TheMatchPlaysOnTheOnlineBoardToTheFinishPanel) {
     TutorialWorld w;
     w.scene.boot->LoadTutorial();
     w.h.RunFor(1.6);
     ASSERT_TRUE(w.scene.boot->gameT->activeSelf());
-    auto* dialog = DialogManager::Instance();
-    auto* script = TutorialManager::Instance();
-    ASSERT_TRUE(dialog && script);
-    auto* link = dynamic_cast<TutorialBoardLink*>(script->board());
-    ASSERT_NE(link, nullptr);
-    PathManager& board = *link->board;
-    engine::GameObject* pawn = link->controller->gameObject();
-    engine::GameObject* rival = link->opponent->gameObject();
-    auto highlight = [&](int id) { return board.TileById(id)->colliderPosition.TryGet(); };
+    PlayTutorialThroughTheGuess(w.h);
     auto& match = GameManager::Instance()->state();
-
-    for (int guard = 0; guard < 10 && !script->qustion->activeSelf(); ++guard) {
-        w.h.RunFor(4);
-        dialog->Skip();
-        w.h.RunFor(1.1);
-    }
-    ASSERT_TRUE(script->qustion->activeSelf());
-    dialog->ActiveSteps("step2");
-    script->FirstDiceFunction();
-    w.h.RunFor(4.1);
-    EXPECT_TRUE(highlight(2)->activeSelf());
-    TapObject(highlight(5));
-    w.h.RunFor(6);
-    EXPECT_TRUE(StandsOn(pawn, board, 5));
-    TapObject(highlight(18));
-    w.h.RunFor(16);
-    EXPECT_TRUE(StandsOn(pawn, board, 18));
-    EXPECT_TRUE(rival->activeSelf());
-    EXPECT_TRUE(StandsOn(rival, board, 6));
-    for (int guard = 0; guard < 5 && !script->dice->activeSelf(); ++guard) {
-        dialog->Skip();
-        w.h.RunFor(4);
-    }
-    ASSERT_TRUE(script->dice->activeSelf());
-    script->DiceFunctionDouble();
-    w.h.RunFor(6.1);
-    TapObject(highlight(48));
-    w.h.RunFor(12);
-    EXPECT_TRUE(StandsOn(pawn, board, 48));
-    EXPECT_TRUE(StandsOn(rival, board, 21));
-    script->DiceFunction2();
-    w.h.RunFor(3.1);
-    TapObject(highlight(40));
-    w.h.RunFor(6);
-    EXPECT_TRUE(StandsOn(pawn, board, 40));
-    TapObject(highlight(46));
-    w.h.RunFor(6);
-    EXPECT_TRUE(StandsOn(pawn, board, 46));
-    EXPECT_EQ(match.View().match.positionId, (std::vector<int>{46, 21}));
-    TapObject(link->controller->box[0]->gameObject());
-    w.h.RunFor(3);
+    auto* script = TutorialManager::Instance();
     EXPECT_EQ(match.View().match.currentImageNumber, 1);  // the first card won
     EXPECT_EQ(engine::Prefs::GetInt("Tutorial"), 2);
     EXPECT_FALSE(script->finish->activeSelf());
