@@ -106,6 +106,8 @@ void TutorialBoardLink::SetGuessMode(bool on) {
 
 void TutorialBoardLink::GuessMyTutorial() {
     if (key) Show(key->hint, false);
+    // The landing on the key tile showed the board controller's own key hint.
+    if (controller && controller->key) Show(controller->key->hint, false);
     if (controller) {
         Show(controller->yourTurn, false);
         Show(controller->diceRoll, false);
