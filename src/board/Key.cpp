@@ -3,6 +3,7 @@
 #include "board/BoardState.h"
 #include "board/move.h"
 #include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "engine/TweenManager.h"
 
@@ -123,6 +124,25 @@ engine::Routine box::UpTreeRoutine() {
     co_await engine::WaitForSeconds(1.5);
     engine::DOMove(tree->transform(), _startPos, 0.15f);
     engine::DOScale(tree->transform(), 0.33f, 0.15f);
+}
+
+void box::UpTreeGuess() {
+    StartCoroutine(UpTreeGuessRoutine());
+}
+
+engine::Routine box::UpTreeGuessRoutine() {
+    if (anim) anim->Play();
+    PlaySound(kTreeSoundLift);
+    if (!tree) co_return;
+    const float depth = tree->transform()->position().z;
+    engine::DOMove(tree->transform(), {-2.0f, 0.5f, depth}, 0.5f);
+    engine::DOScale(tree->transform(), 0.7f, 0.15f);
+    if (auto* sprite = tree->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = 1000;
+    co_await engine::WaitForSeconds(3);
+    if (!tree) co_return;
+    engine::DOMove(tree->transform(), _startPos, 0.5f);
+    engine::DOScale(tree->transform(), 0.33f, 0.25f);
+    if (auto* sprite = tree->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = 60;
 }
 
 void box::ShowGuessArea(bool show) {
@@ -321,6 +341,33 @@ engine::Routine Key::GuessMyRoutine(GuessResult r) {
         co_await engine::WaitForSeconds(1);
     }
     AfterResult(r.CurrentImageNumber);
+}
+
+void Key::GuessMyTutorial() {
+    StartCoroutine(GuessMyTutorialRoutine());
+}
+
+engine::Routine Key::GuessMyTutorialRoutine() {
+    constexpr int kSoughtPicture = 12;
+    move* c = controller.TryGet();
+    if (!c) co_return;
+    if (c->anim) c->anim->Play("Idle");
+    if (box* tree = TreeOfPicture(kSoughtPicture)) {
+        tree->SeeMyTreeTrue();
+    } else {
+        engine::log().error("tutorial guess: no tree holds picture {}", kSoughtPicture);
+    }
+    co_await engine::WaitForSeconds(1.7);
+    if (peers_) peers_->ShowCardTrue(0, 0);
+    c->CloseGuessMode();
+    Restart(showBoxTrue);
+    c->TrueAnswer(1);
+    c->search().ResetObj();
+    StartCoroutine(BannerTimer());
+    co_await engine::WaitForSeconds(1);
+    if (match_) match_->Apply(SetDeckIndex{1});
+    const int sought = SoughtPicture();
+    if (sought >= 0) currentDiamond = sought;
 }
 
 engine::Routine Key::GuessOpponentRoutine(GuessResult r, int seat) {

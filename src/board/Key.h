@@ -67,6 +67,8 @@ class box : public engine::Behaviour, public engine::MouseHandler {
     void SeOppTreeFalse();
     void BackMyTree();
     void UpTree();
+    // A larger lift to the left of the board, for scene controls (nothing in play calls it).
+    void UpTreeGuess();
     // The guess highlight with its animation (guess mode open) or neither.
     void ShowGuessArea(bool show);
     void OnMouseDown() override;
@@ -74,6 +76,7 @@ class box : public engine::Behaviour, public engine::MouseHandler {
 
   private:
     engine::Routine UpTreeRoutine();
+    engine::Routine UpTreeGuessRoutine();
 };
 
 class Key : public engine::Behaviour {
@@ -97,6 +100,9 @@ class Key : public engine::Behaviour {
     void ResetGame() { _generate = false; }
     void GuessMy(const GuessResult& result);
     void GuessOpponent(const GuessResult& result);
+    // The tutorial's scripted right guess: the tree of picture 12 opens, the first card flies
+    // to the local seat (0) and the deck moves on to its second card.
+    void GuessMyTutorial();
     void ShowOutTree();
     // The tree of the board holding this picture (the last such), or nullptr.
     forest::box* TreeOfPicture(int picture) const;
@@ -106,6 +112,7 @@ class Key : public engine::Behaviour {
   private:
     engine::Routine GuessMyRoutine(GuessResult result);
     engine::Routine GuessOpponentRoutine(GuessResult result, int seat);
+    engine::Routine GuessMyTutorialRoutine();
     engine::Routine BannerTimer();
     void Restart(engine::Ref<engine::GameObject>& banner);
     void AfterResult(int deckIndex);

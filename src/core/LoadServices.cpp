@@ -69,8 +69,14 @@ void LoadStandIns::Record(const std::string& operation, const nlohmann::json& ar
     if (failing.count(operation)) throw std::runtime_error(operation + " failed");
 }
 
+std::function<LobbyHintOwner*()>& LobbyHintOwner::Slot() {
+    static std::function<LobbyHintOwner*()> slot;
+    return slot;
+}
+
 void LoadStandIns::StartMenu() {
     Record("StartMenu");
+    if (auto* hints = LobbyHintOwner::Current()) hints->StartMenu();
 }
 
 void LoadStandIns::ShowSuitRandomize() {

@@ -49,6 +49,20 @@ class FriendsLoad {
     ~FriendsLoad() = default;
 };
 
+// The lobby hints' owner (a floor above core), wired by the scenes: the stand-in hands the
+// first hint to it when one is live.
+class LobbyHintOwner {
+  public:
+    virtual void StartMenu() = 0;
+
+    // The live owner, or null.
+    static std::function<LobbyHintOwner*()>& Slot();
+    static LobbyHintOwner* Current() { return Slot() ? Slot()() : nullptr; }
+
+  protected:
+    ~LobbyHintOwner() = default;
+};
+
 class LoadServices {
   public:
     // The lobby hint (first hint of the menu tour).

@@ -11,6 +11,7 @@
 #include "core/NakamaSessionManager.h"
 #include "core/NotificationManager.h"
 #include "core/StreamNakama.h"
+#include "core/TutorialProgress.h"
 #include "core/configGame.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Localization.h"
@@ -135,7 +136,7 @@ engine::Task<void> NakamaSessionManager::GetUserData() {
 engine::Task<void> NakamaSessionManager::RunGetUserData() {
     co_await SocketNakama()->UpdateStatusAsync(std::string("Online"));  // 1
     StartCoroutine(CheckConfigAB());                                    // 2
-    if (engine::Prefs::GetInt("Tutorial", 0) <= 3) {                    // 3
+    if (!TutorialAtLeast(TutorialProgress::HintsDone)) {                // 3
         co_await Tutorial();
     } else {
         loadMenu = true;
@@ -183,9 +184,10 @@ engine::Task<void> NakamaSessionManager::Tutorial() {
         if (!IsConnected()) co_await AuthenticateAsyncAgain();
         json reply = co_await RpcJson("TutorialCheck");
         const std::string status = Text(reply, "status");
-        auto stored = [] { return engine::Prefs::GetInt("Tutorial", 0); };
+        auto stored = [] { return TutorialValue(); };
         if (status == "step1") {
-            if (stored() == 2 || stored() == 3) {
+            if (stored() == static_cast<int>(TutorialProgress::MatchDone) ||
+                stored() == static_cast<int>(TutorialProgress::ServerStep3)) {
                 Services().StartMenu();
                 loadMenu = true;
             } else {
@@ -193,12 +195,15 @@ engine::Task<void> NakamaSessionManager::Tutorial() {
                 if (auto* boot = configGame::Instance()) boot->LoadTutorial();
             }
         } else if (status == "step2" || status == "step3") {
-            if (stored() == 0) engine::Prefs::SetInt("Tutorial", status == "step2" ? 2 : 3);
+            if (stored() == static_cast<int>(TutorialProgress::NotStarted)) {
+                SetTutorialProgress(status == "step2" ? TutorialProgress::MatchDone
+                                                      : TutorialProgress::ServerStep3);
+            }
             loadMenu = true;
             Services().StartMenu();
         } else if (status == "finished") {
             loadMenu = true;
-            engine::Prefs::SetInt("Tutorial", 5);
+            SetTutorialProgress(TutorialProgress::Finished);
         } else {
             // A status this client does not know leaves the player somewhere usable: the menu.
             engine::log().warn("TutorialCheck: unknown status \"{}\"; going to the menu", status);

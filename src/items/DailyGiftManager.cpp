@@ -98,7 +98,7 @@ void DailyGiftManager::SetDataDailyGift(const json& reply) {
     };
     if (day == 0) {
         if (auto* first = at(0)) Show(first->button, true);
-        if (engine::Prefs::GetInt("Tutorial", 0) < kTutorialDone) return;
+        if (!TutorialAtLeast(kTutorialDone)) return;
         Show(dailyPage, true);
         showDaily = true;
         return;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/LoadServices.h"
+#include "core/TutorialProgress.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -41,7 +42,7 @@ class DailyGiftManager : public engine::Singleton<DailyGiftManager>, public Cale
   public:
     static constexpr double kDayMs = 86'400'000;
     // The "Tutorial" progress from which the page may come up on its own.
-    static constexpr int kTutorialDone = 4;
+    static constexpr TutorialProgress kTutorialDone = TutorialProgress::HintsDone;
 
     engine::Ref<engine::GameObject> dailyPage, dailyRewarded;
     std::vector<engine::Ref<DailyGiftObj>> dailyObject;

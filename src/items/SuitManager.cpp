@@ -174,8 +174,7 @@ void SuitManager::CloseFirstSuitPicker() {
     for (const auto& ref : suits)
         if (auto* card = ref.TryGet(); card && card->arrow) card->arrow->SetActive(false);
     if (auto* menu = MenuManager::Instance()) menu->ShowBackSuit();
-    if (engine::Prefs::GetInt("Tutorial", 0) < kTutorialSuitChosen)
-        engine::Prefs::SetInt("Tutorial", kTutorialSuitChosen);
+    if (!TutorialAtLeast(kTutorialSuitChosen)) SetTutorialProgress(kTutorialSuitChosen);
 }
 
 void SuitManager::ApplyEquipNames(const nlohmann::json& reply) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/TutorialProgress.h"
 #include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/Singleton.h"
@@ -22,7 +23,7 @@ class SuitManager : public engine::Singleton<SuitManager> {
     static constexpr float kSpacing = 250;
     static constexpr int kPickerArrows = 4;
     // The stored tutorial step the first suit choice reaches.
-    static constexpr int kTutorialSuitChosen = 2;
+    static constexpr TutorialProgress kTutorialSuitChosen = TutorialProgress::MatchDone;
 
     engine::Ref<engine::Image> Image;  // the shop's large preview
     std::string itemTemplate;          // registered card template

@@ -14,6 +14,7 @@ std::vector<ResourceEvent> gResources;
 std::vector<CurrencyEvent> gCurrency;
 std::map<std::string, std::string> gRemote;
 std::string gVariant;
+std::vector<AppEvent> gAppEvents;
 }  // namespace
 
 void Analytics::NewDesignEvent(const std::string& eventId) {
@@ -54,6 +55,18 @@ std::vector<CurrencyEvent> Analytics::CurrencyEvents() {
     return gCurrency;
 }
 
+void Analytics::LogEvent(const std::string& name, const std::string& parameter,
+                         const std::string& value) {
+    engine::log().debug("app event {} {} {}", name, parameter, value);
+    std::lock_guard lock(gMutex);
+    gAppEvents.push_back({name, parameter, value});
+}
+
+std::vector<AppEvent> Analytics::AppEvents() {
+    std::lock_guard lock(gMutex);
+    return gAppEvents;
+}
+
 std::optional<std::string> Analytics::RemoteConfigValue(const std::string& key) {
     std::lock_guard lock(gMutex);
     auto it = gRemote.find(key);
@@ -83,6 +96,7 @@ void Analytics::Clear() {
     gCurrency.clear();
     gRemote.clear();
     gVariant.clear();
+    gAppEvents.clear();
 }
 
 }  // namespace platform

@@ -27,6 +27,16 @@ struct CurrencyEvent {
     std::string itemName;
 };
 
+// The app-analytics SDK's plain event with at most one parameter (an empty parameter: none).
+struct AppEvent {
+    std::string name, parameter, value;
+    friend bool operator==(const AppEvent&, const AppEvent&) = default;
+};
+// The SDK's standard parameter names.
+inline constexpr const char* kParamTutorialBegin = "tutorial_begin";
+inline constexpr const char* kParamTutorialComplete = "tutorial_complete";
+inline constexpr const char* kParamIndex = "index";
+
 class Analytics {
   public:
     static void NewDesignEvent(const std::string& eventId);
@@ -38,6 +48,10 @@ class Analytics {
     static void LogCurrencyEvent(bool earn, const std::string& currencyName, std::int64_t value,
                                  const std::string& itemName);
     static std::vector<CurrencyEvent> CurrencyEvents();
+
+    static void LogEvent(const std::string& name, const std::string& parameter = {},
+                         const std::string& value = {});
+    static std::vector<AppEvent> AppEvents();
 
     // The remote-configuration value of `key`, when the service holds one.
     static std::optional<std::string> RemoteConfigValue(const std::string& key);

@@ -21,6 +21,7 @@
 #include "testkit/server/VipHandlers.h"
 #include "testkit/server/VideoHandlers.h"
 #include "testkit/server/StatsHandlers.h"
+#include "testkit/server/TutorialHandlers.h"
 
 int main(int argc, char** argv) {
     testkit::StandInServer::Options options;
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--refresh-lifetime", refreshLifetime, "Refresh token lifetime in seconds")
         ->capture_default_str();
+    bool tutorialDone = false;
+    app.add_flag("--tutorial-done", tutorialDone, "New accounts start past the tutorial");
     CLI11_PARSE(app, argc, argv);
     options.tokenLifetime = std::chrono::seconds(tokenLifetime);
     options.refreshTokenLifetime = std::chrono::seconds(refreshLifetime);
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
         testkit::SocialHandlers social(server);
         testkit::GiftHandlers gifts(server);          // gift timers, wheel, codes and the calendar
         testkit::OfflineHandlers offlineFee(server);  // the offline game's entry fee
+        testkit::TutorialHandlers tutorial(server, tutorialDone ? "finished" : "step1");
         testkit::VideoHandlers videoPage(server);     // the video page's views and claims
         testkit::DevHandlers developer(server);       // the developer RPC check
         testkit::StatsHandlers stats(server);         // the random avatar's check and set

@@ -18,6 +18,7 @@
 #include "app/scenes/TableShop.h"
 #include "app/scenes/VideoPage.h"
 #include "app/scenes/VipScreens.h"
+#include "app/scenes/TutorialScene.h"
 
 #include <string>
 #include <vector>
@@ -441,6 +442,7 @@ LoginSceneObjects BuildLoginScene() {
         }
     }
     scenes::BuildMatchPanels(*hub, root);
+    scenes::BuildTutorialScene(gameT, menuRoot, menu, match.screen, *gameManager);
 
     {
         // The global board is a panel of the stack, opened from the leaderboard screen.

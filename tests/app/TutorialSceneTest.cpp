@@ -1,0 +1,117 @@
+// The tutorial match in the login scene, on the real online board and the virtual clock: the
+// boot hands over to "GameT", the script is tapped through its tile objects, and the pawns rest
+// on the scripted tiles, the guess is right and the finish panel comes up; the lobby's first
+// hint reaches the menu's fingers through the load's slot.
+#include "app/scenes/TutorialScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "TutorialPlay.h"
+#include "app/scenes/LoginScene.h"
+#include "backend/Client.h"
+#include "board/GameManager.h"
+#include "core/CheckPing.h"
+#include "core/LoadServices.h"
+#include "core/configGame.h"
+#include "engine/Application.h"
+#include "engine/Font.h"
+#include "engine/Localization.h"
+#include "engine/Prefs.h"
+#include "engine/Settings.h"
+#include "engine/Transform.h"
+#include "offline/DialogManager.h"
+#include "offline/DialogManagerMenu.h"
+#include "offline/TutorialBoardLink.h"
+#include "offline/TutorialManager.h"
+#include "testkit/Harness.h"
+#include "testkit/Screenshot.h"
+
+namespace forest {
+namespace {
+
+using tutorialplay::PlayTutorialThroughTheGuess;
+
+struct ScopedSettings {
+    engine::Settings saved = engine::Settings::Current();
+    explicit ScopedSettings(const engine::Settings& s) { engine::Settings::SetCurrent(s); }
+    ~ScopedSettings() { engine::Settings::SetCurrent(saved); }
+};
+
+struct TutorialWorld {
+    testkit::Harness h{0.02};
+    ScopedSettings scoped{[] {
+        engine::Settings s = engine::Settings::Current();
+        s.Set(backend::ClientOptions::kPortSetting, 1);  // nothing listens: calls fail fast
+        return s;
+    }()};
+    LoginSceneObjects scene;
+
+    explicit TutorialWorld(const char* language = "English") {
+        engine::Localization::SetLanguage(language);
+        engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
+        engine::FontLibrary::SetDefault(nullptr);
+        engine::Prefs::SetInt("Tutorial", 0);
+        scene = BuildLoginScene();
+        engine::GameObject::Find("Ping")->GetComponent<CheckPing>()->SetEnabled(false);
+    }
+    ~TutorialWorld() { engine::Localization::SetLanguage(engine::Localization::kPersian); }
+};
+
+TEST(TutorialScene, TheMatchPlaysOnTheOnlineBoardToTheFinishPanel) {
+    TutorialWorld w;
+    w.scene.boot->LoadTutorial();
+    w.h.RunFor(1.6);
+    ASSERT_TRUE(w.scene.boot->gameT->activeSelf());
+    PlayTutorialThroughTheGuess(w.h);
+    auto& match = GameManager::Instance()->state();
+    auto* script = TutorialManager::Instance();
+    EXPECT_EQ(match.View().match.currentImageNumber, 1);  // the first card won
+    EXPECT_EQ(engine::Prefs::GetInt("Tutorial"), 2);
+    EXPECT_FALSE(script->finish->activeSelf());
+    w.h.RunFor(9.1);
+    EXPECT_TRUE(script->finish->activeSelf());
+}
+
+TEST(TutorialScene, TheLoadsFirstLobbyHintShowsTheFirstFinger) {
+    TutorialWorld w;
+    auto* hints = DialogManagerMenu::Instance();
+    ASSERT_NE(hints, nullptr);
+    ASSERT_NE(LobbyHintOwner::Current(), nullptr);
+    LoadServices::Current()->StartMenu();
+    EXPECT_TRUE(hints->menuFinger1->activeSelf());
+    EXPECT_FALSE(hints->menuFinger2->activeSelf());
+}
+
+}  // namespace
+}  // namespace forest
+
+namespace forest {
+namespace {
+
+TEST(TutorialSceneScreenshot, TheKingSpeaksOnTheBoardAndTheLobbyShowsTheFirstFinger) {
+    for (const char* language : {"Persian", "English"}) {
+        SCOPED_TRACE(language);
+        TutorialWorld w(language);
+        w.scene.boot->LoadTutorial();
+        w.h.RunFor(6);
+        testkit::ExpectFrameMatchesReference("app", std::string("tutorial_") + language,
+                                             kLoginScreenWidth, kLoginScreenHeight);
+    }
+    for (const char* language : {"Persian", "English"}) {
+        SCOPED_TRACE(language);
+        TutorialWorld w(language);
+        w.scene.boot->LoadMenu();
+        w.h.RunFor(2);
+        DialogManagerMenu::Instance()->StartMenu();
+        w.h.RunFor(0.1);
+        testkit::ExpectFrameMatchesReference("app", std::string("lobby_hint_") + language,
+                                             kLoginScreenWidth, kLoginScreenHeight);
+    }
+}
+
+}  // namespace
+}  // namespace forest
