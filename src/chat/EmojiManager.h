@@ -127,6 +127,8 @@ class EmojiManager : public engine::Singleton<EmojiManager> {
     std::vector<HistoryMessage*> Rows() const;
 
   protected:
+    // The panel's buttons are built when it first starts: after the load built the catalogue.
+    void Start() override { SetChat(); }
     void OnDisable() override;
 
   private:

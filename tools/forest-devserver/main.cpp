@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/Log.h"
+#include "testkit/server/ChatHandlers.h"
 #include "testkit/server/ClanSeed.h"
 #include "testkit/server/GameMaster.h"
 #include "testkit/server/GiftHandlers.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
         testkit::SocialHandlers social(server);
         testkit::GiftHandlers gifts(server);          // gift timers, wheel, codes and the calendar
         testkit::OfflineHandlers offlineFee(server);  // the offline game's entry fee
+        testkit::ChatHandlers chatPacks(server);      // the in-match chat packs
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
                            server.Port(), options.dataDir);
         testkit::SeedClans(server, options.dataDir + "/clans.json");  // six open clans

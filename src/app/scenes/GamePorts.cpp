@@ -1,9 +1,12 @@
 #include "app/scenes/GamePorts.h"
 
 #include "app/scenes/FriendsLinks.h"
+#include "app/scenes/InMatchChat.h"
 #include "board/GameManager.h"
 #include "chat/ClanManager.h"
 #include "chat/ClanPanel.h"
+#include "chat/EmojiManager.h"
+#include "chat/OhterPlayerChat.h"
 #include "core/GamePorts.h"
 #include "core/LoadServices.h"
 #include "core/NakamaSessionManager.h"
@@ -143,7 +146,50 @@ class SceneMatchPorts final : public MatchPorts {
         if (auto* menu = MenuManager::Instance()) menu->HideLoading();
     }
 
+    // In-match chat: the seat's display on its pawn, the history on the scene's panel.
+    void ReceivedEmoji(const engine::Ref<engine::GameObject>& pawn,
+                       const std::string& record) override {
+        if (auto* seat = SeatChat(pawn)) seat->ReceivedEmoji(record);
+    }
+    void ReceivedText(const engine::Ref<engine::GameObject>& pawn,
+                      const std::string& record) override {
+        if (auto* seat = SeatChat(pawn)) seat->ReceivedText(record);
+    }
+    void ReceivedTextInput(const engine::Ref<engine::GameObject>& pawn,
+                           const std::string& record) override {
+        if (auto* seat = SeatChat(pawn)) seat->ReceivedTextInput(record);
+    }
+    void ReceivedSticker(const engine::Ref<engine::GameObject>& pawn,
+                         const std::string& record) override {
+        if (auto* seat = SeatChat(pawn)) seat->ReceivedSticker(record);
+    }
+    void HistoryMessageReceivedText(const std::string& record) override {
+        if (auto* panel = EmojiManager::Instance()) panel->HistoryMessageReceivedText(record);
+    }
+    void HistoryMessageReceivedTextInput(const std::string& record) override {
+        if (auto* panel = EmojiManager::Instance()) panel->HistoryMessageReceivedTextInput(record);
+    }
+    void HistoryMessageReceivedSticker(const std::string& record) override {
+        if (auto* panel = EmojiManager::Instance()) panel->HistoryMessageReceivedSticker(record);
+    }
+    void HistoryMessageReceivedTextMy(const std::string& record) override {
+        if (auto* panel = EmojiManager::Instance()) panel->HistoryMessageReceivedTextMy(record);
+    }
+    void HistoryMessageReceivedTextInputMy(const std::string& record) override {
+        if (auto* panel = EmojiManager::Instance())
+            panel->HistoryMessageReceivedTextInputMy(record);
+    }
+    void HistoryMessageReceivedStickerMy(const std::string& record) override {
+        if (auto* panel = EmojiManager::Instance()) panel->HistoryMessageReceivedStickerMy(record);
+    }
+
   private:
+    static OhterPlayerChat* SeatChat(const engine::Ref<engine::GameObject>& pawn) {
+        auto* go = pawn.TryGet();
+        auto* seat = go ? go->GetComponent<OhterPlayerChat>() : nullptr;
+        if (!seat) engine::log().warn("in-match chat: no chat display at that seat");
+        return seat;
+    }
     engine::Ref<NakamaManager> hub_;
 };
 
@@ -260,6 +306,8 @@ void WireGamePorts() {
     };
     // The friends screens: the post-login friends calls, party and chat links, inbox rows.
     WireFriendsLinks();
+    // The in-match chat: its load steps, the match sends and the seats' avatars.
+    scenes::WireInMatchChat();
 }
 
 }  // namespace forest

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/scenes/GamePorts.h"
+#include "app/scenes/InMatchChat.h"
 #include "app/scenes/MatchBoardView.h"
 #include "app/scenes/SceneKit.h"
 #include "board/MatchBoardCalls.h"
@@ -326,6 +327,7 @@ MatchSceneObjects BuildMatchScene(NakamaManager& hub, GameManager& game, engine:
     world->SetActive(false);
 
     hub.gameObject()->AddComponent<MatchSocketLink>();
+    BuildInMatchChat(hub, root, world->transform());
     WireMatchHub(hub, *picker, game);
     return o;
 }
