@@ -27,7 +27,7 @@ class TestGlobalChat : public Chat::GlobalChat {
     Link CurrentLink() override {
         Link link = GlobalChat::CurrentLink();
         link.ownName = "Ali";
-        link.ownAvatar = "Boy-Blue";
+        link.ownAvatar = "NoSuchPicture";
         return link;
     }
 };
@@ -164,10 +164,10 @@ TEST(DirectMessages, OwnLinesGoOutInTheBodyAndComeBackUnderTheOwnAccount) {
     w.b->socket->ReceivedChannelMessage.Remove(token);
     EXPECT_EQ(received.size(), 1u);
     const auto body = json::parse(received[0]);
-    EXPECT_EQ(body["avatar"], "Boy-Blue");
+    EXPECT_EQ(body["avatar"], "NoSuchPicture");
     EXPECT_EQ(body["name"], "Ali");
     EXPECT_EQ(body["message"], std::string(256, 'x'));
-    EXPECT_EQ(w.Shown()[0], "Ali|" + std::string(256, 'x') + "|BoyJean");  // not in the catalogue
+    EXPECT_EQ(w.Shown()[0], "Ali|" + std::string(256, 'x') + "|BoyJean");  // an unknown picture
 }
 
 TEST(DirectMessages, ASecondConversationShowsOnlyItsOwn) {
