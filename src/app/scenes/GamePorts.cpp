@@ -1,6 +1,7 @@
 #include "app/scenes/GamePorts.h"
 
 #include "app/scenes/FriendsLinks.h"
+#include "app/scenes/GlobalChatScreen.h"
 #include "app/scenes/InMatchChat.h"
 #include "board/GameManager.h"
 #include "chat/ClanManager.h"
@@ -308,6 +309,8 @@ void WireGamePorts() {
     WireFriendsLinks();
     // The in-match chat: its load steps, the match sends and the seats' avatars.
     scenes::WireInMatchChat();
+    // The conversation window and the inbox rows over the friends links wired just above.
+    scenes::WireGlobalChat();
 }
 
 }  // namespace forest

@@ -4,6 +4,7 @@
 #include "app/scenes/CoinShop.h"
 #include "app/scenes/FriendsScreens.h"
 #include "app/scenes/GiftScreen.h"
+#include "app/scenes/GlobalChatScreen.h"
 #include "app/scenes/LobbyObjects.h"
 #include "app/scenes/MatchPanels.h"
 #include "app/scenes/MatchScene.h"
@@ -381,6 +382,7 @@ LoginSceneObjects BuildLoginScene() {
     pingObject->AddComponent<CheckPing>()->PingText = pingLabel;
 
     BuildFriendsScreens(root);
+    scenes::BuildGlobalChatScreen(root);
     scenes::BuildMatchScene(*hub, *gameManager, cam, root, menuRoot, menu->mode->transform());
     scenes::BuildMatchPanels(*hub, root);
 
