@@ -155,8 +155,8 @@ Chat::GlobalChat* BuildGlobalChatScreen(engine::Transform* root) {
     chat->chatPanel = panel;
     chat->chatMessage = kOwnBubble;
     chat->chatMessageOpp = kOtherBubble;
-    chat->lastMessage = Label(panel->transform(), "LastMessage", "", {0, 290}, {480, 34}, 18);
-    GameObject* list = UiObject("Bubbles", panel->transform(), {0, 20}, {500, 480});
+    chat->lastMessage = Label(panel->transform(), "LastMessage", "", {0, 250}, {480, 34}, 18);
+    GameObject* list = UiObject("Bubbles", panel->transform(), {0, 0}, {500, 440});
     auto* layout = list->AddComponent<engine::VerticalLayoutGroup>();
     layout->spacing = 6;
     layout->childAlignment = engine::TextAnchor::UpperCenter;

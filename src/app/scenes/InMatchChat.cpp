@@ -59,7 +59,9 @@ class PooledEmoji : public engine::Behaviour {
         Invoke(
             "end", [this] { gameObject()->SetActive(false); }, kLife);
     }
-    void Update() override { transform()->Translate({0, static_cast<float>(0.8 * engine::Time::deltaTime()), 0}); }
+    void Update() override {
+        transform()->Translate({0, static_cast<float>(0.8 * engine::Time::deltaTime()), 0});
+    }
 };
 
 std::vector<engine::Ref<GameObject>> SpritePool(engine::Transform* parent, int n) {
@@ -78,9 +80,9 @@ std::vector<engine::Ref<GameObject>> SpritePool(engine::Transform* parent, int n
 
 void RegisterTemplates() {
     GameObject::RegisterTemplate(kTextButton, [](GameObject& root) {
-        root.AddComponent<engine::RectTransform>()->SetSizeDelta({200, 44});
+        root.AddComponent<engine::RectTransform>()->SetSizeDelta({200, 34});
         scenekit::AddButton(&root);
-        Label(root.transform(), "Text", "", {0, 0}, {190, 40}, 18, engine::Color::Black());
+        Label(root.transform(), "Text", "", {0, 0}, {190, 32}, 17, engine::Color::Black());
         auto* button = root.AddComponent<ChatButton>();
         engine::Ref<ChatButton> ref(button);
         root.GetComponent<engine::Button>()->onClick.AddListener([ref] {
@@ -188,7 +190,7 @@ GameObject* Bubble(engine::Transform* parent, const char* name, Vector2 at,
 GameObject* Grid(engine::Transform* parent, const char* name, Vector2 at, Vector2 size) {
     GameObject* go = UiObject(name, parent, at, size);
     auto* layout = go->AddComponent<engine::VerticalLayoutGroup>();
-    layout->spacing = 4;
+    layout->spacing = 3;
     layout->childAlignment = engine::TextAnchor::UpperCenter;
     layout->childForceExpandWidth = false;
     layout->childForceExpandHeight = false;
@@ -266,7 +268,7 @@ void BuildInMatchChat(NakamaManager& hub, engine::Transform* uiRoot, engine::Tra
 
     // The panel, opened and closed by its button.
     GameObject* panel =
-        scenekit::Panel(uiRoot, "ChatPanel", Say("گفتگو", "Chat"), {0, 0}, {720, 560}, false);
+        scenekit::Panel(uiRoot, "ChatPanel", Say("گفتگو", "Chat"), {0, 0}, {720, 640}, false);
     engine::Ref<GameObject> panelRef(panel);
     chat->panel = [panelRef] {
         if (auto* p = panelRef.TryGet()) p->SetActive(!p->activeSelf());
@@ -286,13 +288,13 @@ void BuildInMatchChat(NakamaManager& hub, engine::Transform* uiRoot, engine::Tra
             if (auto* c = ref.TryGet()) (c->*f)();
         };
     };
-    ButtonObject(p, "TabChat", Say("متن", "Texts"), {-240, 220}, call(&EmojiManager::ShowChatPanel),
+    ButtonObject(p, "TabChat", Say("متن", "Texts"), {-240, 250}, call(&EmojiManager::ShowChatPanel),
                  {140, 44});
-    ButtonObject(p, "TabSticker", Say("استیکر", "Stickers"), {-90, 220},
+    ButtonObject(p, "TabSticker", Say("استیکر", "Stickers"), {-90, 250},
                  call(&EmojiManager::ShowStickerPanel), {140, 44});
-    ButtonObject(p, "TabHistory", Say("تاریخچه", "History"), {60, 220},
+    ButtonObject(p, "TabHistory", Say("تاریخچه", "History"), {60, 250},
                  call(&EmojiManager::ShowHistoryPanel), {140, 44});
-    ButtonObject(p, "TabShop", Say("فروشگاه", "Shop"), {210, 220},
+    ButtonObject(p, "TabShop", Say("فروشگاه", "Shop"), {210, 250},
                  call(&EmojiManager::ShowEmojiShop), {140, 44});
 
     GameObject* texts = UiObject("ChatPanelTab", p, {0, -10}, {700, 420});
@@ -308,10 +310,10 @@ void BuildInMatchChat(NakamaManager& hub, engine::Transform* uiRoot, engine::Tra
     engine::Ref<TextChatStringe> cat(catalogue);
     for (int n = 0; n < 4; ++n) {
         ButtonObject(texts->transform(), "Page" + std::to_string(n + 1), std::to_string(n + 1),
-                     {-300.f + 70.f * n, 180}, call(shows[n]), {60, 40});
+                     {-300.f + 70.f * n, 205}, call(shows[n]), {60, 36});
         GameObject* page = UiObject("Page", texts->transform(), {0, -20}, {700, 360});
         *pages[n] = page;
-        *parents[n] = Grid(page->transform(), "Buttons", {-120, 0}, {420, 360})->transform();
+        *parents[n] = Grid(page->transform(), "Buttons", {-120, 0}, {420, 380})->transform();
         if (n > 0) {
             GameObject* lock = scenekit::Panel(page->transform(), "Lock", Say("قفل", "Locked"),
                                                {0, 0}, {680, 340}, true);
@@ -393,7 +395,7 @@ void BuildInMatchChat(NakamaManager& hub, engine::Transform* uiRoot, engine::Tra
     // The emoji bar over the panel.
     for (int i = 0; i < 6; ++i) {
         GameObject* go =
-            UiObject("Emoji" + std::to_string(i), p, {-250.f + 100.f * i, -250}, {72, 72});
+            UiObject("Emoji" + std::to_string(i), p, {-250.f + 100.f * i, -262}, {72, 72});
         auto* image = go->AddComponent<engine::Image>();
         auto* tap = go->AddComponent<engine::Button>();
         auto* button = go->AddComponent<ChatButton>();
