@@ -68,9 +68,8 @@ void GlobalChat::Subscribe(const std::shared_ptr<backend::Socket>& socket) {
     if (!socket) return;
     subscribed_ = socket;
     engine::Ref<GlobalChat> self(this);
-    token_ = socket->ReceivedChannelMessage.Add([self](const backend::ChannelMessage& message) {
-        if (auto* chat = self.TryGet()) chat->ReceivedChannelMessage(message);
-    });
+    token_ = socket->ReceivedChannelMessage.Add(
+        [self](const backend::ChannelMessage& message) { PostToMain(self, message); });
 }
 
 void GlobalChat::Unsubscribe() {
@@ -79,8 +78,12 @@ void GlobalChat::Unsubscribe() {
 }
 
 void GlobalChat::ReceivedChannelMessage(const backend::ChannelMessage& message) {
+    PostToMain(engine::Ref<GlobalChat>(this), message);
+}
+
+void GlobalChat::PostToMain(const engine::Ref<GlobalChat>& self,
+                            const backend::ChannelMessage& message) {
     // Nothing of the window is read here: the channel filter runs on the main thread.
-    engine::Ref<GlobalChat> self(this);
     engine::MainThread::Post(self, [self, message] {
         if (auto* chat = self.TryGet()) chat->Apply(message, true);
     });

@@ -83,6 +83,8 @@ class GlobalChat : public engine::Singleton<GlobalChat> {
     void OnDestroy() override;
 
   private:
+    static void PostToMain(const engine::Ref<GlobalChat>& self,
+                           const backend::ChannelMessage& message);
     void Apply(const backend::ChannelMessage& message, bool live);
     void Subscribe(const std::shared_ptr<backend::Socket>& socket);
     void Unsubscribe();

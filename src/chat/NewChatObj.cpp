@@ -73,11 +73,12 @@ engine::Task<void> NewChatObj::SetName(std::string name, std::vector<std::string
     username = std::move(name);
     Show(newMessage, !notId.empty());
     Show(deleteButton, notId.empty());
+    const std::string wanted = username;
     std::optional<backend::User> user;
     try {
-        user = co_await LookUp(username);
+        user = co_await LookUp(wanted);
     } catch (const std::exception& e) {
-        engine::log().warn("inbox row {}: the user was not found: {}", username, e.what());
+        engine::log().warn("inbox row {}: the user was not found: {}", wanted, e.what());
         co_return;
     }
     auto* row = self.TryGet();
@@ -112,12 +113,13 @@ engine::Task<void> NewChatObj::ShowMessage() {
     Show(newMessage, false);
     Show(deleteButton, true);
     const std::vector<std::string> ids = notId;
+    const std::string sender = username;
     bool deleted = false;
     try {
         co_await DeleteNotifications(ids);
         deleted = true;
     } catch (const std::exception& e) {
-        engine::log().warn("inbox row {}: notifications not deleted: {}", username, e.what());
+        engine::log().warn("inbox row {}: notifications not deleted: {}", sender, e.what());
     }
     auto* row = self.TryGet();
     if (!row) co_return;
