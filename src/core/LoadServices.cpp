@@ -47,6 +47,11 @@ OfferLoadSlots& OfferLoadSlots::Current() {
     return slots;
 }
 
+std::function<ChatLoadOwner*()>& ChatLoadOwner::Slot() {
+    static std::function<ChatLoadOwner*()> slot;
+    return slot;
+}
+
 GiftLoadSlots& GiftLoadSlots::Current() {
     static GiftLoadSlots slots;
     return slots;
@@ -236,9 +241,11 @@ void LoadStandIns::GetMission(const nlohmann::json& reply) {
 }
 void LoadStandIns::ChatSetConfig(const nlohmann::json& chat) {
     Record("ChatSetConfig", chat);
+    if (auto* owner = ChatLoadOwner::Current()) owner->SetConfig(chat);
 }
 void LoadStandIns::GeneratePack(const nlohmann::json& reply) {
     Record("GeneratePack", reply);
+    if (auto* owner = ChatLoadOwner::Current()) owner->GeneratePack(reply);
 }
 
 void LoadStandIns::FriendsGet() {

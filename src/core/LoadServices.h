@@ -149,6 +149,20 @@ class CalendarLoadOwner {
     ~CalendarLoadOwner() = default;
 };
 
+// The in-match chat catalogue's load steps: the prices and the owned packs. Until the scene
+// wiring fills the slot (or while it finds no owner) the stand-in only records them.
+class ChatLoadOwner {
+  public:
+    virtual void SetConfig(const nlohmann::json& chat) = 0;
+    virtual void GeneratePack(const nlohmann::json& reply) = 0;
+
+    static std::function<ChatLoadOwner*()>& Slot();
+    static ChatLoadOwner* Current() { return Slot() ? Slot()() : nullptr; }
+
+  protected:
+    ~ChatLoadOwner() = default;
+};
+
 struct GiftLoadSlots {
     std::function<GiftLoadOwner*()> gift;
     std::function<CalendarLoadOwner*()> calendar;

@@ -319,6 +319,9 @@ TEST_F(GameMasterLoopback, BadInputIsRefusedSilentlyAndChatCarriesTheSender) {
     const auto rank = bob.Next();
     ASSERT_TRUE(rank);
     EXPECT_EQ(rank->op, MatchOpCode::Rank);
+    // Ali holds the typed chat, which the game master asks of a typed line.
+    server.WriteStorageObject(ali.userId, "ChatPack", "TypeChat",
+                              json{{"time", (server.NowUnix() + 3600) * 1000}}.dump());
     ali.Send(id, MatchOpCode::Text, R"({"Text":"salam"})");
     const auto chat = bob.Next();
     ASSERT_TRUE(chat);

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/Log.h"
+#include "testkit/server/ChatHandlers.h"
 #include "testkit/server/ClanSeed.h"
 #include "testkit/server/DevHandlers.h"
 #include "testkit/server/GameMaster.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
         testkit::SocialHandlers social(server);
         testkit::GiftHandlers gifts(server);          // gift timers, wheel, codes and the calendar
         testkit::OfflineHandlers offlineFee(server);  // the offline game's entry fee
+        testkit::ChatHandlers chatPacks(server);      // the in-match chat packs
         testkit::TutorialHandlers tutorial(server, tutorialDone ? "finished" : "step1");
         testkit::VideoHandlers videoPage(server);     // the video page's views and claims
         testkit::DevHandlers developer(server);       // the developer RPC check

@@ -4,9 +4,13 @@
 #include "app/scenes/FriendsLinks.h"
 #include "app/scenes/MatchSeatCalls.h"
 #include "app/scenes/VipScreens.h"
+#include "app/scenes/GlobalChatScreen.h"
+#include "app/scenes/InMatchChat.h"
 #include "board/GameManager.h"
 #include "chat/ClanManager.h"
 #include "chat/ClanPanel.h"
+#include "chat/EmojiManager.h"
+#include "chat/OhterPlayerChat.h"
 #include "core/GamePorts.h"
 #include "core/LoadServices.h"
 #include "core/NakamaSessionManager.h"
@@ -180,7 +184,50 @@ class SceneMatchPorts final : public MatchPorts {
         if (auto* dialog = stat ? stat->Rate.TryGet() : nullptr) dialog->SetActive(true);
     }
 
+    // In-match chat: the seat's display on its pawn, the history on the scene's panel.
+    void ReceivedEmoji(const engine::Ref<engine::GameObject>& pawn,
+                       const std::string& record) override {
+        if (auto* seat = SeatChat(pawn)) seat->ReceivedEmoji(record);
+    }
+    void ReceivedText(const engine::Ref<engine::GameObject>& pawn,
+                      const std::string& record) override {
+        if (auto* seat = SeatChat(pawn)) seat->ReceivedText(record);
+    }
+    void ReceivedTextInput(const engine::Ref<engine::GameObject>& pawn,
+                           const std::string& record) override {
+        if (auto* seat = SeatChat(pawn)) seat->ReceivedTextInput(record);
+    }
+    void ReceivedSticker(const engine::Ref<engine::GameObject>& pawn,
+                         const std::string& record) override {
+        if (auto* seat = SeatChat(pawn)) seat->ReceivedSticker(record);
+    }
+    void HistoryMessageReceivedText(const std::string& record) override {
+        if (auto* panel = EmojiManager::Instance()) panel->HistoryMessageReceivedText(record);
+    }
+    void HistoryMessageReceivedTextInput(const std::string& record) override {
+        if (auto* panel = EmojiManager::Instance()) panel->HistoryMessageReceivedTextInput(record);
+    }
+    void HistoryMessageReceivedSticker(const std::string& record) override {
+        if (auto* panel = EmojiManager::Instance()) panel->HistoryMessageReceivedSticker(record);
+    }
+    void HistoryMessageReceivedTextMy(const std::string& record) override {
+        if (auto* panel = EmojiManager::Instance()) panel->HistoryMessageReceivedTextMy(record);
+    }
+    void HistoryMessageReceivedTextInputMy(const std::string& record) override {
+        if (auto* panel = EmojiManager::Instance())
+            panel->HistoryMessageReceivedTextInputMy(record);
+    }
+    void HistoryMessageReceivedStickerMy(const std::string& record) override {
+        if (auto* panel = EmojiManager::Instance()) panel->HistoryMessageReceivedStickerMy(record);
+    }
+
   private:
+    static OhterPlayerChat* SeatChat(const engine::Ref<engine::GameObject>& pawn) {
+        auto* go = pawn.TryGet();
+        auto* seat = go ? go->GetComponent<OhterPlayerChat>() : nullptr;
+        if (!seat) engine::log().warn("in-match chat: no chat display at that seat");
+        return seat;
+    }
     engine::Ref<NakamaManager> hub_;
 };
 
@@ -299,6 +346,10 @@ void WireGamePorts() {
     WireFriendsLinks();
     // The VIP packs and promotions: their ports and the load's offer steps.
     WireOffers();
+    // The in-match chat: its load steps, the match sends and the seats' avatars.
+    scenes::WireInMatchChat();
+    // The conversation window and the inbox rows over the friends links wired just above.
+    scenes::WireGlobalChat();
 }
 
 }  // namespace forest

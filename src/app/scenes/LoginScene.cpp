@@ -7,6 +7,7 @@
 #include "app/scenes/FriendsScreens.h"
 #include "app/scenes/GiftScreen.h"
 #include "app/scenes/LeaderboardPanel.h"
+#include "app/scenes/GlobalChatScreen.h"
 #include "app/scenes/LobbyObjects.h"
 #include "app/scenes/MatchPanels.h"
 #include "app/scenes/MatchScene.h"
@@ -417,6 +418,7 @@ LoginSceneObjects BuildLoginScene() {
     pingObject->AddComponent<CheckPing>()->PingText = pingLabel;
 
     const FriendsScreenObjects friendScreens = BuildFriendsScreens(root);
+    scenes::BuildGlobalChatScreen(root);
     // Chat channels follow the session from its first connection.
     GameObject::Create("ChatManager")->AddComponent<ChatManager>();
     // The clan screen starts (and looks up the own clan) only when first opened.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/scenes/GamePorts.h"
+#include "app/scenes/InMatchChat.h"
 #include "app/scenes/MatchBoardView.h"
 #include "app/scenes/MatchSeats.h"
 #include "app/scenes/SceneKit.h"
@@ -217,6 +218,7 @@ MatchSceneObjects BuildMatchScene(NakamaManager& hub, GameManager& game, engine:
     world->SetActive(false);
 
     hub.gameObject()->AddComponent<MatchSocketLink>();
+    BuildInMatchChat(hub, root, world->transform());
     WireMatchHub(hub, *picker, game);
     return o;
 }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "testkit/server/ChatHandlers.h"
 
 namespace testkit {
 
@@ -276,6 +277,9 @@ std::string GameMaster::CreateLocked(const std::string& table, int seats) {
     e.table = table;
     e.match = std::make_unique<GameMasterMatch>(spec, settings_.rules, board_, bots_,
                                                 settings_.seed + 7919 * matchCount_++);
+    e.match->chatCheck = [this](const MatchUser& who, std::int64_t op, const std::string& data) {
+        return ChatRefusal(server_, who.userId, op, data);
+    };
     if (created_) created_(id, *e.match);
     matches_[id] = std::move(e);
     server_.SetMatchJoinHandler(

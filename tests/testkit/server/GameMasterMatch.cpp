@@ -796,6 +796,8 @@ void GameMasterMatch::OnLeave(const MatchUser& who, std::int64_t nowMs) {
 }
 
 void GameMasterMatch::OnChat(const MatchUser& who, std::int64_t op, const std::string& data) {
+    if (chatCheck)
+        if (auto why = chatCheck(who, op, data)) return Reject(who, op, *why);
     std::string body;
     if (op == MatchOpCode::Text) {
         auto rec = forest::MatchMessageText::Parse(data);

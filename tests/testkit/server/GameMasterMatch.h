@@ -7,6 +7,7 @@
 // walks exactly its value, equal unused dice may jump onto a tree or the key tile, the key tile
 // guesses the sought treasure, a set number of cards wins, missed turns cost passes.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -138,6 +139,11 @@ class GameMasterMatch {
     // The human seats still in the match when it reached its result, once (empty before, and
     // for a match that ended with no result).
     std::vector<MatchEndSeat> TakeEndedSeats();
+
+    // Chat states (ops 20-23) the sender may not send: a refusal reason, or nullopt to relay.
+    std::function<std::optional<std::string>(const MatchUser& who, std::int64_t op,
+                                             const std::string& data)>
+        chatCheck;
 
     // --- test hooks ---------------------------------------------------------------------------
     // Dice for the next turns, first pair first (random ones after).

@@ -693,10 +693,9 @@ void SocketCall::ChannelJoin() {
     }
     if (fresh && type == 2) {
         const std::string other = target;
-        const bool otherOnline = !s_.SessionsOf(other).empty();
         const bool otherIn = std::any_of(channel.members.begin(), channel.members.end(),
                                          [&](const auto& m) { return m.presence.userId == other; });
-        if (otherOnline && !otherIn) {
+        if (!otherIn) {  // persistent: an offline user finds it at the next login
             s_.AddNotification(other, -1, me_.username + " wants to chat",
                                json{{"username", me_.username}}.dump(), true, me_.userId);
         }

@@ -1,0 +1,179 @@
+// The in-match chat in the match the game loads, against the stand-in server's game master: the
+// load builds the catalogue, a burst goes out as one state, a quick text comes back as the own
+// history row, a typed line the player does not own is refused by the master, an emoji pack is
+// bought, and forged states from the other seat are dropped or clamped.
+#include "chat/EmojiManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/scenes/GamePorts.h"
+#include "app/scenes/LoginScene.h"
+#include "app/scenes/MatchScene.h"
+#include "backend/Client.h"
+#include "board/GameManager.h"
+#include "chat/ChatButton.h"
+#include "chat/HistoryMessage.h"
+#include "chat/OhterPlayerChat.h"
+#include "chat/TextChatStringe.h"
+#include "core/CurancyManager.h"
+#include "core/GameSettings.h"
+#include "core/NakamaSessionManager.h"
+#include "core/configGame.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Prefs.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "match/NakamaManager.h"
+#include "platform/Device.h"
+#include "testkit/Harness.h"
+#include "testkit/InputDriver.h"
+#include "testkit/server/ChatHandlers.h"
+#include "testkit/server/GameMaster.h"
+#include "testkit/server/StandInServer.h"
+#include "ui/MenuManager.h"
+
+namespace forest {
+namespace {
+
+using namespace std::chrono_literals;
+using json = nlohmann::json;
+
+struct ScopedSettings {
+    engine::Settings saved = engine::Settings::Current();
+    explicit ScopedSettings(const engine::Settings& s) { engine::Settings::SetCurrent(s); }
+    ~ScopedSettings() { engine::Settings::SetCurrent(saved); }
+};
+
+engine::Settings LocalSettings(const testkit::StandInServer& server) {
+    engine::Settings s = engine::Settings::Current();
+    s.Set(backend::ClientOptions::kHostSetting, "127.0.0.1");
+    s.Set(backend::ClientOptions::kPortSetting, server.Port());
+    s.Set(backend::ClientOptions::kServerKeySetting, server.options().serverKey);
+    s.Set(GameSettings::kHttpKeySetting, server.options().httpKey);
+    s.Set(backend::ClientOptions::kRequestTimeoutSetting, 5);
+    s.Set(backend::SocketOptions::kConnectTimeoutSetting, 5);
+    return s;
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& go) {
+    return go && go->activeInHierarchy();
+}
+
+TEST(InMatchChatLive, BurstTextsPacksAndForgedStatesAgainstTheGameMaster) {
+    TextChatStringe::ResetRun();
+    WireGamePorts();
+    testkit::StandInServer server;
+    server.LoadDataSet(std::string(FOREST_ASSETS_DIR) + "/devserver");
+    server.RegisterRpc("getServerStatus", [](const std::string&, const std::string&) {
+        return testkit::RpcReply::Ok(
+            R"({"serverStatus":true,"apkV":1,"apkVNoForce":1,"appV":1,"chatStatus":true,)"
+            R"("chatHistory":true,"rate":false,"botStatus":true})");
+    });
+    testkit::GameMaster master{server};
+    testkit::ChatHandlers packs{server};
+    const std::string meId = server.CreateDeviceAccount("chat-live-device", "guest1");
+    server.SetWallet(meId, R"({"gold":2000})");
+    testkit::Harness h;
+    ScopedSettings scoped(LocalSettings(server));
+    engine::Time::SetVirtualWallTime(std::chrono::system_clock::now());
+    platform::Device::SetUniqueIdentifier("chat-live-device");
+    NakamaSessionManager::serverAdress.clear();
+    engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
+
+    const LoginSceneObjects scene = BuildLoginScene();
+    ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
+    testkit::InputDriver input(h);
+    input.Tap(scene.guestButton);
+    ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->vip); }, 30)) << "no menu";
+    // The load handed the prices and the (empty) pack list to the catalogue.
+    auto* catalogue = TextChatStringe::Instance();
+    ASSERT_NE(catalogue, nullptr);
+    ASSERT_TRUE(h.RunUntil([] { return TextChatStringe::_generate; }, 10));
+    EXPECT_EQ(catalogue->EmojiPrice[2], 800);
+    NakamaManager* hub = NakamaManager::Inst.TryGet();
+    ASSERT_NE(hub, nullptr);
+
+    input.Tap(engine::GameObject::Find("Play"));
+    input.Tap(scene.menu->mode->transform()->Find("City1")->gameObject());
+    input.Tap(engine::GameObject::Find("PlayGame"));
+    ASSERT_TRUE(h.RunUntil([&] { return hub->matchMakerTicket; }, 30)) << "never joined";
+    master.Advance(30s);
+    ASSERT_TRUE(h.RunUntil([&] { return hub->imInGame; }, 30)) << "no match start";
+    h.RunFor(3);
+    auto* panel = EmojiManager::Instance();
+    ASSERT_NE(panel, nullptr);
+    const std::string me = hub->core.ownUserName();
+    std::string bot;
+    for (const auto& [name, seat] : hub->Pos)
+        if (name != me) bot = name;
+    ASSERT_FALSE(bot.empty());
+
+    // Five taps in half a second: one state, a second after the first tap.
+    const auto sends = [&] { return server.SocketMessageCount("match_data_send"); };
+    const std::size_t before = sends();
+    for (int i = 0; i < 5; ++i) {
+        panel->SendEmoji(0, 1);
+        h.RunFor(0.1);
+    }
+    EXPECT_EQ(sends(), before);
+    h.RunFor(0.7);
+    EXPECT_TRUE(h.RunUntil([&] { return sends() == before + 1; }, 5));
+
+    // A quick text comes back from the master as the own history row.
+    panel->SendText(0, 0);
+    ASSERT_TRUE(h.RunUntil([&] { return panel->Rows().size() == 1; }, 10));
+    EXPECT_EQ(panel->Rows()[0]->line, "سلام");
+
+    // A typed line from a client that claims the typed chat: the master refuses it.
+    const std::size_t refused = master.Rejections();
+    TextChatStringe::typeStatus = true;
+    panel->input->SetText("salam");
+    panel->SendTextInput();
+    EXPECT_TRUE(h.RunUntil([&] { return master.Rejections() == refused + 1; }, 10));
+    h.RunFor(1);
+    EXPECT_EQ(panel->Rows().size(), 1u);
+    TextChatStringe::typeStatus = false;
+
+    // Buying emoji pack 2: coins down by its price, the bar on pack 2, the choice stored.
+    auto* wallet = CurancyManager::Instance();
+    ASSERT_NE(wallet, nullptr);
+    const double coins = wallet->coin;
+    catalogue->BuyEmoji(2);
+    ASSERT_TRUE(h.RunUntil([] { return TextChatStringe::EmojiStatus[2]; }, 10));
+    EXPECT_EQ(wallet->coin, coins - 800);
+    EXPECT_EQ(engine::Prefs::GetInt("emojiPack", 0), 2);
+    ASSERT_FALSE(catalogue->emojiButton.empty());
+    EXPECT_EQ(catalogue->emojiButton[0]->pack, 2);
+
+    // Forged states as from the other seat: outside the catalogue dropped, a count clamped.
+    auto* seatObject = hub->allPlayerChat[static_cast<size_t>(hub->Pos.at(bot))].TryGet();
+    ASSERT_NE(seatObject, nullptr);
+    auto* seat = seatObject->GetComponent<OhterPlayerChat>();
+    ASSERT_NE(seat, nullptr);
+    const auto state = [&](std::int64_t op, const json& body) {
+        backend::MatchState s;
+        s.matchId = hub->match ? hub->match->matchId : "";
+        s.opCode = op;
+        s.state = body.dump();
+        hub->GetEvenetExecutedOnTheMainThread(s);
+    };
+    state(20, {{"Pack", 9}, {"index", 0}, {"Counter", 3}, {"Sender", bot}});
+    state(20, {{"Pack", 0}, {"index", 99}, {"Counter", 3}, {"Sender", bot}});
+    state(21, {{"Pack", 0}, {"index", 99}, {"Counter", 0}, {"Sender", bot}});
+    state(20, {{"Pack", 0}, {"index", 0}, {"Counter", 3}, {"Sender", "nobody"}});
+    h.RunFor(4);
+    EXPECT_EQ(seat->counter, 0);
+    EXPECT_EQ(panel->Rows().size(), 1u);
+    state(20, {{"Pack", 0}, {"index", 0}, {"Counter", 40}, {"Sender", bot}});
+    h.RunFor(10);
+    EXPECT_EQ(seat->counter, 1);  // sixteen shown: slots 1..15, then 1
+}
+
+}  // namespace
+}  // namespace forest
