@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/LoadServices.h"
 #include "core/RewardBurst.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -87,7 +88,7 @@ class EventManagerBase : public engine::Singleton<T>, public EventRewardScreen {
     double countdownStart_ = 0;
 };
 
-class EventManager : public EventManagerBase<EventManager> {
+class EventManager : public EventManagerBase<EventManager>, public WinLadderLoadOwner {
   public:
     static constexpr int kWins = 12;
     static constexpr int kLossMarks = 3;
@@ -99,7 +100,7 @@ class EventManager : public EventManagerBase<EventManager> {
     std::vector<engine::Ref<engine::GameObject>> loses;
     std::vector<engine::Ref<EventReward>> reward;
 
-    void GetEvent(const nlohmann::json& reply);
+    void GetEvent(const nlohmann::json& reply) override;
     void SetMissionValue(const nlohmann::json& reply);
     void PlayGame();
     void TryAgain();
@@ -120,7 +121,7 @@ class EventManager : public EventManagerBase<EventManager> {
     bool retrying_ = false;
 };
 
-class EventManagerVer2 : public EventManagerBase<EventManagerVer2> {
+class EventManagerVer2 : public EventManagerBase<EventManagerVer2>, public ItemEventLoadOwner {
   public:
     static constexpr int kGoal = 300;
     static constexpr float kFill = 0.0033333334f;
@@ -133,8 +134,8 @@ class EventManagerVer2 : public EventManagerBase<EventManagerVer2> {
     std::vector<engine::Ref<engine::Image>> itemFlyers;  // the burst's flyer pictures
     std::vector<engine::Ref<EventRewardVer2>> reward;
 
-    void GetEvent(const nlohmann::json& reply);
-    void GetEventAfterGame(const nlohmann::json& reply);
+    void GetEvent(const nlohmann::json& reply) override;
+    void GetEventAfterGame(const nlohmann::json& reply) override;
     void SetMissionValue(const nlohmann::json& reply);
     void LoadSprite(const std::string& name);
 

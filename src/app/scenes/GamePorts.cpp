@@ -1,5 +1,6 @@
 #include "app/scenes/GamePorts.h"
 
+#include "app/scenes/EventPanels.h"
 #include "app/scenes/FriendsLinks.h"
 #include "board/GameManager.h"
 #include "chat/ClanManager.h"
@@ -19,6 +20,7 @@
 #include "items/SkinStandIns.h"
 #include "items/SuitManager.h"
 #include "items/VideoConfig.h"
+#include "liveops/EventManager.h"
 #include "liveops/LeaderboardSocialStandIn.h"
 #include "match/MatchOutbox.h"
 #include "match/MatchPorts.h"
@@ -142,6 +144,14 @@ class SceneMatchPorts final : public MatchPorts {
     void HideLoading() override {
         if (auto* menu = MenuManager::Instance()) menu->HideLoading();
     }
+    bool ItemEventActive() const override {
+        auto* screen = EventManagerVer2::Instance();
+        return screen && screen->activeEvent;
+    }
+    bool WinLadderEventActive() const override {
+        auto* screen = EventManager::Instance();
+        return screen && screen->activeEvent;
+    }
 
   private:
     engine::Ref<NakamaManager> hub_;
@@ -260,6 +270,8 @@ void WireGamePorts() {
     };
     // The friends screens: the post-login friends calls, party and chat links, inbox rows.
     WireFriendsLinks();
+    // The event screens: cards, wheels, event matchmaking and their load steps.
+    WireEventPorts();
 }
 
 }  // namespace forest
