@@ -103,10 +103,35 @@ void Common(Screen* s, GameObject* go) {
     s->spin = Part(go, "spin");
 }
 
+// Both screens with their panels, labels, pictures and slots, on objects of their own.
+inline void BuildScreens(EventManager*& ladder, EventManagerVer2*& items, int ladderSlots = 6,
+                         int itemSlots = 5) {
+    auto* go = GameObject::Create("winLadder");
+    ladder = go->AddComponent<EventManager>();
+    Common(ladder, go);
+    ladder->winText = Label(go, "winText");
+    ladder->tryAgainFirst = Label(go, "tryAgainFirst");
+    ladder->tryAgainContinue = Label(go, "tryAgainContinue");
+    ladder->playGame = Part(go, "playGame");
+    ladder->playAgain = Part(go, "playAgain");
+    for (int i = 0; i < EventManager::kLossMarks; ++i) ladder->loses.push_back(Part(go, "lose"));
+    for (int i = 0; i < ladderSlots; ++i) ladder->reward.emplace_back(MakeSlot<EventReward>(go));
+
+    auto* go2 = GameObject::Create("itemCollection");
+    items = go2->AddComponent<EventManagerVer2>();
+    Common(items, go2);
+    items->itemText = Label(go2, "itemText");
+    items->itemImage = Picture(go2, "itemImage");
+    items->textGame = Part(go2, "textGame");
+    items->rewardClime = Part(go2, "rewardClime");
+    for (int i = 0; i < itemSlots; ++i) items->reward.emplace_back(MakeSlot<EventRewardVer2>(go2));
+}
+
 struct EventWorld {
     testkit::Harness h{0.02};
     MenuRecorder menu;
     std::function<MenuPresenter*()> savedMenu = GamePorts::Current().menu;
+    EventPorts savedPorts = EventPorts::Current();
     std::deque<std::shared_ptr<Call>> calls;
     std::vector<std::shared_ptr<Call>> sent;
     std::vector<EventRefetch> refetches;
@@ -163,28 +188,7 @@ struct EventWorld {
         wallet = GameObject::Create("wallet")->AddComponent<CurancyManager>();
         wallet->noTicket = Part(wallet->gameObject(), "noTicket");
 
-        auto* go = GameObject::Create("winLadder");
-        ladder = go->AddComponent<EventManager>();
-        Common(ladder, go);
-        ladder->winText = Label(go, "winText");
-        ladder->tryAgainFirst = Label(go, "tryAgainFirst");
-        ladder->tryAgainContinue = Label(go, "tryAgainContinue");
-        ladder->playGame = Part(go, "playGame");
-        ladder->playAgain = Part(go, "playAgain");
-        for (int i = 0; i < EventManager::kLossMarks; ++i)
-            ladder->loses.push_back(Part(go, "lose"));
-        for (int i = 0; i < ladderSlots; ++i)
-            ladder->reward.emplace_back(MakeSlot<EventReward>(go));
-
-        auto* go2 = GameObject::Create("itemCollection");
-        items = go2->AddComponent<EventManagerVer2>();
-        Common(items, go2);
-        items->itemText = Label(go2, "itemText");
-        items->itemImage = Picture(go2, "itemImage");
-        items->textGame = Part(go2, "textGame");
-        items->rewardClime = Part(go2, "rewardClime");
-        for (int i = 0; i < itemSlots; ++i)
-            items->reward.emplace_back(MakeSlot<EventRewardVer2>(go2));
+        BuildScreens(ladder, items, ladderSlots, itemSlots);
         h.RunFrame();
     }
     ~EventWorld() {
@@ -194,7 +198,7 @@ struct EventWorld {
             calls.pop_front();
             h.RunFrame();
         }
-        EventPorts::Current() = {};
+        EventPorts::Current() = savedPorts;
         GamePorts::Current().menu = savedMenu;
         engine::Localization::SetLanguage(savedLanguage);
     }

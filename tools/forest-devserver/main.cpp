@@ -12,6 +12,7 @@
 #include "testkit/server/GiftHandlers.h"
 #include "testkit/server/ItemHandlers.h"
 #include "testkit/server/LeaderboardSeed.h"
+#include "testkit/server/LiveOpsHandlers.h"
 #include "testkit/server/LoadHandlers.h"
 #include "testkit/server/OfflineHandlers.h"
 #include "testkit/server/PurchaseHandlers.h"
@@ -59,12 +60,16 @@ int main(int argc, char** argv) {
         testkit::SocialHandlers social(server);
         testkit::GiftHandlers gifts(server);          // gift timers, wheel, codes and the calendar
         testkit::OfflineHandlers offlineFee(server);  // the offline game's entry fee
+        testkit::LiveOpsHandlers liveOps(server);     // the two events, per player
         // Plays the online matches: bots, turns and results on a real clock. Made after the
         // handlers its match-end hook reaches, so its timer stops before they go.
         testkit::GameMaster master(server);
         master.AddMatchEndHook([&server, &items](const std::vector<testkit::MatchEndSeat>& seats) {
             testkit::LeaderboardSeed::RecordMatch(server, seats);
             for (const auto& s : seats) items.TakeOneGame(s.userId);  // one use off counted items
+        });
+        master.AddMatchEndHook([&liveOps](const std::vector<testkit::MatchEndSeat>& seats) {
+            liveOps.RecordMatch(seats);  // event wins, losses and items
         });
         master.RunRealTimer();
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),
