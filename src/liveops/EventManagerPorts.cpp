@@ -49,6 +49,12 @@ void EventPorts::Refetch(EventRefetch which) {
         case EventRefetch::ItemCollectionAfterGame:
             engine::Forget(session->GetEventAfterGameVer2());
             break;
+        case EventRefetch::MissionAfterReward:
+            engine::Forget(session->GetMissionAfterReward());
+            break;
+        case EventRefetch::NewMission:
+            engine::Forget(session->SetNewMission());
+            break;
     }
 }
 

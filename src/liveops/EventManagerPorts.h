@@ -24,7 +24,13 @@ enum class RewardKind { Other, Spine, Gold, Pet, Dice, Suit };
 enum class EventScreenId { WinLadder, ItemCollection, Mission };
 
 // The server's refetches of an event or the mission.
-enum class EventRefetch { WinLadder, ItemCollectionClaim, ItemCollectionAfterGame };
+enum class EventRefetch {
+    WinLadder,
+    ItemCollectionClaim,
+    ItemCollectionAfterGame,
+    MissionAfterReward,
+    NewMission
+};
 
 struct EventPorts {
     // The picture address of the first card of the kind (Pet, Dice, Suit) with that item name;

@@ -21,6 +21,7 @@
 #include "items/SuitManager.h"
 #include "liveops/EventManager.h"
 #include "liveops/EventManagerPorts.h"
+#include "liveops/MissionManager.h"
 #include "match/NakamaManager.h"
 #include "ui/MenuManager.h"
 
@@ -143,10 +144,12 @@ Slot* BuildSlot(Transform* parent, int k, Vector2 pos) {
     return slot;
 }
 
-// The event screens share the lobby's event wheel.
-SpinWheel* EventWheel() {
+// The event screens share the lobby's event wheel; the mission has its own.
+SpinWheel* EventWheel(EventScreenId screen) {
     auto* gift = Gift::Instance();
-    return gift ? gift->spineEvent.TryGet() : nullptr;
+    if (gift == nullptr) return nullptr;
+    return screen == EventScreenId::Mission ? gift->spineMission.TryGet()
+                                            : gift->spineEvent.TryGet();
 }
 
 }  // namespace
@@ -278,14 +281,14 @@ void WireEventPorts() {
         }
         return false;
     };
-    ports.wheelTurn = [](EventScreenId, int rewarded) {
-        if (auto* wheel = EventWheel()) {
+    ports.wheelTurn = [](EventScreenId screen, int rewarded) {
+        if (auto* wheel = EventWheel(screen)) {
             wheel->rewarded = rewarded;
             wheel->CallBackSpine();
         }
     };
-    ports.wheelFailed = [](EventScreenId) {
-        if (auto* wheel = EventWheel()) wheel->EndFailedRequest();
+    ports.wheelFailed = [](EventScreenId screen) {
+        if (auto* wheel = EventWheel(screen)) wheel->EndFailedRequest();
     };
     ports.matchMakerEvent = [](const std::string& table) {
         if (auto* hub = NakamaManager::Inst.TryGet())
@@ -298,6 +301,9 @@ void WireEventPorts() {
     itemPorts.eventGetDailySpin = [](int segment) {
         if (auto* screen = EventManager::Instance()) screen->GetDailySpin(segment);
     };
+    itemPorts.missionGetDailySpin = [](int segment) {
+        if (auto* mission = MissionManager::Instance()) mission->GetDailySpin(segment);
+    };
     itemPorts.eventVer2GetDailySpin = [](int segment) {
         if (auto* screen = EventManagerVer2::Instance()) screen->GetDailySpin(segment);
     };
@@ -305,6 +311,7 @@ void WireEventPorts() {
     auto& load = EventLoadSlots::Current();
     load.winLadder = []() -> WinLadderLoadOwner* { return EventManager::Instance(); };
     load.itemEvent = []() -> ItemEventLoadOwner* { return EventManagerVer2::Instance(); };
+    load.mission = []() -> MissionLoadOwner* { return MissionManager::Instance(); };
 }
 
 }  // namespace forest
