@@ -23,6 +23,7 @@
 #include "liveops/EventManager.h"
 #include "liveops/EventManagerPorts.h"
 #include "liveops/EventReward.h"
+#include "liveops/MissionManager.h"
 #include "platform/Analytics.h"
 #include "testkit/Harness.h"
 
@@ -125,6 +126,25 @@ inline void BuildScreens(EventManager*& ladder, EventManagerVer2*& items, int la
     items->textGame = Part(go2, "textGame");
     items->rewardClime = Part(go2, "rewardClime");
     for (int i = 0; i < itemSlots; ++i) items->reward.emplace_back(MakeSlot<EventRewardVer2>(go2));
+}
+
+// The mission manager with its badge, pop-up, labels, pictures, buttons, ticks and bar.
+inline MissionManager* MakeMission() {
+    auto* go = GameObject::Create("mission");
+    auto* m = go->AddComponent<MissionManager>();
+    m->alert = Part(go, "alert");
+    m->popUpReward = Part(go, "popUp");
+    m->spin = Part(go, "spin");
+    for (auto* l : {&m->alertText, &m->menuTimer, &m->timer, &m->title, &m->textBar})
+        *l = Label(go);
+    for (std::size_t k = 0; k < 3; ++k) {
+        m->reward[k] = Label(go, "reward");
+        m->rewardImage[k] = Picture(go, "rewardImage");
+        m->rewardButton[k] = Part(go, "button");
+        m->tik[k] = Part(go, "tick");
+    }
+    m->bar = Picture(go, "bar");
+    return m;
 }
 
 struct EventWorld {

@@ -12,6 +12,7 @@
 
 #include "EventFixture.h"
 #include "core/SessionWorld.h"
+#include "liveops/MissionManager.h"
 #include "testkit/server/LiveOpsHandlers.h"
 
 namespace forest::eventtest {
@@ -21,6 +22,7 @@ struct EventLoopback : sessiontest::SessionWorld {
     testkit::LiveOpsHandlers keeper{server};
     EventManager* ladder = nullptr;
     EventManagerVer2* items = nullptr;
+    MissionManager* mission = nullptr;
     EventPorts savedPorts = EventPorts::Current();
     EventLoadSlots savedSlots = EventLoadSlots::Current();
     std::vector<int> turns;
@@ -29,6 +31,10 @@ struct EventLoopback : sessiontest::SessionWorld {
     EventLoopback() {
         engine::Localization::SetLanguage("Persian");
         BuildScreens(ladder, items);
+        mission = MakeMission();
+        EventLoadSlots::Current().mission = []() -> MissionLoadOwner* {
+            return MissionManager::Instance();
+        };
         EventLoadSlots::Current().winLadder = []() -> WinLadderLoadOwner* {
             return EventManager::Instance();
         };
@@ -60,6 +66,7 @@ struct EventLoopback : sessiontest::SessionWorld {
         seat.place = place;
         seat.items = picked;
         keeper.RecordMatch({seat});
+        Await(session->GetMissionAfterReward());
         if (ladder->activeEvent) Await(session->GetEventAfterGame());
         if (items->activeEvent) Await(session->GetEventAfterGameVer2());
     }
@@ -139,6 +146,49 @@ TEST(EventLoopback, ItemsCountUntilTheWindowEnds) {
     w.Match("city1", 1, 3);  // no refresh follows and the keeper counts nothing
     EXPECT_EQ(w.keeper.ProgressOf(w.User()).items, 4);
     EXPECT_EQ(e.myValue, 4);
+}
+
+TEST(EventLoopback, MissionOverTwoGamesItsCoinsItsSpinAndTheNextMission) {
+    EventLoopback w;
+    MissionManager& m = *w.mission;
+    ASSERT_TRUE(m.generate);
+    EXPECT_EQ(Text(m.title), "2 بار بازی کن! ");
+    EXPECT_EQ(Text(m.reward[0]), "100 سکه");
+    EXPECT_EQ(Text(m.reward[1]), "گردونه شانس");
+    EXPECT_TRUE(m._timerShow);
+
+    w.Match("city1", 2);
+    EXPECT_TRUE(On(m.rewardButton[0]));
+    EXPECT_EQ(m._sumAlert, 1);
+    const double gold = w.Server("gold");
+    m.getReward1();
+    w.Settle();
+    EXPECT_DOUBLE_EQ(w.Server("gold"), gold + 100);
+    EXPECT_DOUBLE_EQ(CurancyManager::Instance()->coin, w.Server("gold"));
+    EXPECT_TRUE(On(m.tik[0]));
+
+    w.Match("city1", 2);
+    EXPECT_EQ(Text(m.textBar), "2");
+    m.getReward2();
+    w.Settle();
+    EXPECT_TRUE(On(m.spin));
+    m.GetDailySpin(0);
+    w.Settle();
+    m.GetDailySpin(0);
+    w.Settle();
+    EXPECT_EQ(w.turns, (std::vector<int>{50}));
+    EXPECT_EQ(w.failedTurns, 1);
+    EXPECT_DOUBLE_EQ(w.Server("gold"), gold + 150);
+
+    // Past its end the countdown asks for the next mission.
+    w.server.AdvanceClock(std::chrono::hours(25));
+    m.startTime = m.endTime - 1;
+    w.h.RunFor(1.1);
+    w.Settle();
+    EXPECT_EQ(Text(m.title), "1 بازی ،نفر اول شو! ");
+    EXPECT_EQ(Text(m.textBar), "0");
+    EXPECT_TRUE(m._timerShow);
+    EXPECT_EQ(Text(m.reward[0]), "100 سکه");  // the first mission's labels stay
 }
 
 }  // namespace

@@ -20,20 +20,7 @@ struct MissionWorld : EventWorld {
     MissionWorld(const char* language = "Persian") : EventWorld(1, 1, language) {
         engine::Prefs::SetInt("Tutorial", 4);
         engine::Prefs::SetInt("showRewarded", 0);
-        auto* go = GameObject::Create("mission");
-        m = go->AddComponent<MissionManager>();
-        m->alert = Part(go, "alert");
-        m->popUpReward = Part(go, "popUp");
-        m->spin = Part(go, "spin");
-        for (auto* l : {&m->alertText, &m->menuTimer, &m->timer, &m->title, &m->textBar})
-            *l = Label(go);
-        for (std::size_t k = 0; k < 3; ++k) {
-            m->reward[k] = Label(go, "reward");
-            m->rewardImage[k] = Picture(go, "rewardImage");
-            m->rewardButton[k] = Part(go, "button");
-            m->tik[k] = Part(go, "tick");
-        }
-        m->bar = Picture(go, "bar");
+        m = MakeMission();
         h.RunFrame();
     }
 };

@@ -155,5 +155,45 @@ TEST(StandInLiveOps, ItemsCountWhileTheCollectionRunsAndTheClockEndsBoth) {
     EXPECT_EQ(k.Call("getEventNew")["myData"]["v"], 0);
 }
 
+TEST(StandInLiveOps, MissionsAdvanceByKindPayOnceAndFollowInTurn) {
+    Keeper k;
+    json m = k.Call("getMission");
+    EXPECT_EQ(m["mission"]["miss"], "2,0,2");
+    EXPECT_EQ(m["mission"]["time"].get<std::int64_t>() - m["time"].get<std::int64_t>(),
+              LiveOpsHandlers::kMissionMs);
+    EXPECT_EQ(m["mission"]["status1"], "");
+    k.Match("city4", 3);  // any table, any place: one game
+    m = k.Call("getMission");
+    EXPECT_EQ(m["mis"]["v"], 1);
+    EXPECT_EQ(m["mission"]["status1"], "r");  // ceil(1 x 2 / 3) = 1
+    EXPECT_EQ(m["mission"]["status2"], "");
+    EXPECT_EQ(k.Call("collectRewardMission", {{"MisNumber", "mis2"}}), kRefused);
+    EXPECT_EQ(k.Call("collectRewardMission", {{"MisNumber", "mis1"}}),
+              (json{{"item", {{"Gold", 100}}}}));
+    EXPECT_EQ(k.Call("collectRewardMission", {{"MisNumber", "mis1"}}), kRefused);
+    EXPECT_EQ(k.Wallet("gold"), 100);
+
+    k.Match("city1", 1);
+    EXPECT_EQ(k.Call("collectRewardMission", {{"MisNumber", "mis2"}}),
+              (json{{"item", {{"Spiner", true}}}}));
+    EXPECT_EQ(k.Call("getDailySpineMission", {{"reward", "2"}, {"MisNumber", "mis2"}}),
+              (json{{"Gold", 100}}));
+    EXPECT_EQ(k.Call("getDailySpineMission", {{"reward", "2"}, {"MisNumber", "mis2"}}), kRefused);
+    EXPECT_EQ(k.Wallet("gold"), 200);
+
+    // The next mission only once this one has ended.
+    EXPECT_EQ(k.Call("setNewMission")["mission"]["miss"], "2,0,2");
+    k.server.AdvanceClock(std::chrono::hours(25));
+    k.Match("city1", 1);  // after the end: not counted
+    m = k.Call("setNewMission");
+    EXPECT_EQ(m["mission"]["miss"], "1,0,1");
+    EXPECT_EQ(m["mis"]["v"], 0);
+    EXPECT_EQ(m["mission"]["status1"], "");
+    k.Match("city1", 2);  // kind 1 counts first places only
+    EXPECT_EQ(k.Call("getMission")["mis"]["v"], 0);
+    k.Match("city1", 1);
+    EXPECT_EQ(k.Call("getMission")["mis"]["v"], 1);
+}
+
 }  // namespace
 }  // namespace testkit

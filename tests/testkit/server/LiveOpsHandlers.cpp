@@ -15,8 +15,10 @@ namespace {
 using json = nlohmann::json;
 
 constexpr const char* kRpcs[] = {
-    "getEventNew",        "getEventVer2",           "TryAgainEvent",
-    "collectRewardEvent", "collectRewardEventVer2", "getDailySpineEvent"};
+    "getEventNew",         "getEventVer2",           "TryAgainEvent",
+    "collectRewardEvent",  "collectRewardEventVer2", "getDailySpineEvent",
+    "getMission",          "setNewMission",          "collectRewardMission",
+    "getDailySpineMission"};
 
 RpcReply Refused() {
     return RpcReply::Ok(R"({"Error":"error"})");
@@ -81,6 +83,18 @@ LiveOpsHandlers::LiveOpsHandlers(StandInServer& server, const std::string& dataD
     };
     read("winLadder", ladder_);
     read("itemCollection", items_);
+    for (const auto& m : defs.is_object() ? defs.value("missions", json::array()) : json::array()) {
+        MissionDef def;
+        def.miss = Str(m, "miss");
+        const auto a = def.miss.find(','), b = def.miss.find(',', a + 1);
+        if (a == std::string::npos || b == std::string::npos) continue;
+        def.kind = std::atoi(def.miss.substr(0, a).c_str());
+        def.mode = std::atoi(def.miss.substr(a + 1, b - a - 1).c_str());
+        def.count = std::atoi(def.miss.substr(b + 1).c_str());
+        for (int k = 0; k < 3; ++k)
+            def.rewards[k] = Int(m, ("rew" + std::to_string(k + 1)).c_str());
+        missions_.push_back(def);
+    }
     const json config = ReadJson(dir / "rpc" / "config2.json");
     if (config.is_object())
         for (const auto& prize : config.value("spineRewardFree", json::array()))
@@ -156,6 +170,18 @@ RpcReply LiveOpsHandlers::Handle(const std::string& id, const std::string& userI
     if (id == "collectRewardEvent") return Collect(ladder_, ladderRuns_[userId], userId, payload);
     if (id == "collectRewardEventVer2") return Collect(items_, itemRuns_[userId], userId, payload);
     if (id == "getDailySpineEvent") return Spin(userId, payload);
+    if (missions_.empty()) return Refused();
+    if (id == "getMission") return RpcReply::Ok(MissionReply(MissionOf(userId)).dump());
+    if (id == "setNewMission") {
+        MissionRun& run = MissionOf(userId);
+        if (NowMs() >= run.end) {
+            const std::size_t next = (run.index + 1) % missions_.size();
+            run = MissionRun{true, next, NowMs() + kMissionMs, 0, {}, {}};
+        }
+        return RpcReply::Ok(MissionReply(run).dump());
+    }
+    if (id == "collectRewardMission") return CollectMission(userId, payload);
+    if (id == "getDailySpineMission") return Spin(userId, payload);
     return RpcReply::Error(5, "unknown RPC " + id);
 }
 
@@ -214,16 +240,18 @@ RpcReply LiveOpsHandlers::Spin(const std::string& userId, const std::string& pay
     if (reward.size() != 1 || reward[0] < '1' || reward[0] > '8') return Refused();
     const auto n = static_cast<std::size_t>(reward[0] - '0');
     if (n > spinPrizes_.size()) return Refused();
-    Run* run = nullptr;
+    std::set<std::string>* spins = nullptr;
     for (auto* runs : {&ladderRuns_, &itemRuns_}) {
         auto& r = (*runs)[userId];
         if (r.spins.count(key)) {
-            run = &r;
+            spins = &r.spins;
             break;
         }
     }
-    if (run == nullptr) return Refused();
-    run->spins.erase(key);
+    if (spins == nullptr && key.rfind("mis", 0) == 0 && missionRuns_[userId].spins.count(key))
+        spins = &missionRuns_[userId].spins;
+    if (spins == nullptr) return Refused();
+    spins->erase(key);
     const std::int64_t gold = spinPrizes_[n - 1];
     Credit(userId, "gold", gold);
     return RpcReply::Ok(json{{"Gold", gold}}.dump());
@@ -269,7 +297,69 @@ void LiveOpsHandlers::RecordMatch(const std::vector<MatchEndSeat>& seats) {
             run.value += seat.items;
             Reach(items_, run);
         }
+        auto found = missionRuns_.find(seat.userId);
+        if (found == missionRuns_.end() || NowMs() >= found->second.end) continue;
+        MissionRun& mission = found->second;
+        const MissionDef& def = missions_[mission.index];
+        if (def.mode != 0 && def.mode != seat.seats) continue;
+        switch (def.kind) {
+            case 1:
+                mission.progress += seat.place == 1 ? 1 : 0;
+                break;
+            case 2:
+                mission.progress += 1;
+                break;
+            case 3:
+                mission.progress += seat.trueAnswers + seat.falseAnswers;
+                break;
+            case 4:
+                mission.progress += seat.trueAnswers;
+                break;
+            case 5:
+                mission.progress += seat.kicks;
+                break;
+            default:
+                break;
+        }
     }
+}
+
+LiveOpsHandlers::MissionRun& LiveOpsHandlers::MissionOf(const std::string& userId) {
+    MissionRun& run = missionRuns_[userId];
+    if (!run.issued) run = MissionRun{true, 0, NowMs() + kMissionMs, 0, {}, {}};
+    return run;
+}
+
+json LiveOpsHandlers::MissionReply(const MissionRun& run) const {
+    const MissionDef& def = missions_[run.index];
+    json mission{{"time", run.end}, {"miss", def.miss}};
+    for (int k = 1; k <= 3; ++k) {
+        const std::string key = "mis" + std::to_string(k);
+        mission["rew" + std::to_string(k)] = def.rewards[k - 1];
+        const int at = (k * def.count + 2) / 3;
+        mission["status" + std::to_string(k)] = run.claimed.count(key) ? "c"
+                                                : run.progress >= at   ? "r"
+                                                                       : "";
+    }
+    return {{"time", NowMs()}, {"mission", mission}, {"mis", {{"v", run.progress}}}};
+}
+
+RpcReply LiveOpsHandlers::CollectMission(const std::string& userId, const std::string& payload) {
+    const auto body = json::parse(payload, nullptr, false);
+    const std::string key = Str(body, "MisNumber");
+    MissionRun& run = MissionOf(userId);
+    const json reply = MissionReply(run);
+    if (key.size() != 4 || key.rfind("mis", 0) != 0 || key[3] < '1' || key[3] > '3')
+        return Refused();
+    if (reply["mission"]["status" + key.substr(3)] != "r") return Refused();
+    const std::int64_t coins = missions_[run.index].rewards[key[3] - '1'];
+    run.claimed.insert(key);
+    if (coins == 0) {
+        run.spins.insert(key);
+        return RpcReply::Ok(json{{"item", {{"Spiner", true}}}}.dump());
+    }
+    Credit(userId, "gold", coins);
+    return RpcReply::Ok(json{{"item", {{"Gold", coins}}}}.dump());
 }
 
 LiveOpsHandlers::Progress LiveOpsHandlers::ProgressOf(const std::string& userId) {

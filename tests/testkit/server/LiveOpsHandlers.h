@@ -13,7 +13,15 @@
 // configuration's "spineRewardFree". Refusals answer {"Error":"error"}.
 // RecordMatch, for the game master's match-end hook: on the event's table while it runs a first
 // place adds a win (to 12), another place a loss; items picked up count while the collection
-// event runs. Thread-safe.
+// event runs.
+// Missions, given in turn from the data set's list, each for 24 h from its issue: "getMission"
+// and "setNewMission" (the next one only once the current one has ended) answer {"time",
+// "mission": {"time": its end, "miss", "rew1".."rew3", "status1".."status3"}, "mis": {"v"}};
+// reward k reads "r" once the progress reaches ceil(k x count / 3), "c" once claimed.
+// "collectRewardMission" {"MisNumber": "mis"k} for an "r" reward (coins, or a pending spin for a
+// 0 reward); "getDailySpineMission" pays a pending spin as the event wheel does. The match-end
+// hook adds progress by kind (1 first places, 2 games, 3 guesses, 4 right guesses, 5 captures)
+// when the seats match the mode (0 any). Thread-safe.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -48,6 +56,7 @@ class LiveOpsHandlers {
     void SetProgress(const std::string& userId, Progress progress);
     // An event's window in server ms; `itemCollection` picks the second event.
     void SetWindow(bool itemCollection, std::int64_t startMs, std::int64_t endMs);
+    static constexpr std::int64_t kMissionMs = 86'400'000;
 
   private:
     struct Slot {
@@ -66,7 +75,23 @@ class LiveOpsHandlers {
         std::set<std::string> reached, claimed, spins;
     };
 
+    struct MissionDef {
+        std::string miss;
+        int kind = 0, mode = 0, count = 0;
+        std::int64_t rewards[3] = {0, 0, 0};
+    };
+    struct MissionRun {
+        bool issued = false;
+        std::size_t index = 0;
+        std::int64_t end = 0;
+        int progress = 0;
+        std::set<std::string> claimed, spins;
+    };
+
     std::int64_t NowMs() const;
+    MissionRun& MissionOf(const std::string& userId);
+    nlohmann::json MissionReply(const MissionRun& run) const;
+    RpcReply CollectMission(const std::string& userId, const std::string& payload);
     bool Running(const Event& event) const;
     static void Reach(const Event& event, Run& run);
     nlohmann::json Reply(const Event& event, const Run& run, bool ladder) const;
@@ -82,6 +107,8 @@ class LiveOpsHandlers {
     Event ladder_, items_;
     std::vector<std::int64_t> spinPrizes_;
     std::map<std::string, Run> ladderRuns_, itemRuns_;
+    std::vector<MissionDef> missions_;
+    std::map<std::string, MissionRun> missionRuns_;
     std::mutex mutex_;
 };
 
