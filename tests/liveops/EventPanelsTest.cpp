@@ -13,7 +13,9 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Button.h"
 #include "engine/Font.h"
+#include "engine/Prefs.h"
 #include "engine/Presentation.h"
+#include "engine/Transform.h"
 #include "testkit/Screenshot.h"
 
 namespace forest::eventtest {
@@ -93,6 +95,32 @@ TEST(EventPagesScreenshot, WinLadderPersianAndItemCollectionEnglish) {
         s.h.RunFor(1.01);
         testkit::ExpectFrameMatchesReference("liveops", "event_items_English", kWidth, kHeight);
     }
+}
+
+TEST(EventPagesScreenshot, MissionPersian) {
+    Pages s("Persian");
+    engine::Prefs::SetInt("Tutorial", 0);  // no pop-up over the page
+    GameObject* canvas = s.o.ladderPage->transform()->parent()->gameObject();
+    GameObject* lobbyButton =
+        scenekit::UiObject("MissionButton", canvas->transform(), {0, -250}, {200, 56});
+    const MissionPanelObjects mission =
+        BuildMissionPanel(canvas->transform(), lobbyButton, nullptr);
+    mission.mission->GetMission({{"time", kNow},
+                                 {"mission",
+                                  {{"time", kNow + 3 * 3'600'000.0 + 125'000},
+                                   {"miss", "2,4,3"},
+                                   {"rew1", 100},
+                                   {"rew2", 0},
+                                   {"rew3", 300},
+                                   {"status1", "c"},
+                                   {"status2", "r"}}},
+                                 {"mis", {{"v", 2}}}});
+    mission.page->SetActive(true);
+    s.h.RunFor(1.01);
+    EXPECT_EQ(Text(mission.mission->menuTimer), "03:02:04");
+    EXPECT_TRUE(On(mission.mission->alert));
+    EXPECT_EQ(Text(mission.mission->alertText), "1");
+    testkit::ExpectFrameMatchesReference("liveops", "mission_Persian", kWidth, kHeight);
 }
 
 }  // namespace

@@ -167,21 +167,21 @@ EventPanelObjects BuildEventPanels(Transform* parent, GameObject* wheel, MenuMan
     auto* ladder = managers->AddComponent<EventManager>();
     Common(ladder, page, parent, side * -120.f, menu, &MenuManager::ShowLiveEvent, "LiveEvent");
     ladder->winText = Ink(p, "Wins", "", {0, 75}, {300, 30}, 18);
-    ladder->playGame = State(p, "PlayGame", {0, 110}, {300, 50});
-    ButtonObject(ladder->playGame->transform(), "Play", Say("بازی", "Play"), {0, 0},
+    ladder->playGame = State(p, "LadderPlay", {0, 110}, {300, 50});
+    ButtonObject(ladder->playGame->transform(), "LadderPlayButton", Say("بازی", "Play"), {0, 0},
                  [l = engine::Ref<EventManager>(ladder)] {
                      if (auto* x = l.TryGet()) x->PlayGame();
                  },
                  {200, 48});
-    ladder->playAgain = State(p, "PlayAgain", {0, 110}, {440, 50});
+    ladder->playAgain = State(p, "LadderRetry", {0, 110}, {440, 50});
     Transform* again = ladder->playAgain->transform();
-    GameObject* first = ButtonObject(again, "TryAgain", "", {side * 110, 0},
+    GameObject* first = ButtonObject(again, "LadderTryAgain", "", {side * 110, 0},
                                      [l = engine::Ref<EventManager>(ladder)] {
                                          if (auto* x = l.TryGet()) x->TryAgain();
                                      },
                                      {200, 48});
     ladder->tryAgainFirst = Label(first->transform(), "Price", "", {0, 0}, {200, 48}, 16);
-    GameObject* resume = ButtonObject(again, "TryAgainContinue", "", {side * -110, 0},
+    GameObject* resume = ButtonObject(again, "LadderTryAgainContinue", "", {side * -110, 0},
                                       [l = engine::Ref<EventManager>(ladder)] {
                                           if (auto* x = l.TryGet()) x->TryAgainContinue();
                                       },
@@ -210,12 +210,12 @@ EventPanelObjects BuildEventPanels(Transform* parent, GameObject* wheel, MenuMan
            "LiveEventVer2");
     items->itemImage = Picture(p, "ItemPicture", {side * -60, 90}, {48, 48});
     items->itemText = Ink(p, "ItemCount", "", {side * 20, 90}, {120, 30}, 18);
-    items->textGame = State(p, "Running", {0, 5}, {440, 30});
+    items->textGame = State(p, "ItemsRunning", {0, 5}, {440, 30});
     Ink(items->textGame->transform(), "Text",
         Say("در بازی‌های آنلاین آیتم جمع کنید",
             "Pick up items in online matches"),
         {0, 0}, {440, 30}, 16);
-    items->rewardClime = State(p, "ClaimNotice", {0, -205}, {440, 26});
+    items->rewardClime = State(p, "ItemsClaimNotice", {0, -205}, {440, 26});
     Ink(items->rewardClime->transform(), "Text", Say("جایزه آماده دریافت است", "A reward is ready"),
         {0, 0}, {440, 26}, 16);
     for (int k = 0; k < 5; ++k) {
@@ -238,6 +238,71 @@ EventPanelObjects BuildEventPanels(Transform* parent, GameObject* wheel, MenuMan
     items->spin = wheel;
     o.itemsPage = page;
     o.items = items;
+    return o;
+}
+
+MissionPanelObjects BuildMissionPanel(Transform* parent, GameObject* missionButton,
+                                      GameObject* wheel) {
+    MissionPanelObjects o;
+    const float side = engine::Localization::IsPersian() ? 1.f : -1.f;
+    GameObject* holder = UiObject("MissionManager", parent, {0, 0}, {1, 1});
+    auto* mission = holder->AddComponent<MissionManager>();
+    GameObject* page =
+        Panel(parent, "Mission", Say("ماموریت روزانه", "Daily mission"), {0, 0}, {620, 420});
+    Transform* p = page->transform();
+    Picture(p, "Back", {0, -25}, {580, 330}, kBack);
+    mission->title = Ink(p, "Title", "", {0, 110}, {540, 36}, 20);
+    mission->timer = Ink(p, "Timer", "", {0, 70}, {200, 30}, 18);
+    Shape(p, "BarBack", kBarBack, {0, 25}, {420, 26});
+    auto* bar = Shape(p, "Bar", kBarFill, {0, 25}, {420, 26});
+    bar->type = engine::Image::Type::Filled;
+    bar->SetFillAmount(0);
+    mission->bar = bar;
+    mission->textBar = Label(p, "BarText", "", {0, 25}, {420, 26}, 16, Color::Black());
+    for (std::size_t k = 0; k < 3; ++k) {
+        const float x = side * (150.f - 150.f * static_cast<float>(k));
+        GameObject* go = UiObject("Reward" + std::to_string(k + 1), p, {x, -95}, {120, 140});
+        Transform* t = go->transform();
+        Shape(t, "Frame", kBarBack, {0, 0}, {120, 140});
+        mission->rewardImage[k] = Picture(t, "Picture", {0, 30}, {64, 64});
+        mission->reward[k] = Label(t, "Label", "", {0, -18}, {120, 26}, 14);
+        GameObject* claim = ButtonObject(t, "Claim", Say("دریافت", "Claim"), {0, -50},
+                                         [m = engine::Ref<MissionManager>(mission), k] {
+                                             if (auto* x = m.TryGet()) {
+                                                 if (k == 0) x->getReward1();
+                                                 if (k == 1) x->getReward2();
+                                                 if (k == 2) x->getReward3();
+                                             }
+                                         },
+                                         {100, 30});
+        claim->SetActive(false);
+        mission->rewardButton[k] = claim;
+        auto* tick = Shape(t, "Tick", kTick, {40, 56}, {24, 24}, engine::SpriteShape::Ellipse);
+        tick->gameObject()->SetActive(false);
+        mission->tik[k] = tick->gameObject();
+    }
+    scenekit::HideButton(page, p, "Close", "X", {280, 180}, {48, 48});
+
+    GameObject* popUp = Panel(parent, "MissionReward", Say("جایزه", "Reward"), {0, 0}, {420, 200});
+    Ink(popUp->transform(), "Text",
+        Say("جایزه ماموریت آماده دریافت است", "A mission reward is ready"), {0, 0}, {380, 40}, 18);
+    ButtonObject(popUp->transform(), "Close", "X", {180, 70},
+                 [m = engine::Ref<MissionManager>(mission)] {
+                     if (auto* x = m.TryGet()) x->CloseRewarded();
+                 },
+                 {40, 40});
+    mission->popUpReward = popUp;
+
+    Transform* button = missionButton ? missionButton->transform() : parent;
+    mission->menuTimer = Label(button, "MissionTimer", "", {0, -40}, {200, 24}, 14);
+    auto* badge = Shape(button, "MissionAlert", kLoss, {side * -95, 24}, {30, 30},
+                        engine::SpriteShape::Ellipse);
+    badge->gameObject()->SetActive(false);
+    mission->alert = badge->gameObject();
+    mission->alertText = Label(badge->transform(), "Count", "0", {0, 0}, {30, 30}, 16);
+    mission->spin = wheel;
+    o.page = page;
+    o.mission = mission;
     return o;
 }
 

@@ -15,6 +15,7 @@ namespace forest {
 class EventManager;
 class EventManagerVer2;
 class MenuManager;
+class MissionManager;
 
 struct EventPanelObjects {
     engine::GameObject* ladderPage = nullptr;  // hidden; the menu hub opens it
@@ -27,6 +28,17 @@ struct EventPanelObjects {
 // and `menu` opens the pages from the entry buttons (may be null).
 EventPanelObjects BuildEventPanels(engine::Transform* parent, engine::GameObject* wheel,
                                    MenuManager* menu);
+
+// The daily mission's page under `parent` (title, bar, three rewards, countdown), its pop-up,
+// and the countdown and badge on the lobby's `missionButton` (may be null); `wheel` is the
+// mission wheel its spin reward opens (may be null). The page is hidden; the manager sits on an
+// always-on lobby object.
+struct MissionPanelObjects {
+    engine::GameObject* page = nullptr;
+    MissionManager* mission = nullptr;
+};
+MissionPanelObjects BuildMissionPanel(engine::Transform* parent, engine::GameObject* missionButton,
+                                      engine::GameObject* wheel);
 
 void WireEventPorts();
 
