@@ -62,6 +62,11 @@ AdsLoadSlot& AdsLoadSlot::Current() {
     return slot;
 }
 
+EventLoadSlots& EventLoadSlots::Current() {
+    static EventLoadSlots slots;
+    return slots;
+}
+
 int LoadStandIns::Count(const std::string& operation) const {
     int n = 0;
     for (const auto& c : calls) n += c == operation ? 1 : 0;
@@ -229,15 +234,19 @@ void LoadStandIns::SkinInv(const nlohmann::json& reply) {
 }
 void LoadStandIns::EventGetEvent(const nlohmann::json& reply) {
     Record("EventGetEvent", reply);
+    if (auto* owner = EventLoadSlots::Current().WinLadder()) owner->GetEvent(reply);
 }
 void LoadStandIns::EventVer2GetEvent(const nlohmann::json& reply) {
     Record("EventVer2GetEvent", reply);
+    if (auto* owner = EventLoadSlots::Current().ItemEvent()) owner->GetEvent(reply);
 }
 void LoadStandIns::EventVer2GetEventAfterGame(const nlohmann::json& reply) {
     Record("EventVer2GetEventAfterGame", reply);
+    if (auto* owner = EventLoadSlots::Current().ItemEvent()) owner->GetEventAfterGame(reply);
 }
 void LoadStandIns::GetMission(const nlohmann::json& reply) {
     Record("GetMission", reply);
+    if (auto* owner = EventLoadSlots::Current().Mission()) owner->GetMission(reply);
 }
 void LoadStandIns::ChatSetConfig(const nlohmann::json& chat) {
     Record("ChatSetConfig", chat);

@@ -206,6 +206,43 @@ struct AdsLoadSlot {
     AdsLoadOwner* Owner() const { return owner ? owner() : nullptr; }
 };
 
+// The event screens' and the mission's own load steps. Until the scene wiring fills a slot (or
+// while it finds no owner) the stand-in only records the call.
+class WinLadderLoadOwner {
+  public:
+    virtual void GetEvent(const nlohmann::json& reply) = 0;
+
+  protected:
+    ~WinLadderLoadOwner() = default;
+};
+
+class ItemEventLoadOwner {
+  public:
+    virtual void GetEvent(const nlohmann::json& reply) = 0;
+    virtual void GetEventAfterGame(const nlohmann::json& reply) = 0;
+
+  protected:
+    ~ItemEventLoadOwner() = default;
+};
+
+class MissionLoadOwner {
+  public:
+    virtual void GetMission(const nlohmann::json& reply) = 0;
+
+  protected:
+    ~MissionLoadOwner() = default;
+};
+
+struct EventLoadSlots {
+    std::function<WinLadderLoadOwner*()> winLadder;
+    std::function<ItemEventLoadOwner*()> itemEvent;
+    std::function<MissionLoadOwner*()> mission;
+    static EventLoadSlots& Current();
+    WinLadderLoadOwner* WinLadder() const { return winLadder ? winLadder() : nullptr; }
+    ItemEventLoadOwner* ItemEvent() const { return itemEvent ? itemEvent() : nullptr; }
+    MissionLoadOwner* Mission() const { return mission ? mission() : nullptr; }
+};
+
 class LoadStandIns : public engine::Singleton<LoadStandIns>, public LoadServices {
   public:
     // Every call, by operation name, in order; the last argument of each operation.

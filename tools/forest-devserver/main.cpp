@@ -14,6 +14,7 @@
 #include "testkit/server/GiftHandlers.h"
 #include "testkit/server/ItemHandlers.h"
 #include "testkit/server/LeaderboardSeed.h"
+#include "testkit/server/LiveOpsHandlers.h"
 #include "testkit/server/LoadHandlers.h"
 #include "testkit/server/OfflineHandlers.h"
 #include "testkit/server/PurchaseHandlers.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
         testkit::VideoHandlers videoPage(server);     // the video page's views and claims
         testkit::DevHandlers developer(server);       // the developer RPC check
         testkit::StatsHandlers stats(server);         // the random avatar's check and set
+        testkit::LiveOpsHandlers liveOps(server);     // the two events, per player
         // Plays the online matches: bots, turns and results on a real clock. Made after the
         // handlers its match-end hook reaches, so its timer stops before they go.
         testkit::GameMaster master(server);
@@ -83,6 +85,9 @@ int main(int argc, char** argv) {
         });
         master.AddMatchEndHook([&server](const std::vector<testkit::MatchEndSeat>& seats) {
             testkit::StatsHandlers::RecordMatch(server, seats);  // the account's statistics keys
+        });
+        master.AddMatchEndHook([&liveOps](const std::vector<testkit::MatchEndSeat>& seats) {
+            liveOps.RecordMatch(seats);  // event wins, losses and items
         });
         master.RunRealTimer();
         engine::log().info("stand-in server listening on {}:{} (data {})", server.Host(),

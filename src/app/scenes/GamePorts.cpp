@@ -1,6 +1,7 @@
 #include "app/scenes/GamePorts.h"
 
 #include "app/scenes/EventItemsScene.h"
+#include "app/scenes/EventPanels.h"
 #include "app/scenes/FriendsLinks.h"
 #include "app/scenes/MatchSeatCalls.h"
 #include "app/scenes/VipScreens.h"
@@ -27,6 +28,7 @@
 #include "items/SuitManager.h"
 #include "items/VideoConfig.h"
 #include "liveops/GetPlayerStat.h"
+#include "liveops/EventManager.h"
 #include "liveops/LeaderboardSocialStandIn.h"
 #include "match/MatchOutbox.h"
 #include "match/MatchPorts.h"
@@ -220,6 +222,14 @@ class SceneMatchPorts final : public MatchPorts {
     void HistoryMessageReceivedStickerMy(const std::string& record) override {
         if (auto* panel = EmojiManager::Instance()) panel->HistoryMessageReceivedStickerMy(record);
     }
+    bool ItemEventActive() const override {
+        auto* screen = EventManagerVer2::Instance();
+        return screen && screen->activeEvent;
+    }
+    bool WinLadderEventActive() const override {
+        auto* screen = EventManager::Instance();
+        return screen && screen->activeEvent;
+    }
 
   private:
     static OhterPlayerChat* SeatChat(const engine::Ref<engine::GameObject>& pawn) {
@@ -350,6 +360,8 @@ void WireGamePorts() {
     scenes::WireInMatchChat();
     // The conversation window and the inbox rows over the friends links wired just above.
     scenes::WireGlobalChat();
+    // The event screens: cards, wheels, event matchmaking and their load steps.
+    WireEventPorts();
 }
 
 }  // namespace forest

@@ -4,6 +4,7 @@
 #include "app/scenes/AvatarPanel.h"
 #include "app/scenes/ClanScreen.h"
 #include "app/scenes/CoinShop.h"
+#include "app/scenes/EventPanels.h"
 #include "app/scenes/FriendsScreens.h"
 #include "app/scenes/GiftScreen.h"
 #include "app/scenes/LeaderboardPanel.h"
@@ -58,6 +59,7 @@
 #include "items/GiftCode.h"
 #include "items/PetManager.h"
 #include "items/SkinManager.h"
+#include "items/SpinWheel.h"
 #include "items/SuitManager.h"
 #include "items/VideoConfig.h"
 #include "liveops/GetPlayerStat.h"
@@ -218,8 +220,6 @@ LoginSceneObjects BuildLoginScene() {
     };
     menu->mission =
         screen("Mission", Say("ماموریت‌های روزانه", "Daily missions"));
-    menu->liveEvent = screen("LiveEvent", "Live event");
-    menu->liveEventVer2 = screen("LiveEventVer2", "Live event");
     menu->shop = screen("Shop", Say("فروشگاه", "Shop"));
     menu->ticketShop = screen("TicketShop", "Tickets");
     menu->diceShop = screen("DiceShop", "Dice");
@@ -252,6 +252,12 @@ LoginSceneObjects BuildLoginScene() {
         Panel(menu->mode->transform(), "Win4Rule",
               Say("یک بازی چهار نفره ببرید", "Win a four-player game first"), {0, -120}, {480, 90});
     menu->gift = BuildGiftScreen(m, gifts).page;
+    {
+        const EventPanelObjects events = BuildEventPanels(
+            m, gifts->spineEvent ? gifts->spineEvent->gameObject() : nullptr, menu);
+        menu->liveEvent = events.ladderPage;
+        menu->liveEventVer2 = events.itemsPage;
+    }
     const RankScreen rankScreen = BuildRankScreen(m);
     menu->rank = rankScreen.root;
     const SettingsPageObjects settings = BuildSettingsPage(m);
