@@ -74,6 +74,7 @@ engine::Task<void> AvatarParty::SetAvatarAndNameHost(std::string player, std::st
 engine::Task<void> AvatarParty::Fill(std::string player, std::string suit, std::string name,
                                      std::string id, bool host) {
     if (auto* item = rosterItem.TryGet()) {
+        item->slot = this;
         SetActive(item->loading, true);
         if (auto* button = item->muteButton.TryGet()) button->gameObject()->SetActive(false);
     }

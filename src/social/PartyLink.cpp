@@ -6,6 +6,8 @@
 #include "engine/Prefs.h"
 #include "match/ModeManager.h"
 #include "match/NakamaManager.h"
+#include "social/RosterManager.h"
+#include "social/VivoxManager.h"
 #include "ui/MenuManager.h"
 
 namespace forest {
@@ -93,11 +95,21 @@ void PartyLink::StoreLastParty(const std::string& partyId) {
     engine::Prefs::SetString(kLastPartyKey, partyId);
 }
 
-void PartyLink::VoiceLogin(const std::string&) {}
+void PartyLink::VoiceLogin(const std::string& username) {
+    if (auto* voice = VivoxManager::Instance()) voice->Login(username);
+}
 
-void PartyLink::VoiceLogout() {}
+void PartyLink::VoiceLogout() {
+    if (auto* voice = VivoxManager::Instance()) voice->Logout();
+}
 
-void PartyLink::SpeakToVivox() {}
+void PartyLink::SpeakToVivox() {
+    if (auto* voice = VivoxManager::Instance()) voice->SpeakToVivox();
+}
+
+void PartyLink::VoiceSlotFilled(AvatarParty& slot) {
+    if (auto* roster = RosterManager::Instance()) roster->AttachSlot(slot);
+}
 
 PartyLoadout PartyLink::Loadout() {
     auto* items = PartyItems::Current();

@@ -16,6 +16,8 @@
 
 namespace forest {
 
+class AvatarParty;
+
 // An accessory of the catalogue as the member slots show it: its picture and its layer.
 struct PartySkinEntry {
     std::string texture;
@@ -76,6 +78,8 @@ class PartyLink {
     virtual void VoiceLogin(const std::string& username);
     virtual void VoiceLogout();
     virtual void SpeakToVivox();
+    // A slot now names its member: a voice participant that came before gets attached.
+    virtual void VoiceSlotFilled(AvatarParty& slot);
 
     // Items, through the scene's slot; empty / none while there is none.
     virtual PartyLoadout Loadout();

@@ -408,9 +408,11 @@ engine::Task<void> PartyManager::DispatchPartyMemberJoined(backend::PartyPresenc
             engine::log().error("party: lookup of {} failed: {}", join.username, e.what());
         }
         if (!user || lastParty != party) continue;
-        if (auto* s = reserved.TryGet())
+        if (auto* s = reserved.TryGet()) {
             engine::Forget(s->SetAvatarAndNameHost(user->displayName, user->avatarUrl,
                                                    join.username, join, join.userId));
+            link_->VoiceSlotFilled(*s);
+        }
     }
     if (dataSend && lastParty == party) {
         link_->ChangeToFriendsMode();
@@ -483,9 +485,11 @@ engine::Task<void> PartyManager::DispatchPartyMemberList(std::string data) {
             engine::log().error("party: lookup of {} failed: {}", id, e.what());
         }
         if (!user || lastParty != party) continue;
-        if (auto* s = reserved.TryGet())
+        if (auto* s = reserved.TryGet()) {
             engine::Forget(
                 s->SetAvatarAndName(user->displayName, user->avatarUrl, user->username, user->id));
+            link_->VoiceSlotFilled(*s);
+        }
     }
 }
 

@@ -19,6 +19,7 @@ class VoiceParticipant;
 
 namespace forest {
 
+class AvatarParty;
 class PartyManager;
 class VivoxManager;
 
@@ -49,10 +50,10 @@ class RosterItem : public engine::Behaviour {
     bool activeVoiceChat = false;
     bool isMuted = false;
     bool isSpeaking = false;
-    // The party whose in-match indicators this item binds to; set by the scene or the party.
+    // The party whose in-match indicators this item binds to; the scene's when unset.
     engine::Ref<PartyManager> party;
-    // The voice manager of the own item's microphone; set by the scene or the roster.
-    engine::Ref<VivoxManager> voice;
+    // The member slot this item belongs to (none for the own item); set by the slot's fill.
+    engine::Ref<AvatarParty> slot;
 
     void SetupRosterItem(std::shared_ptr<platform::VoiceParticipant> participant);
     void MuteMe();
@@ -67,6 +68,7 @@ class RosterItem : public engine::Behaviour {
     void OnDestroy() override;
 
   private:
+    PartyManager* Party() const;
     void SetIsSpeaking(bool value);
     void Unwatch();
     engine::EventToken watch_{};

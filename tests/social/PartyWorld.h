@@ -23,7 +23,9 @@
 #include "social/AvatarParty.h"
 #include "social/PartyLink.h"
 #include "social/PartyManager.h"
+#include "social/RosterManager.h"
 #include "social/SocialWorld.h"
+#include "social/VivoxManager.h"
 #include "testkit/server/PartyHandlers.h"
 
 namespace forest::social {
@@ -71,9 +73,24 @@ class PeerLink : public PartyLink {
     }
     std::string StoredLastParty() override { return stored; }
     void StoreLastParty(const std::string& partyId) override { stored = partyId; }
-    void VoiceLogin(const std::string& name) override { calls.push_back("voiceLogin:" + name); }
-    void VoiceLogout() override { calls.push_back("voiceLogout"); }
-    void SpeakToVivox() override { calls.push_back("microphone"); }
+    // The player's own voice manager, when the test gives one.
+    VivoxManager* voice = nullptr;
+    void VoiceLogin(const std::string& name) override {
+        calls.push_back("voiceLogin:" + name);
+        if (voice) voice->Login(name);
+    }
+    void VoiceLogout() override {
+        calls.push_back("voiceLogout");
+        if (voice) voice->Logout();
+    }
+    void SpeakToVivox() override {
+        calls.push_back("microphone");
+        if (voice) voice->SpeakToVivox();
+    }
+    RosterManager* roster = nullptr;
+    void VoiceSlotFilled(AvatarParty& slot) override {
+        if (roster) roster->AttachSlot(slot);
+    }
     PartyLoadout Loadout() override { return look; }
     std::optional<std::string> PetTexture(const std::string& pet) override {
         if (pet == "Cat" || pet == "Owl") return "pets/" + pet;
