@@ -1,6 +1,7 @@
 #include "app/scenes/GamePorts.h"
 
 #include "app/scenes/FriendsLinks.h"
+#include "app/scenes/PartyScreen.h"
 #include "board/GameManager.h"
 #include "chat/ClanManager.h"
 #include "chat/ClanPanel.h"
@@ -28,6 +29,7 @@
 #include "shop/ShopConfig.h"
 #include "shop/TableConfig.h"
 #include "social/FriendsManager.h"
+#include "social/PartyManager.h"
 #include "social/ProfilePanel.h"
 #include "social/ProfileUpdatePanel.h"
 #include "ui/ActivateOnEnable.h"
@@ -142,6 +144,19 @@ class SceneMatchPorts final : public MatchPorts {
     void HideLoading() override {
         if (auto* menu = MenuManager::Instance()) menu->HideLoading();
     }
+    void AcceptInvitationsAgain(const std::string& partyId) override {
+        if (auto* party = PartyManager::Instance())
+            engine::Forget(party->AcceptInvitationsAgain(partyId));
+    }
+    // A friends match starts: every slot's voice item binds its seat's indicator.
+    void SetRosterInGame() override {
+        auto* party = PartyManager::Instance();
+        if (!party) return;
+        for (auto& ref : party->avatarParty) {
+            auto* slot = ref.TryGet();
+            if (auto* item = slot ? slot->rosterItem.TryGet() : nullptr) item->SetRosterInGame();
+        }
+    }
 
   private:
     engine::Ref<NakamaManager> hub_;
@@ -164,6 +179,20 @@ class SceneMatchmakingPorts final : public MatchmakingPorts {
         if (auto* shop = LoadServices::Shop()) return shop->CoinFee(slot);
         auto* load = LoadStandIns::Instance();
         return load ? load->CoinFee(slot) : 0;
+    }
+    bool InTheParty() const override {
+        auto* party = PartyManager::Instance();
+        return party && party->inTheParty;
+    }
+    int PartyMemberCount() const override {
+        auto* party = PartyManager::Instance();
+        return party ? static_cast<int>(party->partyMember.size()) : 0;
+    }
+    void CloseParty() override {
+        if (auto* party = PartyManager::Instance()) engine::Forget(party->CloseParty());
+    }
+    void SendMatchMakerData(const std::string& matchId) override {
+        if (auto* party = PartyManager::Instance()) party->SendMatchMakerData(matchId);
     }
     void CloseSearchScreen() override {
         NakamaManager* hub = hub_.TryGet();
@@ -260,6 +289,8 @@ void WireGamePorts() {
     };
     // The friends screens: the post-login friends calls, party and chat links, inbox rows.
     WireFriendsLinks();
+    // The friends party: the load's party calls, the items' loadout, the loadout messages.
+    WirePartyPorts();
 }
 
 }  // namespace forest

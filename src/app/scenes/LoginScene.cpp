@@ -8,6 +8,7 @@
 #include "app/scenes/MatchPanels.h"
 #include "app/scenes/MatchScene.h"
 #include "app/scenes/PanelScene.h"
+#include "app/scenes/PartyScreen.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/SettingsPage.h"
 #include "app/scenes/TableShop.h"
@@ -381,6 +382,7 @@ LoginSceneObjects BuildLoginScene() {
     pingObject->AddComponent<CheckPing>()->PingText = pingLabel;
 
     BuildFriendsScreens(root);
+    BuildPartyScreen(root, menu->mode->transform());
     scenes::BuildMatchScene(*hub, *gameManager, cam, root, menuRoot, menu->mode->transform());
     scenes::BuildMatchPanels(*hub, root);
 
