@@ -215,6 +215,35 @@ TEST(PartyVoice, OwnRemovalAndTheNextPartyAttachAgain) {
     w.Form();
 }
 
+TEST(PartyVoice, ARejoinBindsTheSeatsAtChannelJoinByNameOnly) {
+    VoiceWorld w;
+    w.Form();
+    const std::string party = w.a.party->lastParty;
+    // B restarts and the match rejoin asks for the party again; the match shows A's seat.
+    w.Await(w.b.party->LeaveParty());
+    ASSERT_TRUE(w.Until([&] { return w.a.Shown().empty(); }));
+    for (auto* slot : w.b.slots) {  // as a fresh process has them
+        slot->username.clear();
+        slot->rosterItem->Participant.reset();
+    }
+    RosterItemSub* seat = w.Indicator(w.b, "arash");
+    w.Await(w.b.party->AcceptInvitationsAgain(party));
+    ASSERT_TRUE(w.Until([&] { return w.b.party->voiceButton->activeSelf(); }));
+    // The bindings ran at the channel join, before any slot named its member: none took A's
+    // seat by default, each is logged, and the flag is cleared.
+    EXPECT_FALSE(w.b.party->joinAfterDis);
+    EXPECT_FALSE(seat->muteButton->gameObject()->activeSelf());
+    EXPECT_TRUE(w.log.Has("no seat indicator for ''"));
+    // The match start's binding then finds A's seat by name.
+    ASSERT_TRUE(w.Until([&] {
+        RosterItem* aOnB = VoiceWorld::ItemOf(w.b, w.a.id);
+        return aOnB && aOnB->activeVoiceChat;
+    }));
+    RosterItem* aOnB = VoiceWorld::ItemOf(w.b, w.a.id);
+    aOnB->SetRosterInGame();
+    EXPECT_EQ(aOnB->rosterSub.TryGet(), seat);
+}
+
 TEST(PartyVoice, LoginAndConnectFailures) {
     VoiceWorld w;
     struct Case {
