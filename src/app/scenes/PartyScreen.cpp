@@ -47,6 +47,7 @@ engine::SpritePtr Mark(const char* label, engine::Color fill) {
     sprite->address = label;
     sprite->shape = engine::SpriteShape::Ellipse;
     sprite->fill = fill;
+    sprite->outline = fill;
     sprite->label = label;
     sprite->width = sprite->height = 28;
     return sprite;
@@ -83,6 +84,7 @@ AvatarParty* BuildSlot(Transform* parent, int index, PartyManager* party) {
         UiObject("Character", go->transform(), {0, 10}, {90, 120})->AddComponent<engine::Image>();
     GameObject* pet = UiObject("Pet", go->transform(), {45, -50}, {44, 44});
     slot->rendererPet = pet->AddComponent<engine::Image>();
+    slot->rendererPet->SetSprite(Mark("", engine::Color{0, 0, 0, 0}));  // nothing until a pet
     slot->canvasPet = pet->AddComponent<engine::CanvasGroup>();
     slot->canvasPet->alpha = AvatarParty::kNoPetAlpha;
     auto layer = [&](const char* name) {
