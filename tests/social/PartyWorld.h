@@ -113,6 +113,7 @@ struct Player {
     std::shared_ptr<PeerLink> link;
     PartyManager* party = nullptr;
     std::vector<AvatarParty*> slots;
+    std::size_t accepted = 0;  // invitations taken by Accept
     std::shared_ptr<std::mutex> mu = std::make_shared<std::mutex>();
     std::shared_ptr<std::vector<backend::Notification>> notes =
         std::make_shared<std::vector<backend::Notification>>();
@@ -239,10 +240,10 @@ struct PartyWorld : loopback::Loopback {
             10);
     }
 
-    // The last invitation `to` got, accepted.
+    // The next invitation `to` gets, accepted.
     void Accept(Player& to) {
-        ASSERT_TRUE(Until([&] { return !to.Invitations().empty(); }));
-        const auto content = nlohmann::json::parse(to.Invitations().back().content);
+        ASSERT_TRUE(Until([&] { return to.Invitations().size() > to.accepted; }));
+        const auto content = nlohmann::json::parse(to.Invitations()[to.accepted++].content);
         Await(to.party->AcceptInvitations(content["party"].get<std::string>()));
     }
 };
