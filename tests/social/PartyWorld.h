@@ -3,6 +3,7 @@
 // players, each with its own account, session, socket, party core, five member slots and a
 // link that records what the party asked of the lobby, the wallet and the voice login. The
 // asset catalogue knows a few characters, pets and accessories as labelled shapes.
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -226,9 +227,17 @@ struct PartyWorld : loopback::Loopback {
         Await(session->Client().AddFriendsAsync(b.link->session, {a.id}));
     }
 
-    // Waits for the condition over the sockets' pushes and the main-thread work they post.
+    // Waits for the condition over the sockets' pushes and the main-thread work they post. A
+    // push in flight is no pending task, so the wait is for posted work, in real time.
     bool Until(const std::function<bool()>& pred, double seconds = 10) {
-        return h.RunUntil(pred, seconds);
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            engine::MainThread::WaitForWork(std::chrono::milliseconds(5));
+            h.RunFrames(1);
+        }
+        return true;
     }
     // Every task and every posted event handled.
     void Settle() {
