@@ -67,6 +67,11 @@ EventLoadSlots& EventLoadSlots::Current() {
     return slots;
 }
 
+std::function<PartyLoad*()>& PartyLoad::Slot() {
+    static std::function<PartyLoad*()> slot;
+    return slot;
+}
+
 int LoadStandIns::Count(const std::string& operation) const {
     int n = 0;
     for (const auto& c : calls) n += c == operation ? 1 : 0;
@@ -287,6 +292,7 @@ void LoadStandIns::SetInvitations(const backend::Notification& notification) {
     Record("SetInvitations", nlohmann::json{{"id", notification.id},
                                             {"code", notification.code},
                                             {"content", notification.content}});
+    if (auto* owner = PartyLoad::Current()) owner->SetInvitations(notification);
 }
 
 void LoadStandIns::KickMe() {
@@ -294,6 +300,17 @@ void LoadStandIns::KickMe() {
     Record("KickMe");
     party = false;
     members.clear();
+    if (auto* owner = PartyLoad::Current()) owner->KickMe();
+}
+
+bool LoadStandIns::inTheParty() const {
+    if (auto* owner = PartyLoad::Current()) return owner->inTheParty();
+    return party;
+}
+
+std::vector<std::string> LoadStandIns::partyMember() const {
+    if (auto* owner = PartyLoad::Current()) return owner->partyMember();
+    return members;
 }
 
 }  // namespace forest

@@ -63,6 +63,23 @@ class LobbyHintOwner {
     ~LobbyHintOwner() = default;
 };
 
+// The friends party and its invitation pop-up (a floor above core), wired by the scenes: the
+// stand-in hands the notification router's party calls to it when one is live.
+class PartyLoad {
+  public:
+    virtual void SetInvitations(const backend::Notification& notification) = 0;
+    virtual void KickMe() = 0;
+    virtual bool inTheParty() const = 0;
+    virtual std::vector<std::string> partyMember() const = 0;
+
+    // The live owner, or null.
+    static std::function<PartyLoad*()>& Slot();
+    static PartyLoad* Current() { return Slot() ? Slot()() : nullptr; }
+
+  protected:
+    ~PartyLoad() = default;
+};
+
 class LoadServices {
   public:
     // The lobby hint (first hint of the menu tour).
@@ -296,8 +313,8 @@ class LoadStandIns : public engine::Singleton<LoadStandIns>, public LoadServices
     engine::Task<void> GetUserRequest() override;
     void SetInvitations(const backend::Notification& notification) override;
     void KickMe() override;
-    bool inTheParty() const override { return party; }
-    std::vector<std::string> partyMember() const override { return members; }
+    bool inTheParty() const override;
+    std::vector<std::string> partyMember() const override;
     void ChatSetConfig(const nlohmann::json& chat) override;
     void GeneratePack(const nlohmann::json& reply) override;
     bool notiStatus() const override { return reminders; }

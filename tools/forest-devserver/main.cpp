@@ -17,6 +17,7 @@
 #include "testkit/server/LiveOpsHandlers.h"
 #include "testkit/server/LoadHandlers.h"
 #include "testkit/server/OfflineHandlers.h"
+#include "testkit/server/PartyHandlers.h"
 #include "testkit/server/PurchaseHandlers.h"
 #include "testkit/server/SocialHandlers.h"
 #include "testkit/server/StandInServer.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
         // Player searches and the moderation account.
         testkit::SocialHandlers social(server);
         testkit::GiftHandlers gifts(server);          // gift timers, wheel, codes and the calendar
+        testkit::PartyHandlers parties(server);       // party invitations and member loadouts
         testkit::OfflineHandlers offlineFee(server);  // the offline game's entry fee
         testkit::ChatHandlers chatPacks(server);      // the in-match chat packs
         testkit::TutorialHandlers tutorial(server, tutorialDone ? "finished" : "step1");

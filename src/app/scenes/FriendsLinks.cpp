@@ -9,6 +9,7 @@
 #include "engine/Ref.h"
 #include "engine/RtlText.h"
 #include "social/FriendsManager.h"
+#include "social/PartyManager.h"
 #include "ui/PlayerText.h"
 
 namespace forest {
@@ -51,6 +52,7 @@ class SceneInboxRow final : public FriendsChatRow {
 
 void FriendsLinksStandIn::StartParty(const std::string& userId) {
     partyInvites.push_back(userId);
+    if (auto* party = PartyManager::Instance()) engine::Forget(party->StartParty(userId));
 }
 
 void FriendsLinksStandIn::JoinTheGlobalChat(const std::string& userId) {

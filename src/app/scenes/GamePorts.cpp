@@ -7,6 +7,7 @@
 #include "app/scenes/VipScreens.h"
 #include "app/scenes/GlobalChatScreen.h"
 #include "app/scenes/InMatchChat.h"
+#include "app/scenes/PartyScreen.h"
 #include "board/GameManager.h"
 #include "chat/ClanManager.h"
 #include "chat/ClanPanel.h"
@@ -38,6 +39,7 @@
 #include "shop/ShopConfig.h"
 #include "shop/TableConfig.h"
 #include "social/FriendsManager.h"
+#include "social/PartyManager.h"
 #include "social/ProfilePanel.h"
 #include "social/ProfileUpdatePanel.h"
 #include "ui/ActivateOnEnable.h"
@@ -230,6 +232,19 @@ class SceneMatchPorts final : public MatchPorts {
         auto* screen = EventManager::Instance();
         return screen && screen->activeEvent;
     }
+    void AcceptInvitationsAgain(const std::string& partyId) override {
+        if (auto* party = PartyManager::Instance())
+            engine::Forget(party->AcceptInvitationsAgain(partyId));
+    }
+    // A friends match starts: every slot's voice item binds its seat's indicator.
+    void SetRosterInGame() override {
+        auto* party = PartyManager::Instance();
+        if (!party) return;
+        for (auto& ref : party->avatarParty) {
+            auto* slot = ref.TryGet();
+            if (auto* item = slot ? slot->rosterItem.TryGet() : nullptr) item->SetRosterInGame();
+        }
+    }
 
   private:
     static OhterPlayerChat* SeatChat(const engine::Ref<engine::GameObject>& pawn) {
@@ -258,6 +273,20 @@ class SceneMatchmakingPorts final : public MatchmakingPorts {
         if (auto* shop = LoadServices::Shop()) return shop->CoinFee(slot);
         auto* load = LoadStandIns::Instance();
         return load ? load->CoinFee(slot) : 0;
+    }
+    bool InTheParty() const override {
+        auto* party = PartyManager::Instance();
+        return party && party->inTheParty;
+    }
+    int PartyMemberCount() const override {
+        auto* party = PartyManager::Instance();
+        return party ? static_cast<int>(party->partyMember.size()) : 0;
+    }
+    void CloseParty() override {
+        if (auto* party = PartyManager::Instance()) engine::Forget(party->CloseParty());
+    }
+    void SendMatchMakerData(const std::string& matchId) override {
+        if (auto* party = PartyManager::Instance()) party->SendMatchMakerData(matchId);
     }
     void CloseSearchScreen() override {
         NakamaManager* hub = hub_.TryGet();
@@ -362,6 +391,8 @@ void WireGamePorts() {
     scenes::WireGlobalChat();
     // The event screens: cards, wheels, event matchmaking and their load steps.
     WireEventPorts();
+    // The friends party: the load's party calls, the items' loadout, the loadout messages.
+    WirePartyPorts();
 }
 
 }  // namespace forest

@@ -15,6 +15,7 @@
 #include "app/scenes/PanelScene.h"
 #include "app/scenes/RankScreen.h"
 #include "app/scenes/ProfilePage.h"
+#include "app/scenes/PartyScreen.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/SettingsPage.h"
 #include "app/scenes/TableShop.h"
@@ -425,6 +426,7 @@ LoginSceneObjects BuildLoginScene() {
 
     const FriendsScreenObjects friendScreens = BuildFriendsScreens(root);
     scenes::BuildGlobalChatScreen(root);
+    BuildPartyScreen(root, menu->mode->transform());
     // Chat channels follow the session from its first connection.
     GameObject::Create("ChatManager")->AddComponent<ChatManager>();
     // The clan screen starts (and looks up the own clan) only when first opened.

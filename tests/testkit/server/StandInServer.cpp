@@ -1025,6 +1025,29 @@ std::string StandInServer::SendNotification(const std::string& userId, int code,
     return impl_->AddNotification(userId, code, subject, contentJson, persistent, senderId);
 }
 
+std::vector<std::string> StandInServer::PartyMemberIds(const std::string& partyId) const {
+    std::lock_guard lock(impl_->mu);
+    std::vector<std::string> ids;
+    const auto it = impl_->parties.find(partyId);
+    if (it == impl_->parties.end()) return ids;
+    for (const auto& m : it->second.members) ids.push_back(m.userId);
+    return ids;
+}
+
+std::string StandInServer::PartyLeaderId(const std::string& partyId) const {
+    std::lock_guard lock(impl_->mu);
+    const auto it = impl_->parties.find(partyId);
+    return it == impl_->parties.end() ? std::string{} : it->second.leader.userId;
+}
+
+int StandInServer::FriendStateOf(const std::string& userId, const std::string& otherId) const {
+    std::lock_guard lock(impl_->mu);
+    const auto mine = impl_->friends.find(userId);
+    if (mine == impl_->friends.end()) return -1;
+    const auto edge = mine->second.find(otherId);
+    return edge == mine->second.end() ? -1 : edge->second.state;
+}
+
 void StandInServer::CreateLeaderboard(const std::string& id, int sortOrder, int op) {
     std::lock_guard lock(impl_->mu);
     auto& b = impl_->boards[id];

@@ -175,6 +175,14 @@ class StandInServer {
                                  const std::string& contentJson, bool persistent = true,
                                  const std::string& senderId = "");
 
+    // --- parties and friends, read by RPC handlers --------------------------------------------
+    // The party's member user ids in join order; empty for an unknown party.
+    std::vector<std::string> PartyMemberIds(const std::string& partyId) const;
+    // The leader's user id; "" for an unknown party.
+    std::string PartyLeaderId(const std::string& partyId) const;
+    // The state of `userId`'s edge to `otherId` (0 mutual friends), -1 without one.
+    int FriendStateOf(const std::string& userId, const std::string& otherId) const;
+
     // --- leaderboards and tournaments -----------------------------------------------------
     // sortOrder 0 ascending, 1 descending; op 1 best, 2 set, 3 increment, 4 decrement.
     void CreateLeaderboard(const std::string& id, int sortOrder = 1, int op = 1);
