@@ -133,13 +133,20 @@ void VoiceClient::Cleanup() {
 
 engine::Task<void> VoiceService::InitializeAsync() {
     engine::TaskCompletionSource<void> done;
-    engine::MainThread::Post([done]() mutable {
+    auto finish = [done]() mutable {
         if (VoiceRegistry::Shared().InitializeFails()) {
             done.SetException(std::make_exception_ptr(std::runtime_error("voice service down")));
         } else {
             done.SetResult();
         }
-    });
+    };
+    // On the main thread the answer is there at once: a posted answer that no frame runs (a
+    // scene torn down first) would keep the waiting caller alive for ever.
+    if (engine::MainThread::IsMainThread()) {
+        finish();
+    } else {
+        engine::MainThread::Post(std::move(finish));
+    }
     return done.GetTask();
 }
 

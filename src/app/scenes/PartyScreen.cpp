@@ -125,6 +125,7 @@ InvationObj* BuildInvitation(Transform* root) {
     popup->playerName = Label(body->transform(), "Name", "", {0, 20}, {240, 30}, 20);
     popup->gameName = Label(body->transform(), "Title", "", {0, -15}, {240, 30}, 18);
     popup->anim = go->AddComponent<engine::Animation>();
+    popup->anim->playAutomatically = false;  // the pop-up shows only for an invitation
     for (const char* name : {InvationObj::kShowClip, InvationObj::kHideClip}) {
         auto clip = std::make_shared<engine::AnimationClip>();
         clip->name = name;

@@ -135,7 +135,7 @@ engine::Ref<GameObject> Arrow(const char* name, GameObject* world, const BoardPo
     auto* sprite = o->AddComponent<engine::SpriteRenderer>();
     sprite->size = {0.5f, 0.5f};
     sprite->sortingOrder = 20;
-    sprite->SetSpriteAddress("arrow");
+    sprite->SetSpriteAddress("board/tile-highlight");  // no arrow art yet
     return Hidden(o);
 }
 
@@ -303,7 +303,7 @@ TutorialSceneObjects BuildTutorialScene(GameObject* gameT, GameObject* menuRoot,
     auto* body = opponent->AddComponent<engine::SpriteRenderer>();
     body->size = {0.5f, 0.62f};
     body->sortingOrder = 4;
-    body->SetSpriteAddress("GirlJean");
+    body->SetSpriteAddress("board/pawn-Red-down");
     auto* remote = opponent->AddComponent<ClientMove>();
     remote->profile = engine::Ref<Profile>(view.panels[1]);
     remote->anim = engine::Ref<engine::Animation>(opponent->AddComponent<engine::Animation>());
