@@ -28,6 +28,7 @@
 #include "platform/Device.h"
 #include "testkit/Harness.h"
 #include "testkit/InputDriver.h"
+#include "testkit/LocalSettings.h"
 #include "testkit/server/StandInServer.h"
 #include "testkit/server/TutorialHandlers.h"
 #include "ui/MenuManager.h"
@@ -37,22 +38,8 @@ namespace {
 
 constexpr int kBootScene = 0;
 
-struct ScopedSettings {
-    engine::Settings saved = engine::Settings::Current();
-    explicit ScopedSettings(const engine::Settings& s) { engine::Settings::SetCurrent(s); }
-    ~ScopedSettings() { engine::Settings::SetCurrent(saved); }
-};
-
-engine::Settings LocalSettings(const testkit::StandInServer& server) {
-    engine::Settings s = engine::Settings::Current();
-    s.Set(backend::ClientOptions::kHostSetting, "127.0.0.1");
-    s.Set(backend::ClientOptions::kPortSetting, server.Port());
-    s.Set(backend::ClientOptions::kServerKeySetting, server.options().serverKey);
-    s.Set(GameSettings::kHttpKeySetting, server.options().httpKey);
-    s.Set(backend::ClientOptions::kRequestTimeoutSetting, 5);
-    s.Set(backend::SocketOptions::kConnectTimeoutSetting, 5);
-    return s;
-}
+using testkit::LocalSettings;
+using testkit::ScopedSettings;
 
 bool Shown(const engine::Ref<engine::GameObject>& go) {
     return go && go->activeInHierarchy();

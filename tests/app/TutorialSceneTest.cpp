@@ -28,6 +28,7 @@
 #include "offline/TutorialBoardLink.h"
 #include "offline/TutorialManager.h"
 #include "testkit/Harness.h"
+#include "testkit/LocalSettings.h"
 #include "testkit/Screenshot.h"
 
 namespace forest {
@@ -35,11 +36,7 @@ namespace {
 
 using tutorialplay::PlayTutorialThroughTheGuess;
 
-struct ScopedSettings {
-    engine::Settings saved = engine::Settings::Current();
-    explicit ScopedSettings(const engine::Settings& s) { engine::Settings::SetCurrent(s); }
-    ~ScopedSettings() { engine::Settings::SetCurrent(saved); }
-};
+using testkit::ScopedSettings;
 
 struct TutorialWorld {
     testkit::Harness h{0.02};

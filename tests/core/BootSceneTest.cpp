@@ -30,6 +30,7 @@
 #include "platform/Device.h"
 #include "testkit/Harness.h"
 #include "testkit/InputDriver.h"
+#include "testkit/LocalSettings.h"
 #include "testkit/Screenshot.h"
 #include "testkit/server/StandInServer.h"
 #include "ui/MenuManager.h"
@@ -38,11 +39,8 @@ namespace forest {
 namespace {
 
 // Settings for one test, put back afterwards.
-struct ScopedSettings {
-    engine::Settings saved = engine::Settings::Current();
-    explicit ScopedSettings(const engine::Settings& s) { engine::Settings::SetCurrent(s); }
-    ~ScopedSettings() { engine::Settings::SetCurrent(saved); }
-};
+using testkit::LocalSettings;
+using testkit::ScopedSettings;
 
 bool Shown(const engine::Ref<engine::GameObject>& go) {
     return go && go->activeInHierarchy();
@@ -56,17 +54,6 @@ void AnswerStatus(testkit::StandInServer& server) {
         return testkit::RpcReply::Ok(
             R"({"serverStatus":true,"apkV":1,"apkVNoForce":1,"appV":1,"chatStatus":true,"chatHistory":true})");
     });
-}
-
-engine::Settings LocalSettings(const testkit::StandInServer& server) {
-    engine::Settings s = engine::Settings::Current();
-    s.Set(backend::ClientOptions::kHostSetting, "127.0.0.1");
-    s.Set(backend::ClientOptions::kPortSetting, server.Port());
-    s.Set(backend::ClientOptions::kServerKeySetting, server.options().serverKey);
-    s.Set(GameSettings::kHttpKeySetting, server.options().httpKey);
-    s.Set(backend::ClientOptions::kRequestTimeoutSetting, 5);
-    s.Set(backend::SocketOptions::kConnectTimeoutSetting, 5);
-    return s;
 }
 
 // Screens are checked at the desktop size the scene is laid out for and at a phone held upright

@@ -17,6 +17,7 @@
 #include "engine/Localization.h"
 #include "engine/Settings.h"
 #include "testkit/InputDriver.h"
+#include "testkit/LocalSettings.h"
 
 namespace forest {
 namespace {
@@ -27,11 +28,7 @@ using offlinetest::Table;
 
 constexpr int kKeyId = 34;
 
-struct ScopedSettings {
-    engine::Settings saved = engine::Settings::Current();
-    explicit ScopedSettings(const engine::Settings& s) { engine::Settings::SetCurrent(s); }
-    ~ScopedSettings() { engine::Settings::SetCurrent(saved); }
-};
+using testkit::ScopedSettings;
 
 engine::Vector2 PointOf(const std::string& name) {
     const engine::GameObject* go = engine::GameObject::Find(name);

@@ -18,16 +18,13 @@
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "testkit/Harness.h"
+#include "testkit/LocalSettings.h"
 #include "testkit/Screenshot.h"
 
 namespace forest {
 namespace {
 
-struct ScopedSettings {
-    engine::Settings saved = engine::Settings::Current();
-    explicit ScopedSettings(const engine::Settings& s) { engine::Settings::SetCurrent(s); }
-    ~ScopedSettings() { engine::Settings::SetCurrent(saved); }
-};
+using testkit::ScopedSettings;
 
 void Shot(const std::string& screen, const char* language) {
     testkit::ExpectFrameMatchesReference("offline", "offline_" + screen + "_" + language,
