@@ -453,7 +453,10 @@ void EventManagerVer2::GetEventAfterGame(const json& reply) {
 void EventManagerVer2::SetMissionValue(const json& reply) {
     myValue = eventjson::Int(Member(reply, "myData"), "item");
     const bool persian = engine::Localization::IsPersian();
-    Write(itemText, persian ? std::to_string(myValue) + " عدد" : "x" + std::to_string(myValue));
+    std::string count = persian ? "" : "x";  // appended: GCC 12 warns falsely on "x" + temporary
+    count += std::to_string(myValue);
+    if (persian) count += " عدد";
+    Write(itemText, count);
     const char* word = persian ? " آیتم" : " Items";
     if (myValue >= kGoal) {
         Write(textBar, std::to_string(kGoal) + word);

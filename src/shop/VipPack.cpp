@@ -155,7 +155,9 @@ engine::Task<void> VipPack::Fill(json d, VipPack* shopCard) {
         const int p = shopjson::Int(d, std::string("newPrice") + n);
         // A missing full price would divide by zero: the label keeps what it had.
         if (const auto percent = ShopConfig::Discount(o, p)) {
-            Write(*label, "%" + std::to_string(*percent));
+            std::string text = "%";  // appended: GCC 12 warns falsely on "%" + temporary
+            text += std::to_string(*percent);
+            Write(*label, text);
         }
     }
     // 6-7: products and durations.

@@ -291,8 +291,8 @@ class DialogFileRefused : public ::testing::TestWithParam<BadFile> {};
 std::string File(std::vector<std::string> speakers) {
     std::string lines;
     for (const auto& s : speakers) {
-        lines += (lines.empty() ? "" : ",") +
-                 std::string(R"({"Dialog":"d","DialogEn":"e","Speaker":")") + s + "\"}";
+        if (!lines.empty()) lines += ",";
+        lines += std::string(R"({"Dialog":"d","DialogEn":"e","Speaker":")") + s + "\"}";
     }
     return R"({"lines":[)" + lines + "]}";
 }

@@ -50,7 +50,10 @@ class StampedCalls {
 
 inline std::string Ids(const std::vector<int>& ids) {
     std::string s;
-    for (int id : ids) s += (s.empty() ? "" : ",") + std::to_string(id);
+    for (int id : ids) {
+        if (!s.empty()) s += ",";
+        s += std::to_string(id);
+    }
     return s;
 }
 

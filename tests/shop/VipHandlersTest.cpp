@@ -30,8 +30,10 @@ struct Server {
         return reply.code == 0 ? json::parse(reply.payload) : json();
     }
     json Buy(const std::string& sku, const std::string& pack = "promotion") {
+        std::string token = "t";
+        token += std::to_string(++tokens);
         return Call("validatePurchase", {{"sku", sku},
-                                         {"token", "t" + std::to_string(++tokens)},
+                                         {"token", token},
                                          {"market", "CafeBazaar"},
                                          {"shopKey", "ctrl"},
                                          {"packageName", pack},

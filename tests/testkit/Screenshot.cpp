@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/Presentation.h"
 #include "engine/SdlRenderer.h"
@@ -36,8 +39,12 @@ Pixels LoadPng(const std::string& path) {
 std::string RenderFrameToPng(engine::SdlRenderer& renderer, const std::string& name) {
     engine::Presentation::LayoutPass();
     engine::Presentation::RenderFrame(renderer);
-    const std::string out =
-        (std::filesystem::temp_directory_path() / ("forest_" + name + ".png")).string();
+    // One file a process: two runs of the suite on one machine must not read each other's frame.
+    std::string file = "forest_" + name;
+    file += "_";
+    file += std::to_string(getpid());
+    file += ".png";
+    const std::string out = (std::filesystem::temp_directory_path() / file).string();
     return renderer.SavePng(out) ? out : std::string();
 }
 
@@ -75,6 +82,8 @@ void ExpectFrameMatchesReference(const std::string& folder, const std::string& n
     ASSERT_EQ(want.h, got.h);
     const int off = CountDifferingPixels(got, want);
     EXPECT_LT(off, got.w * got.h / 500) << off << " pixels differ; new frame at " << out;
+    // A matching frame is not kept.
+    if (off >= 0 && off < got.w * got.h / 500) std::filesystem::remove(out);
 }
 
 }  // namespace testkit
