@@ -17,7 +17,7 @@
 
 namespace forest {
 
-// Reward kinds of a reward spec; `Other` is any kind this client does not know.
+// Reward kinds of a reward code; `Other` is any kind this client does not know.
 enum class RewardKind { Other, Spine, Gold, Pet, Dice, Suit };
 
 // Which screen a wheel or a refetch belongs to.

@@ -15,12 +15,12 @@ using json = nlohmann::json;
 
 namespace {
 
-std::vector<std::string> Split(const std::string& spec) {
+std::vector<std::string> Split(const std::string& code) {
     std::vector<std::string> parts;
     std::size_t from = 0;
     for (;;) {
-        const auto at = spec.find('-', from);
-        parts.push_back(spec.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        const auto at = code.find('-', from);
+        parts.push_back(code.substr(from, at == std::string::npos ? std::string::npos : at - from));
         if (at == std::string::npos) return parts;
         from = at + 1;
     }
@@ -53,48 +53,48 @@ void Write(const engine::Ref<engine::RtlText>& label, std::string text) {
 
 }  // namespace
 
-RewardSpec ReadRewardSpec(const json& reply, const std::string& key) {
-    RewardSpec spec;
+RewardCode ReadRewardCode(const json& reply, const std::string& key) {
+    RewardCode code;
     const std::string text = eventjson::Text(eventjson::Member(reply, "data"), key.c_str());
     const auto parts = Split(text);
-    spec.kindText = parts[0];
-    spec.kind = KindOf(spec.kindText);
+    code.kindText = parts[0];
+    code.kind = KindOf(code.kindText);
     if (parts.size() > 1) {
-        if (auto value = Int32(parts[1])) spec.value = *value;
+        if (auto value = Int32(parts[1])) code.value = *value;
     }
-    if (parts.size() > 2) spec.itemName = parts[2];
+    if (parts.size() > 2) code.itemName = parts[2];
     const bool valued = parts.size() > 1 && Int32(parts[1]).has_value();
-    switch (spec.kind) {
+    switch (code.kind) {
         case RewardKind::Spine:
-            spec.complete = true;
+            code.complete = true;
             break;
         case RewardKind::Gold:
-            spec.complete = valued;
+            code.complete = valued;
             break;
         case RewardKind::Pet:
         case RewardKind::Dice:
         case RewardKind::Suit:
-            spec.complete = valued && !spec.itemName.empty();
+            code.complete = valued && !code.itemName.empty();
             break;
         case RewardKind::Other:
-            spec.complete = false;
+            code.complete = false;
             break;
     }
-    return spec;
+    return code;
 }
 
-std::string EventReward::RewardStringName(const std::string& spec) const {
-    return Split(spec)[0];
+std::string EventReward::RewardStringName(const std::string& code) const {
+    return Split(code)[0];
 }
 
-std::optional<std::int32_t> EventReward::RewardValue(const std::string& spec) const {
-    const auto parts = Split(spec);
+std::optional<std::int32_t> EventReward::RewardValue(const std::string& code) const {
+    const auto parts = Split(code);
     if (parts.size() < 2) return std::nullopt;
     return Int32(parts[1]);
 }
 
-std::string EventReward::RewardItemName(const std::string& spec) const {
-    const auto parts = Split(spec);
+std::string EventReward::RewardItemName(const std::string& code) const {
+    const auto parts = Split(code);
     return parts.size() < 3 ? std::string() : parts[2];
 }
 
@@ -108,21 +108,21 @@ EventRewardScreen* EventReward::Screen() const {
 
 bool EventReward::Draw(const json& reply, const std::string& key,
                        const engine::Ref<engine::RtlText>& label,
-                       const engine::Ref<engine::Image>& image, RewardSpec& spec) {
-    spec = ReadRewardSpec(reply, key);
-    if (spec.kind == RewardKind::Other) {
-        if (!spec.kindText.empty())
-            engine::log().warn("{}: unknown reward \"{}\"", key, spec.kindText);
+                       const engine::Ref<engine::Image>& image, RewardCode& code) {
+    code = ReadRewardCode(reply, key);
+    if (code.kind == RewardKind::Other) {
+        if (!code.kindText.empty())
+            engine::log().warn("{}: unknown reward \"{}\"", key, code.kindText);
         return false;
     }
-    if (!spec.complete) {
+    if (!code.complete) {
         engine::log().warn("{}: reward \"{}\" lacks a part or a whole value", key,
                            eventjson::Text(eventjson::Member(reply, "data"), key.c_str()));
         return false;
     }
     const bool english = English();
-    const std::string digits = std::to_string(spec.value);
-    switch (spec.kind) {
+    const std::string digits = std::to_string(code.value);
+    switch (code.kind) {
         case RewardKind::Spine:
             Write(label, english ? "Spin" : "گردونه شانس");
             Load(image, "spiner");
@@ -134,16 +134,16 @@ bool EventReward::Draw(const json& reply, const std::string& key,
         default:
             break;
     }
-    if (spec.value != 0)
+    if (code.value != 0)
         Write(label, english ? "x" + digits : digits + " عدد");
     else
         Write(label, english ? "unlimited" : "بی نهایت");
     const auto& cards = EventPorts::Current().cardPicture;
-    const auto picture = cards ? cards(spec.kind, spec.itemName) : std::nullopt;
+    const auto picture = cards ? cards(code.kind, code.itemName) : std::nullopt;
     if (picture)
         Load(image, *picture);
     else
-        engine::log().warn("{}: no card named \"{}\"", key, spec.itemName);
+        engine::log().warn("{}: no card named \"{}\"", key, code.itemName);
     return true;
 }
 
@@ -161,11 +161,11 @@ void EventReward::SetReward(const json& reply, std::int32_t n) {
         Show(rewardButton1, false);
         Show(tik1, false);
     }
-    const auto spec = ReadRewardSpec(reply, rewName);
-    if (spec.kind == RewardKind::Gold && spec.complete) {
+    const auto code = ReadRewardCode(reply, rewName);
+    if (code.kind == RewardKind::Gold && code.complete) {
         OnGold();
     }
-    RewardSpec drawn;
+    RewardCode drawn;
     if (!Draw(reply, rewName, reward1, reward1Image, drawn)) return;
     if (drawn.kind == RewardKind::Spine) return;
     intReward1 = drawn.value;
@@ -175,7 +175,7 @@ void EventReward::SetReward(const json& reply, std::int32_t n) {
 void EventReward::SetAllReward(const json& reply, const std::string& key) {
     auto* screen = Screen();
     if (screen == nullptr) return;
-    RewardSpec drawn;
+    RewardCode drawn;
     if (!Draw(reply, key, screen->rewardText, screen->rewardImage, drawn)) return;
     if (drawn.kind != RewardKind::Spine) intReward1 = drawn.value;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The reward spec every event milestone is described by ("kind-value-item"), and the reward
+// The reward code every event milestone is described by ("kind-value-item"), and the reward
 // slots of the two event screens: each slot shows its milestone's state (claim button, tick),
 // label and picture from the latest event reply, and claims through its screen. The screen also
 // owns the big current-reward display that one slot per reply fills. Main thread only.
@@ -19,17 +19,17 @@
 
 namespace forest {
 
-// One reward spec as read from a reply. `complete` is false when the spec lacks a part its kind
-// needs or its value is not a 32-bit whole number; such a spec draws nothing.
-struct RewardSpec {
+// One reward code as read from a reply. `complete` is false when the code lacks a part its kind
+// needs or its value is not a 32-bit whole number; such a code draws nothing.
+struct RewardCode {
     RewardKind kind = RewardKind::Other;
     std::string kindText, itemName;
     std::int32_t value = 0;
     bool complete = false;
 };
 
-// The spec under `key` in the reply's "data", split at every "-".
-RewardSpec ReadRewardSpec(const nlohmann::json& reply, const std::string& key);
+// The code under `key` in the reply's "data", split at every "-".
+RewardCode ReadRewardCode(const nlohmann::json& reply, const std::string& key);
 
 // What a slot reaches of its screen.
 class EventRewardScreen {
@@ -66,16 +66,16 @@ class EventReward : public engine::Behaviour {
     virtual void OnGold() {}
     virtual void OnItemBadge(RewardKind /*kind*/, std::int32_t /*value*/) {}
 
-    std::string RewardStringName(const std::string& spec) const;
-    std::optional<std::int32_t> RewardValue(const std::string& spec) const;
-    std::string RewardItemName(const std::string& spec) const;
+    std::string RewardStringName(const std::string& code) const;
+    std::optional<std::int32_t> RewardValue(const std::string& code) const;
+    std::string RewardItemName(const std::string& code) const;
     void Load(engine::Ref<engine::Image> image, const std::string& address) const;
 
   private:
-    // Writes the label and picture of the spec under `key`; false when the spec draws nothing.
+    // Writes the label and picture of the code under `key`; false when the code draws nothing.
     bool Draw(const nlohmann::json& reply, const std::string& key,
               const engine::Ref<engine::RtlText>& label, const engine::Ref<engine::Image>& image,
-              RewardSpec& spec);
+              RewardCode& code);
 };
 
 class EventRewardVer2 : public EventReward {

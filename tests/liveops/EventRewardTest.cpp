@@ -1,4 +1,4 @@
-// Reward slots of both event screens: the spec and state table, the big current-reward display
+// Reward slots of both event screens: the code and state table, the big current-reward display
 // and its calling order, the claim notice and badges that stay, the claims, and the picture that
 // the latest load decides.
 #include "liveops/EventReward.h"
@@ -12,7 +12,7 @@ namespace {
 
 struct SlotCase {
     const char* name;
-    const char* spec;
+    const char* code;
     const char* state;  // null: the reply has no "myData"
     bool ver2 = false;
     const char* language = "Persian";
@@ -29,52 +29,52 @@ std::ostream& operator<<(std::ostream& out, const SlotCase& c) {
 
 const SlotCase kSlots[] = {
     {.name = "GoldReady",
-     .spec = "Gold-500",
+     .code = "Gold-500",
      .state = "r",
      .label = "500 سکه",
      .picture = "coin",
      .button = true,
      .value = 500},
     {.name = "PetUnlimited",
-     .spec = "Pet-0-Pet2",
+     .code = "Pet-0-Pet2",
      .state = "",
      .label = "بی نهایت",
      .picture = "Pet2-front",
      .value = 0},
     {.name = "SuitReady",
-     .spec = "Suit-3-suit1",
+     .code = "Suit-3-suit1",
      .state = "r",
      .label = "3 عدد",
      .picture = "suit1",
      .button = true,
      .value = 3},
     {.name = "SuitClaimed",
-     .spec = "Suit-3-suit1",
+     .code = "Suit-3-suit1",
      .state = "c",
      .label = "3 عدد",
      .picture = "suit1",
      .tick = true,
      .value = 3},
     {.name = "SpinAlone",
-     .spec = "Spine",
+     .code = "Spine",
      .state = "p",
      .label = "گردونه شانس",
      .picture = "spiner"},
     {.name = "NoMyData",
-     .spec = "Gold-1500",
+     .code = "Gold-1500",
      .state = nullptr,
      .label = "1500 سکه",
      .picture = "coin",
      .value = 1500},
-    {.name = "GoldWithoutValue", .spec = "Gold", .state = "r", .button = true},
-    {.name = "GoldNotWhole", .spec = "Gold-5x", .state = "c", .tick = true},
-    {.name = "GoldTooLarge", .spec = "Gold-99999999999", .state = ""},
-    {.name = "PetWithoutName", .spec = "Pet-3", .state = ""},
-    {.name = "KindLowerCase", .spec = "gold-500-", .state = ""},
-    {.name = "MissingSpec", .spec = nullptr, .state = "r", .button = true},
-    {.name = "DiceNoCard", .spec = "Dice-2-dice_none", .state = "", .label = "2 عدد", .value = 2},
+    {.name = "GoldWithoutValue", .code = "Gold", .state = "r", .button = true},
+    {.name = "GoldNotWhole", .code = "Gold-5x", .state = "c", .tick = true},
+    {.name = "GoldTooLarge", .code = "Gold-99999999999", .state = ""},
+    {.name = "PetWithoutName", .code = "Pet-3", .state = ""},
+    {.name = "KindLowerCase", .code = "gold-500-", .state = ""},
+    {.name = "MissingCode", .code = nullptr, .state = "r", .button = true},
+    {.name = "DiceNoCard", .code = "Dice-2-dice_none", .state = "", .label = "2 عدد", .value = 2},
     {.name = "EnglishPetCount",
-     .spec = "Pet-3-Pet2",
+     .code = "Pet-3-Pet2",
      .state = "",
      .ver2 = true,
      .language = "English",
@@ -84,7 +84,7 @@ const SlotCase kSlots[] = {
      .countText = "3",
      .value = 3},
     {.name = "EnglishDiceUnlimited",
-     .spec = "Dice-0-dice_gold",
+     .code = "Dice-0-dice_gold",
      .state = "",
      .ver2 = true,
      .language = "English",
@@ -92,7 +92,7 @@ const SlotCase kSlots[] = {
      .picture = "dice_gold",
      .value = 0},
     {.name = "PersianSuitUnlimited",
-     .spec = "Suit-0-suit1",
+     .code = "Suit-0-suit1",
      .state = "",
      .ver2 = true,
      .label = "بی نهایت",
@@ -100,7 +100,7 @@ const SlotCase kSlots[] = {
      .unlimited = true,
      .value = 0},
     {.name = "PersianGold",
-     .spec = "Gold-250",
+     .code = "Gold-250",
      .state = "r",
      .ver2 = true,
      .label = "250 سکه",
@@ -108,7 +108,7 @@ const SlotCase kSlots[] = {
      .button = true,
      .value = 250},
     {.name = "EnglishGold",
-     .spec = "Gold-250",
+     .code = "Gold-250",
      .state = "",
      .ver2 = true,
      .language = "English",
@@ -116,7 +116,7 @@ const SlotCase kSlots[] = {
      .picture = "coin",
      .value = 250},
     {.name = "EnglishSpin",
-     .spec = "Spine",
+     .code = "Spine",
      .state = "c",
      .ver2 = true,
      .language = "English",
@@ -141,7 +141,7 @@ TEST_P(SlotTable, DrawsStateLabelPictureAndBadges) {
     slot->tik1->SetActive(!c.tick);
 
     json data = json::object();
-    if (c.spec) data["rew1"] = c.spec;
+    if (c.code) data["rew1"] = c.code;
     json reply{{"data", data}};
     if (c.state) reply["myData"] = {{"rew1", c.state}};
     slot->SetReward(reply, 1);
@@ -159,12 +159,12 @@ TEST_P(SlotTable, DrawsStateLabelPictureAndBadges) {
         EXPECT_EQ(Text(v2->suitSumText), c.countText);
         EXPECT_EQ(On(v2->suitInfinity), c.unlimited);
         EXPECT_EQ(On(w.items->rewardClime), c.button);
-        const bool gold = std::string(c.spec ? c.spec : "").rfind("Gold-", 0) == 0;
+        const bool gold = std::string(c.code ? c.code : "").rfind("Gold-", 0) == 0;
         EXPECT_EQ(v2->reward1->gameObject()->activeSelf(), gold && c.value > 0);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Specs, SlotTable, ::testing::ValuesIn(kSlots),
+INSTANTIATE_TEST_SUITE_P(Codes, SlotTable, ::testing::ValuesIn(kSlots),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Six slots of the win-ladder screen, drawn by its reply.

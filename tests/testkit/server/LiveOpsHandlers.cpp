@@ -46,20 +46,20 @@ std::string Str(const json& object, const char* key) {
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-// Kind, value and item name of a reward spec.
-struct Spec {
+// Kind, value and item name of a reward code.
+struct RewardParts {
     std::string kind, item;
     std::int64_t value = 0;
 };
-Spec Split(const std::string& text) {
-    Spec spec;
+RewardParts Split(const std::string& text) {
+    RewardParts code;
     const auto a = text.find('-');
-    spec.kind = text.substr(0, a);
-    if (a == std::string::npos) return spec;
+    code.kind = text.substr(0, a);
+    if (a == std::string::npos) return code;
     const auto b = text.find('-', a + 1);
-    spec.value = std::atoll(text.substr(a + 1, b == std::string::npos ? b : b - a - 1).c_str());
-    if (b != std::string::npos) spec.item = text.substr(b + 1, text.find('-', b + 1) - b - 1);
-    return spec;
+    code.value = std::atoll(text.substr(a + 1, b == std::string::npos ? b : b - a - 1).c_str());
+    if (b != std::string::npos) code.item = text.substr(b + 1, text.find('-', b + 1) - b - 1);
+    return code;
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ LiveOpsHandlers::LiveOpsHandlers(StandInServer& server, const std::string& dataD
         event.start = Int(d, "StartTime");
         event.end = Int(d, "EndTime");
         for (const auto& r : d.value("rewards", json::array()))
-            event.slots.push_back({Str(r, "spec"), static_cast<int>(Int(r, "at"))});
+            event.slots.push_back({Str(r, "reward"), static_cast<int>(Int(r, "at"))});
     };
     read("winLadder", ladder_);
     read("itemCollection", items_);
@@ -145,7 +145,7 @@ json LiveOpsHandlers::Reply(const Event& event, const Run& run, bool ladder) con
     bool current = false;
     for (std::size_t k = 0; k < event.slots.size(); ++k) {
         const std::string key = "rew" + std::to_string(k + 1);
-        data[key] = event.slots[k].spec;
+        data[key] = event.slots[k].code;
         if (run.claimed.count(key)) {
             mine[key] = "c";
         } else if (run.reached.count(key)) {
@@ -210,21 +210,21 @@ RpcReply LiveOpsHandlers::Collect(const Event& event, Run& run, const std::strin
     if (!run.reached.count(key) || run.claimed.count(key)) return Refused();
     const auto k = static_cast<std::size_t>(std::atoi(key.c_str() + 3)) - 1;
     if (key.rfind("rew", 0) != 0 || k >= event.slots.size()) return Refused();
-    const Spec spec = Split(event.slots[k].spec);
+    const RewardParts code = Split(event.slots[k].code);
     json item = json::object();
-    if (spec.kind == "Gold") {
-        Credit(userId, "gold", spec.value);
-        item["Gold"] = spec.value;
-    } else if (spec.kind == "Spine") {
+    if (code.kind == "Gold") {
+        Credit(userId, "gold", code.value);
+        item["Gold"] = code.value;
+    } else if (code.kind == "Spine") {
         run.spins.insert(key);
         item["Spiner"] = true;
-    } else if (spec.kind == "Pet" || spec.kind == "Dice" || spec.kind == "Suit") {
-        const char* collection = spec.kind == "Pet"    ? "PetInv"
-                                 : spec.kind == "Dice" ? "DiceInv"
+    } else if (code.kind == "Pet" || code.kind == "Dice" || code.kind == "Suit") {
+        const char* collection = code.kind == "Pet"    ? "PetInv"
+                                 : code.kind == "Dice" ? "DiceInv"
                                                        : "SuitInv";
-        const int games = spec.value == 0 ? -1 : static_cast<int>(spec.value);
-        AddItem(userId, collection, spec.item, games);
-        item[spec.kind] = spec.item;
+        const int games = code.value == 0 ? -1 : static_cast<int>(code.value);
+        AddItem(userId, collection, code.item, games);
+        item[code.kind] = code.item;
         item["Sum"] = games;
     } else {
         return Refused();

@@ -60,7 +60,7 @@ class LiveOpsHandlers {
 
   private:
     struct Slot {
-        std::string spec;
+        std::string code;
         int at = 0;
     };
     struct Event {
