@@ -31,24 +31,6 @@ void Restart(const engine::Ref<engine::GameObject>& o) {
     }
 }
 
-std::optional<MatchMessageEmoji> ParseEmoji(const std::string& record) {
-    try {
-        return MatchMessageEmoji::Parse(record);
-    } catch (const std::exception& e) {
-        engine::log().warn("in-match chat: record dropped: {}", e.what());
-        return std::nullopt;
-    }
-}
-
-std::optional<MatchMessageText> ParseText(const std::string& record) {
-    try {
-        return MatchMessageText::Parse(record);
-    } catch (const std::exception& e) {
-        engine::log().warn("in-match chat: record dropped: {}", e.what());
-        return std::nullopt;
-    }
-}
-
 // The avatar a seat shows, when it names a catalogue picture; else the default one.
 std::string SeatAvatar(const std::optional<std::string>& sender) {
     auto& link = InMatchChatLink::Current();
@@ -60,6 +42,28 @@ std::string SeatAvatar(const std::optional<std::string>& sender) {
 }
 
 }  // namespace
+
+namespace chatops {
+
+std::optional<MatchMessageEmoji> ReadEmoji(const std::string& record) {
+    try {
+        return MatchMessageEmoji::Parse(record);
+    } catch (const std::exception& e) {
+        engine::log().warn("in-match chat: record dropped: {}", e.what());
+        return std::nullopt;
+    }
+}
+
+std::optional<MatchMessageText> ReadText(const std::string& record) {
+    try {
+        return MatchMessageText::Parse(record);
+    } catch (const std::exception& e) {
+        engine::log().warn("in-match chat: record dropped: {}", e.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace chatops
 
 InMatchChatLink& InMatchChatLink::Current() {
     static InMatchChatLink link;
@@ -300,7 +304,7 @@ HistoryMessage* EmojiManager::AddRow(bool own, const std::optional<std::string>&
 
 void EmojiManager::HistoryMessageReceivedText(const std::string& record) {
     auto* catalogue = TextChatStringe::Instance();
-    const auto r = ParseEmoji(record);
+    const auto r = chatops::ReadEmoji(record);
     if (!r || !catalogue || !catalogue->HasText(r->Pack, r->index)) {
         engine::log().warn("in-match chat: quick text outside the catalogue dropped");
         return;
@@ -312,7 +316,7 @@ void EmojiManager::HistoryMessageReceivedText(const std::string& record) {
 
 void EmojiManager::HistoryMessageReceivedTextMy(const std::string& record) {
     auto* catalogue = TextChatStringe::Instance();
-    const auto r = ParseEmoji(record);
+    const auto r = chatops::ReadEmoji(record);
     if (!r || !catalogue || !catalogue->HasText(r->Pack, r->index)) return;
     if (auto* row = AddRow(true, r->Sender))
         row->SetLine(
@@ -320,7 +324,7 @@ void EmojiManager::HistoryMessageReceivedTextMy(const std::string& record) {
 }
 
 void EmojiManager::HistoryMessageReceivedTextInput(const std::string& record) {
-    const auto r = ParseText(record);
+    const auto r = chatops::ReadText(record);
     if (!r) return;
     auto* row = AddRow(false, r->Sender);
     if (row == nullptr) return;
@@ -329,7 +333,7 @@ void EmojiManager::HistoryMessageReceivedTextInput(const std::string& record) {
 }
 
 void EmojiManager::HistoryMessageReceivedTextInputMy(const std::string& record) {
-    const auto r = ParseText(record);
+    const auto r = chatops::ReadText(record);
     if (!r) return;
     if (auto* row = AddRow(true, r->Sender))
         row->SetLine(PlayerText::Clean(r->Text.value_or(""), PlayerText::kLineLimit));
@@ -348,7 +352,7 @@ void StickerRow(HistoryMessage* row, const TextChatStringe& catalogue, int pack,
 
 void EmojiManager::HistoryMessageReceivedSticker(const std::string& record) {
     auto* catalogue = TextChatStringe::Instance();
-    const auto r = ParseEmoji(record);
+    const auto r = chatops::ReadEmoji(record);
     if (!r || !catalogue || !catalogue->HasSticker(r->Pack, r->index)) {
         engine::log().warn("in-match chat: sticker outside the catalogue dropped");
         return;
@@ -358,7 +362,7 @@ void EmojiManager::HistoryMessageReceivedSticker(const std::string& record) {
 
 void EmojiManager::HistoryMessageReceivedStickerMy(const std::string& record) {
     auto* catalogue = TextChatStringe::Instance();
-    const auto r = ParseEmoji(record);
+    const auto r = chatops::ReadEmoji(record);
     if (!r || !catalogue || !catalogue->HasSticker(r->Pack, r->index)) return;
     StickerRow(AddRow(true, r->Sender), *catalogue, r->Pack, r->index);
 }

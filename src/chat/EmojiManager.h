@@ -50,6 +50,10 @@ constexpr int kEmoji = 20;
 constexpr int kQuickText = 21;
 constexpr int kTypedText = 22;
 constexpr int kSticker = 23;
+
+// A received chat record, or none (logged) when it does not read.
+std::optional<MatchMessageEmoji> ReadEmoji(const std::string& record);
+std::optional<MatchMessageText> ReadText(const std::string& record);
 }  // namespace chatops
 
 class EmojiManager : public engine::Singleton<EmojiManager> {

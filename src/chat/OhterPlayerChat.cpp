@@ -28,47 +28,27 @@ void Restart(const engine::Ref<engine::GameObject>& o) {
     }
 }
 
-std::optional<MatchMessageEmoji> Emoji(const std::string& record) {
-    try {
-        return MatchMessageEmoji::Parse(record);
-    } catch (const std::exception& e) {
-        engine::log().warn("in-match chat: record dropped: {}", e.what());
-        return std::nullopt;
-    }
-}
-
 }  // namespace
 
 void OhterPlayerChat::ReceivedText(const std::string& record) {
     auto* catalogue = TextChatStringe::Instance();
-    const auto r = Emoji(record);
+    const auto r = chatops::ReadEmoji(record);
     if (!r || !catalogue || !catalogue->HasText(r->Pack, r->index)) {
         engine::log().warn("in-match chat: quick text outside the catalogue dropped");
         return;
     }
-    const auto& line =
-        TextChatStringe::packs[static_cast<size_t>(r->Pack)][static_cast<size_t>(r->index)];
-    Restart(chat);
-    Restart(chat2);
-    if (auto* t = text.TryGet()) t->SetText(line);
-    if (auto* t = text2.TryGet()) t->SetText(line);
-    CancelInvoke("hideChat");
-    Invoke(
-        "hideChat", [this] { Show(chat, false), Show(chat2, false); },
-        EmojiManager::kBubbleSeconds);
+    ShowLine(TextChatStringe::packs[static_cast<size_t>(r->Pack)][static_cast<size_t>(r->index)]);
 }
 
 void OhterPlayerChat::ReceivedTextInput(const std::string& record) {
-    std::optional<MatchMessageText> r;
-    try {
-        r = MatchMessageText::Parse(record);
-    } catch (const std::exception& e) {
-        engine::log().warn("in-match chat: record dropped: {}", e.what());
-        return;
-    }
-    const std::string line = PlayerText::ForLabel(r->Text.value_or(""), PlayerText::kLineLimit);
+    const auto r = chatops::ReadText(record);
+    if (!r) return;
     Show(sticker, false);
     CancelInvoke("hideSticker");
+    ShowLine(PlayerText::ForLabel(r->Text.value_or(""), PlayerText::kLineLimit));
+}
+
+void OhterPlayerChat::ShowLine(const std::string& line) {
     Restart(chat);
     Restart(chat2);
     if (auto* t = text.TryGet()) t->SetText(line);
@@ -81,7 +61,7 @@ void OhterPlayerChat::ReceivedTextInput(const std::string& record) {
 
 void OhterPlayerChat::ReceivedSticker(const std::string& record) {
     auto* catalogue = TextChatStringe::Instance();
-    const auto r = Emoji(record);
+    const auto r = chatops::ReadEmoji(record);
     if (!r || !catalogue || !catalogue->HasSticker(r->Pack, r->index)) {
         engine::log().warn("in-match chat: sticker outside the catalogue dropped");
         return;
@@ -99,7 +79,7 @@ void OhterPlayerChat::ReceivedSticker(const std::string& record) {
 
 void OhterPlayerChat::ReceivedEmoji(const std::string& record) {
     auto* catalogue = TextChatStringe::Instance();
-    const auto r = Emoji(record);
+    const auto r = chatops::ReadEmoji(record);
     if (!r || !catalogue || !catalogue->HasEmoji(r->Pack, r->index)) {
         engine::log().warn("in-match chat: emoji outside the catalogue dropped");
         return;

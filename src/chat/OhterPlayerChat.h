@@ -41,6 +41,8 @@ class OhterPlayerChat : public engine::Behaviour {
 
   private:
     engine::Routine Burst(int pack, int index, int count);
+    // The line on both bubbles, hidden again after the bubble time.
+    void ShowLine(const std::string& line);
     void ShowNext(int pack, int index);
 };
 

@@ -17,9 +17,7 @@ using engine::Color;
 using engine::GameObject;
 using namespace scenekit;
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 engine::Button* SmallButton(engine::Transform* parent, const char* name, const char* text,
                             engine::Vector2 pos, engine::Vector2 size, bool active) {

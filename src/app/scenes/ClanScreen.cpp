@@ -22,9 +22,7 @@ using namespace scenekit;
 constexpr int kPages = 5;
 const Color kInk{0.96f, 0.93f, 0.84f, 1};
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 engine::Button* NamedButton(engine::Transform* parent, const char* name, const char* text,
                             engine::Vector2 pos, engine::Vector2 size, bool active = true) {

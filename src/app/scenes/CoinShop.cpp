@@ -21,9 +21,7 @@ namespace forest {
 
 namespace {
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 constexpr engine::Color kGold{1, 0.84f, 0.3f, 1};
 constexpr engine::Color kOffer{1, 0.45f, 0.35f, 1};

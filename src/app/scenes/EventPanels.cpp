@@ -38,9 +38,7 @@ using scenekit::Label;
 using scenekit::Panel;
 using scenekit::UiObject;
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 constexpr Color kBarBack{0.2f, 0.12f, 0.04f, 0.8f};
 constexpr Color kBarFill{0.98f, 0.78f, 0.2f, 1};

@@ -39,9 +39,7 @@ using scenekit::UiObject;
 constexpr Vector2 kRowSize{400, 48};
 constexpr Vector2 kSideRowSize{300, 48};
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 // The reading side: right in Persian, left in English.
 float Side() {

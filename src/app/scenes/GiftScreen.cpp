@@ -37,9 +37,7 @@ using scenekit::Label;
 using scenekit::Panel;
 using scenekit::UiObject;
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 constexpr Color kGold{0.98f, 0.78f, 0.2f, 1};
 constexpr Color kBadge{0.86f, 0.16f, 0.16f, 1};

@@ -30,9 +30,7 @@ using scenekit::UiObject;
 constexpr const char* kOwnBubble = "GlobalChat.Own";
 constexpr const char* kOtherBubble = "GlobalChat.Other";
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 void RegisterTemplates() {
     const auto bubble = [](bool own) {

@@ -46,9 +46,7 @@ constexpr const char* kOwnRow = "InMatchChat.OwnRow";
 constexpr const char* kOtherRow = "InMatchChat.OtherRow";
 constexpr int kDirectMessage = 2;
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 // A pooled emoji sprite: rises for a moment, then ends its own display.
 class PooledEmoji : public engine::Behaviour {

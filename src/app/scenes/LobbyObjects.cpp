@@ -23,9 +23,7 @@ namespace forest {
 
 namespace {
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 // A round badge with its count.
 engine::GameObject* Badge(engine::Transform* parent, const std::string& name, engine::Vector2 pos,

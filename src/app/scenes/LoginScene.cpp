@@ -7,21 +7,21 @@
 #include "app/scenes/EventPanels.h"
 #include "app/scenes/FriendsScreens.h"
 #include "app/scenes/GiftScreen.h"
-#include "app/scenes/LeaderboardPanel.h"
 #include "app/scenes/GlobalChatScreen.h"
+#include "app/scenes/LeaderboardPanel.h"
 #include "app/scenes/LobbyObjects.h"
 #include "app/scenes/MatchPanels.h"
 #include "app/scenes/MatchScene.h"
 #include "app/scenes/PanelScene.h"
-#include "app/scenes/RankScreen.h"
-#include "app/scenes/ProfilePage.h"
 #include "app/scenes/PartyScreen.h"
+#include "app/scenes/ProfilePage.h"
+#include "app/scenes/RankScreen.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/SettingsPage.h"
 #include "app/scenes/TableShop.h"
+#include "app/scenes/TutorialScene.h"
 #include "app/scenes/VideoPage.h"
 #include "app/scenes/VipScreens.h"
-#include "app/scenes/TutorialScene.h"
 
 #include <string>
 #include <vector>
@@ -86,9 +86,7 @@ using scenekit::Label;
 using scenekit::Panel;
 using scenekit::UiObject;
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 // The dusk sky with the forest's edge along its bottom.
 GameObject* ForestCover(engine::Transform* parent, const std::string& name) {

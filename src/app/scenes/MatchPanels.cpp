@@ -18,9 +18,7 @@ using engine::GameObject;
 using scenekit::ButtonObject;
 using scenekit::Label;
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 // A result panel: title, coin amount, and the double and single buttons, both of which go on
 // watching the match until a rewarded video can double the prize.

@@ -19,9 +19,7 @@ namespace {
 
 using engine::GameObject;
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 class HubUserDirectory final : public UserDirectory {
   public:

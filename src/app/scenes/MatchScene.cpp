@@ -29,9 +29,7 @@ using engine::GameObject;
 using scenekit::ButtonObject;
 using scenekit::Label;
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 // The local user and the turn owner of the shared match fields.
 class HubTurnView final : public MatchTurnView {

@@ -25,9 +25,7 @@ using scenekit::Label;
 using scenekit::Panel;
 using scenekit::UiObject;
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 // Board units to canvas points.
 constexpr float kTileStep = 52.f;

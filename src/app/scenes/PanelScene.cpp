@@ -45,9 +45,7 @@ using namespace scenekit;
 
 constexpr int kStandInCards = 5;
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 // A panel hidden as the stack expects it: invisible and without input, but active.
 engine::CanvasGroup* HiddenGroup(GameObject* go) {

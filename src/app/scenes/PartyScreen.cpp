@@ -38,9 +38,7 @@ using scenekit::UiObject;
 
 constexpr int kSlots = 5;
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 engine::SpritePtr Mark(const char* label, engine::Color fill) {
     auto sprite = std::make_shared<engine::Sprite>();

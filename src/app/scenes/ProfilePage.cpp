@@ -32,9 +32,7 @@ using scenekit::Label;
 using scenekit::Panel;
 using scenekit::UiObject;
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 // The menu hub's overlay, the face-skin shop and the avatar pictures of the live scene. Neither
 // the guest-name prompt nor the starter-pack countdown is in the scene yet: both are logged.

@@ -30,9 +30,7 @@ using scenekit::Label;
 using scenekit::Panel;
 using scenekit::UiObject;
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 // Reading side: +1 puts a thing on the right in Persian and on the left in English.
 float Side() {

@@ -64,6 +64,10 @@ engine::Text* AddLabel(GameObject* go, const std::string& text, int size, Color 
     return t;
 }
 
+const char* Say(const char* persian, const char* english) {
+    return engine::Localization::IsPersian() ? persian : english;
+}
+
 engine::RtlText* Label(engine::Transform* parent, const std::string& name, const std::string& text,
                        Vector2 pos, Vector2 size, int fontSize, Color color) {
     GameObject* go = UiObject(name, parent, pos, size);

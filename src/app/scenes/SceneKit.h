@@ -35,6 +35,9 @@ engine::GameObject* UiObject(const std::string& name, engine::Transform* parent,
 engine::Text* AddLabel(engine::GameObject* go, const std::string& text, int size,
                        engine::Color color, engine::TextAnchor anchor);
 
+// The text of the current language: Persian, or the English fallback.
+const char* Say(const char* persian, const char* english);
+
 // A centred right-to-left-aware label in a new child of `parent`; it takes no taps.
 engine::RtlText* Label(engine::Transform* parent, const std::string& name, const std::string& text,
                        engine::Vector2 pos, engine::Vector2 size, int fontSize,

@@ -20,9 +20,7 @@ using scenekit::HideButton;
 using scenekit::Label;
 using scenekit::Panel;
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 // Rows read right to left in Persian: the label on the right, the control on the left.
 float Side(float x) {

@@ -15,9 +15,7 @@ namespace forest {
 
 namespace {
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 TableItem* Row(engine::Transform* parent, const std::string& name, engine::Vector2 pos,
                bool active) {

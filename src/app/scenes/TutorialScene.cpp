@@ -100,9 +100,7 @@ using scenekit::UiObject;
 // The speakers' faces, in speaker order.
 constexpr const char* kPortraits[] = {"Boy-Yellow", "Girl-Purple", "Boy-Red", "Girl-Blue"};
 
-const char* Say(const char* persian, const char* english) {
-    return engine::Localization::IsPersian() ? persian : english;
-}
+using scenekit::Say;
 
 engine::Ref<GameObject> Hidden(GameObject* o) {
     o->SetActive(false);
