@@ -17,6 +17,9 @@
 #include "backend/Client.h"
 #include "backend/Socket.h"
 #include "board/GameManager.h"
+#include "board/PathManager.h"
+#include "board/PathObj.h"
+#include "board/TurnPeers.h"
 #include "core/GameSettings.h"
 #include "core/NakamaSessionManager.h"
 #include "core/configGame.h"
@@ -25,6 +28,8 @@
 #include "engine/GameObject.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "liveops/EventItems.h"
+#include "liveops/EventManager.h"
 #include "match/NakamaManager.h"
 #include "offline/AiManager.h"
 #include "platform/Device.h"
@@ -50,8 +55,9 @@ bool Shown(const engine::Ref<engine::GameObject>& go) {
 class LiveMatch : public ::testing::Test {
   protected:
     // Logs the guest in, searches on the two-player table and runs until the master's match
-    // with its bot has started and the board is up.
-    void StartCity1() {
+    // with its bot has started and the board is up. With `itemEvent`, the item-collection event
+    // (running in the data set) is left running or stopped before the search.
+    void StartCity1(std::optional<bool> itemEvent = std::nullopt) {
         server.LoadDataSet(std::string(FOREST_ASSETS_DIR) + "/devserver");
         server.RegisterRpc("getServerStatus", [](const std::string&, const std::string&) {
             return testkit::RpcReply::Ok(
@@ -76,6 +82,16 @@ class LiveMatch : public ::testing::Test {
         ASSERT_NE(hub, nullptr);
         screen = hub->game ? hub->game->GetComponent<scenes::MatchScreen>() : nullptr;
         ASSERT_NE(screen, nullptr) << "the match screen is not in the scene";
+        if (itemEvent) {
+            ASSERT_TRUE(h.RunUntil(
+                [] {
+                    auto* event = EventManagerVer2::Instance();
+                    return event && event->activeEvent;
+                },
+                30))
+                << "the data set's item event never ran";
+            EventManagerVer2::Instance()->activeEvent = *itemEvent;
+        }
 
         // Menu -> picker -> the two-player table -> search.
         input.Tap(engine::GameObject::Find("Play"));
@@ -207,6 +223,111 @@ TEST_F(LiveMatch, ThisClientPlaysTheBotsTurnsAndTheirEchoesWalkTheBotsPawn) {
     EXPECT_NEAR(at.x, model[tile].position.x, 0.1f);
     EXPECT_NEAR(at.z, model[tile].position.z, 0.1f);
     EXPECT_GT(std::abs(at.x - start.x) + std::abs(at.y - start.y), 0.1f) << "the pawn never moved";
+}
+
+// The item on a tile of the online board, by tile number from 1.
+EventItems* ItemAt(const scenes::MatchScreen& screen, int tileNumber) {
+    PathObj* tile = screen.view->screen.board->TileById(tileNumber);
+    return tile ? dynamic_cast<EventItems*>(tile->itemSet.TryGet()) : nullptr;
+}
+
+std::size_t LinkedTiles(const scenes::MatchScreen& screen) {
+    std::size_t n = 0;
+    for (const auto& tile : screen.view->screen.board->daBoss)
+        if (tile && tile->itemSet) ++n;
+    return n;
+}
+
+TEST_F(LiveMatch, WhileTheItemEventRunsTheFirstItemsLieOnTheBoardAndWalksCollectThem) {
+    ASSERT_NO_FATAL_FAILURE(StartCity1(true));
+    GameManager& game = *GameManager::Instance();
+    move& controller = *screen->view->controller;
+    TurnPeers& peers = *screen->peers;
+    const std::vector<int> list = game.match().items;
+    const int shown = game.match().itemEvent;
+    ASSERT_GT(list.size(), static_cast<std::size_t>(shown)) << "the master deals more items";
+    ASSERT_TRUE(h.RunUntil([&] { return game.itemsObj.size() == std::size_t(shown); }, 15))
+        << "the first items were not placed";
+    for (int k = 0; k < shown; ++k) {
+        EventItems* item = ItemAt(*screen, list[std::size_t(k)]);
+        ASSERT_NE(item, nullptr) << "no item on tile " << list[std::size_t(k)];
+        EXPECT_TRUE(item->gameObject()->activeInHierarchy());
+    }
+    EXPECT_EQ(game.match().itemNumber, 0);
+
+    // Turns go on until `collected` items were collected: the own ones end on an item's tile
+    // when `toItems` and a lit tile holds one, off the items otherwise. Gives the item the own
+    // pawn went for, if any.
+    auto playUntil = [&](int collected, bool toItems) -> EventItems* {
+        EventItems* wanted = nullptr;
+        for (int i = 0; i < 240 && game.match().itemNumber < collected; ++i) {
+            if (game.match().turn != me || !Shown(controller.diceRoll)) {
+                master->Advance(1s);
+                h.RunFor(0.5);
+                continue;
+            }
+            input.Tap(controller.diceRoll.Get());
+            h.RunFor(3.1);
+            const BoardModel& model = screen->view->screen.board->model();
+            int lit = kNoTile;
+            for (int t = 0; t < model.size(); ++t) {
+                if (!model[t].pathActivate || model[t].keyLocation) continue;
+                if (lit == kNoTile || peers.ItemOn(t) == toItems) lit = t;
+            }
+            if (lit == kNoTile) continue;
+            if (toItems && peers.ItemOn(lit)) wanted = ItemAt(*screen, lit + 1);
+            const BoardPoint at = model[lit].position;
+            const engine::Vector3 s =
+                engine::Camera::main()->WorldToScreenPoint({at.x, at.y, at.z});
+            input.Tap(engine::Vector2{s.x, s.y});
+            h.RunFor(1);
+        }
+        return wanted;
+    };
+    auto hiddenOf = [&](std::vector<EventItems*> items) {
+        std::vector<EventItems*> hidden;
+        for (EventItems* item : items)
+            if (item && !item->gameObject()->activeSelf()) hidden.push_back(item);
+        return hidden;
+    };
+
+    // The own pawn collects: its item flies over the board and is hidden; entry 7 of the list
+    // comes on its tile.
+    std::vector<EventItems*> placed;
+    for (int k = 0; k < shown; ++k) placed.push_back(ItemAt(*screen, list[std::size_t(k)]));
+    EventItems* own = playUntil(1, true);
+    ASSERT_EQ(game.match().itemNumber, 1) << "no walk collected an item";
+    ASSERT_NE(own, nullptr) << "another seat collected first";
+    h.RunFor(2);
+    EXPECT_EQ(hiddenOf(placed), std::vector<EventItems*>{own});
+    EXPECT_EQ(own->itemImage->sortingOrder, EventItems::kTopSortingOrder) << "not the own flight";
+    EXPECT_EQ(game.itemsObj.size(), std::size_t(shown) + 1);
+    EventItems* next = ItemAt(*screen, list[std::size_t(shown)]);
+    ASSERT_NE(next, nullptr) << "the next entry's item is not on its tile";
+    EXPECT_TRUE(next->gameObject()->activeInHierarchy());
+    EXPECT_EQ(LinkedTiles(*screen), std::size_t(shown)) << "the collected tile is still linked";
+
+    // The bot's pawn collects one too: straight to its panel, drawn below the board's top.
+    placed.push_back(next);
+    playUntil(2, false);
+    ASSERT_EQ(game.match().itemNumber, 2) << "the bot's walks collected nothing";
+    h.RunFor(1);
+    const std::vector<EventItems*> hidden = hiddenOf(placed);
+    ASSERT_EQ(hidden.size(), 2u);
+    EventItems* bots = hidden[0] == own ? hidden[1] : hidden[0];
+    EXPECT_NE(bots->itemImage->sortingOrder, EventItems::kTopSortingOrder);
+    EXPECT_NE(ItemAt(*screen, list[std::size_t(shown) + 1]), nullptr);
+    EXPECT_EQ(LinkedTiles(*screen), std::size_t(shown));
+}
+
+TEST_F(LiveMatch, WithoutTheItemEventNoItemLiesOnTheBoard) {
+    ASSERT_NO_FATAL_FAILURE(StartCity1(false));
+    GameManager& game = *GameManager::Instance();
+    h.RunFor(8);
+    EXPECT_TRUE(game.itemsObj.empty());
+    EXPECT_EQ(LinkedTiles(*screen), 0u);
+    for (int t = 0; t < screen->view->screen.board->model().size(); ++t)
+        EXPECT_FALSE(screen->peers->ItemOn(t)) << "tile " << t;
 }
 
 }  // namespace

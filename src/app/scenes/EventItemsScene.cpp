@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
+#include "liveops/EventManager.h"
 
 namespace forest {
 namespace {
@@ -90,18 +91,49 @@ void SceneEventItems::CountItem() {
 }
 
 void SceneEventItems::Place(const std::vector<int>& tileIds) {
+    if (!GameManager::Instance()) return;
+    Clear();
+    for (int tile : tileIds) {
+        if (tile < 1 || tile > TileCount()) continue;  // the hub logs these
+        PlaceOn(tile);
+    }
+}
+
+void SceneEventItems::Clear() {
     auto* game = GameManager::Instance();
     if (!game) return;
     for (auto& old : game->itemsObj)
         if (auto* go = old.TryGet()) engine::Object::Destroy(go);
     game->itemsObj.clear();
-    for (int tile : tileIds) {
-        if (tile < 1 || tile > TileCount()) continue;  // the hub logs these
-        EventItems* item = Instantiate();
-        const engine::Vector3 at = TilePosition(tile);
-        item->transform()->SetPosition({at.x, at.y + 0.2f, 15.0f});
-        Link(tile, *item);
+    // Destruction waits for the frame's end; a walk of this frame must not find the old item.
+    if (auto* board = board_.TryGet())
+        for (auto& tile : board->daBoss)
+            if (PathObj* t = tile.TryGet()) t->itemSet = nullptr;
+    if (game->match().itemNumber != 0) {
+        auto next = std::make_shared<MatchState>(game->match());
+        next->itemNumber = 0;
+        game->Apply(SetMatchFields{std::move(next)});
     }
+}
+
+bool SceneEventItems::PlaceEntry(int i) {
+    const std::vector<int> list = items();
+    if (i < 0 || static_cast<std::size_t>(i) >= list.size()) return false;
+    const int tile = list[static_cast<std::size_t>(i)];
+    if (tile < 1 || tile > TileCount()) {
+        engine::log().warn("Event item skipped: tile {} is not on the board", tile);
+        return true;
+    }
+    PlaceOn(tile);
+    return true;
+}
+
+void SceneEventItems::PlaceOn(int tileNumber) {
+    EventItems* item = Instantiate();
+    if (!item) return;
+    const engine::Vector3 at = TilePosition(tileNumber);
+    item->transform()->SetPosition({at.x, at.y + 0.2f, 15.0f});
+    Link(tileNumber, *item);
 }
 
 bool SceneEventItems::ItemOn(int tileIndex) const {
@@ -121,10 +153,14 @@ void SceneEventItems::CollectOn(int tileIndex, Profile* panel) {
     if (tile->itemSet.TryGet() == item) tile->itemSet = nullptr;
 }
 
-std::shared_ptr<EventItemsSourceStandIn> EventItemsSourceSlot() {
-    static const std::shared_ptr<EventItemsSourceStandIn> standIn =
-        std::make_shared<EventItemsSourceStandIn>();
-    return standIn;
+engine::SpritePtr EventScreenItemsSource::items() const {
+    auto* screen = EventManagerVer2::Instance();
+    return screen ? screen->items : nullptr;
+}
+
+bool EventScreenItemsSource::activeEvent() const {
+    auto* screen = EventManagerVer2::Instance();
+    return screen && screen->activeEvent;
 }
 
 SceneEventItems& WireEventItems(PathManager& board, engine::Transform* parent) {
@@ -132,7 +168,7 @@ SceneEventItems& WireEventItems(PathManager& board, engine::Transform* parent) {
     auto scene = std::make_shared<SceneEventItems>(board, parent);
     auto& links = EventItemsLinks::Current();
     links.board = scene;
-    if (!links.source) links.source = EventItemsSourceSlot();
+    if (!links.source) links.source = std::make_shared<EventScreenItemsSource>();
     return *scene;
 }
 

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "app/scenes/EventItemsScene.h"
 #include "app/scenes/GamePorts.h"
 #include "app/scenes/InMatchChat.h"
 #include "app/scenes/MatchBoardView.h"
@@ -207,6 +208,8 @@ MatchSceneObjects BuildMatchScene(NakamaManager& hub, GameManager& game, engine:
 
     // The other seats: the n-th other seat takes pawn, panel and tick row n.
     seatsRaw->Build(view, game.state(), *screen->turn, world->transform());
+    // The event items lie under their own parent in the match's world.
+    WireEventItems(*view.screen.board, GameObject::Create("tile", world->transform())->transform());
     hub.myAvatar = view.panels[0]->gameObject();
     hub.moveController = view.controller;
     hub.keyOnline = view.key;

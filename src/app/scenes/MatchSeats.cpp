@@ -3,6 +3,7 @@
 #include <iterator>
 #include <memory>
 
+#include "app/scenes/EventItemsScene.h"
 #include "app/scenes/MatchBoardView.h"
 #include "app/scenes/MatchSeatCalls.h"
 #include "board/PlayerProfileInGame.h"
@@ -12,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "liveops/EventManager.h"
 #include "offline/AiManager.h"
 
 namespace forest::scenes {
@@ -67,6 +69,11 @@ class SeatTap : public engine::Behaviour, public engine::MouseHandler {
         }
     }
 };
+
+// The board's items as the scene wired them; none before the match scene is built.
+SceneEventItems* BoardItems() {
+    return dynamic_cast<SceneEventItems*>(EventItemsLinks::Current().board.get());
+}
 
 Die* SeatDie(const std::string& name, engine::Transform* parent) {
     GameObject* die = GameObject::Create(name, parent);
@@ -319,6 +326,33 @@ void MatchSeats::UpTree(int tree) {
     const auto index = static_cast<std::size_t>(tree);
     if (index >= view_->controller->box.size()) return;
     if (box* b = view_->controller->box[index].TryGet()) b->UpTree();
+}
+
+bool MatchSeats::EventActive() const {
+    auto* screen = EventManagerVer2::Instance();
+    return screen && screen->activeEvent;
+}
+
+void MatchSeats::ClearEventItems() {
+    if (SceneEventItems* items = BoardItems()) items->Clear();
+}
+
+bool MatchSeats::PlaceEventItem(int i) {
+    SceneEventItems* items = BoardItems();
+    return items && items->PlaceEntry(i);
+}
+
+bool MatchSeats::ItemOn(int tile) const {
+    SceneEventItems* items = BoardItems();
+    return items && EventActive() && items->ItemOn(tile);
+}
+
+void MatchSeats::CollectItem(int tile) {
+    CollectItem(tile, view_ ? view_->panels[0] : nullptr);
+}
+
+void MatchSeats::CollectItem(int tile, Profile* panel) {
+    if (SceneEventItems* items = BoardItems()) items->CollectOn(tile, panel);
 }
 
 }  // namespace forest::scenes

@@ -2,8 +2,8 @@
 // The other seats of the match screen: five pooled seat objects (pawn with its look, pawn
 // controller and seat record, pet, dice display, start spots, sound slots), handed to the match
 // hub's pools. The seats are the own turn controller's peers and their pawn controllers' links:
-// walks, captures, bot turns and the camera's effects reach the live objects here. A tap on a
-// seat's pawn opens its player's profile card.
+// walks, captures, bot turns, the camera's effects and the event items the walks collect reach
+// the live objects here. A tap on a seat's pawn opens its player's profile card.
 // Main thread only.
 #include <cstddef>
 #include <optional>
@@ -61,17 +61,18 @@ class MatchSeats final : public TurnPeers, public RemoteMoveLinks {
     void ZoomOut() override;
     void ShakeCamera() override;
     void ZoomCamera(const BoardPoint& at, bool shake) override;
-    bool EventActive() const override { return false; }
-    void ClearEventItems() override {}
-    bool PlaceEventItem(int) override { return false; }
-    bool ItemOn(int) const override { return false; }
-    void CollectItem(int) override {}
+    // The item-collection event's items on the board, own pawn and other seats alike.
+    bool EventActive() const override;
+    void ClearEventItems() override;
+    bool PlaceEventItem(int i) override;
+    bool ItemOn(int tile) const override;
+    void CollectItem(int tile) override;
 
     // RemoteMoveLinks (the rest are the peers' calls of the same names).
     void SendOwnPawnHome() override;
     void ShowOpponentHint() override;
     void UpTree(int tree) override;
-    void CollectItem(int, Profile*) override {}
+    void CollectItem(int tile, Profile* panel) override;
 
   private:
     engine::GameObject* Pawn(int seat) const;
