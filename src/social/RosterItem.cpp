@@ -68,6 +68,17 @@ void RosterItem::SetupRosterItem(std::shared_ptr<platform::VoiceParticipant> par
     });
 }
 
+void RosterItem::Unbind(RosterItemSub& sub) {
+    if (clickBound_.TryGet() == &sub) {
+        if (auto* button = sub.muteButton.TryGet()) button->onClick.RemoveListener(click_);
+        clickBound_ = nullptr;
+    }
+    SetButton(sub.muteButton, false);
+    SetActive(sub.animSpeaking2, false);
+    SetActive(sub.animSpeaking3, false);
+    rosterSub = nullptr;
+}
+
 void RosterItem::ClearVoice() {
     Unwatch();
     activeVoiceChat = false;
@@ -113,12 +124,18 @@ void RosterItem::UpdateChatStateImage() {
 
 void RosterItem::SetRosterInGame() {
     RosterItemSub* sub = rosterSub.TryGet();
+    const AvatarParty* own = slot.TryGet();
+    const std::string name = Participant ? Participant->account.displayName
+                             : own       ? own->username
+                                         : std::string{};
+    // The seat faces are dressed again at each match: one that names another player now lets
+    // this item go, or the member's voice would show on (and be muted from) a stranger's face.
+    if (sub && !name.empty() && sub->username != name) {
+        Unbind(*sub);
+        sub = nullptr;
+    }
     if (!sub) {
         // Bound by the seat's username only; without a match the item stays unbound.
-        const AvatarParty* own = slot.TryGet();
-        const std::string name = Participant ? Participant->account.displayName
-                                 : own       ? own->username
-                                             : std::string{};
         PartyManager* core = Party();
         if (core && !name.empty()) {
             for (auto& ref : core->rosterItemSubSub) {

@@ -71,6 +71,7 @@ class RosterItem : public engine::Behaviour {
     PartyManager* Party() const;
     void SetIsSpeaking(bool value);
     void Unwatch();
+    void Unbind(RosterItemSub& sub);
     engine::EventToken watch_{};
     engine::Ref<RosterItemSub> clickBound_;  // the indicator whose button runs MuteOpp
     engine::EventToken click_{};

@@ -9,12 +9,16 @@
 #include "board/PlayerProfileInGame.h"
 #include "engine/Animation.h"
 #include "engine/AudioSource.h"
+#include "engine/Button.h"
 #include "engine/Collider2D.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "liveops/EventManager.h"
 #include "offline/AiManager.h"
+#include "social/PartyManager.h"
+#include "social/RosterItem.h"
 
 namespace forest::scenes {
 namespace {
@@ -70,6 +74,63 @@ class SeatTap : public engine::Behaviour, public engine::MouseHandler {
     }
 };
 
+// The voice indicator above a seat's head: its microphone picture drawn in the board's world, and
+// a tap on it presses the mute button while the button is shown.
+constexpr float kIndicatorHeight = 0.45f;  // over the pawn's centre, clear of its tap area
+constexpr float kIndicatorSize = 0.2f;
+
+class IndicatorSprite : public engine::Behaviour {
+  public:
+    engine::Ref<engine::Image> image;
+    engine::Ref<engine::SpriteRenderer> drawn;
+    void Update() override {
+        engine::Image* i = image.TryGet();
+        engine::SpriteRenderer* r = drawn.TryGet();
+        if (i && r && r->sprite() != i->sprite()) r->SetSprite(i->sprite());
+    }
+};
+
+class IndicatorTap : public engine::Behaviour, public engine::MouseHandler {
+  public:
+    engine::Ref<engine::Button> button;
+    void OnMouseDown() override {
+        if (engine::Button* b = button.TryGet()) b->Press();
+    }
+};
+
+GameObject* IndicatorMark(const std::string& name, engine::Transform* parent, float x) {
+    GameObject* mark = GameObject::Create(name, parent);
+    mark->transform()->SetLocalPosition({x, 0, 0});
+    auto* r = mark->AddComponent<engine::SpriteRenderer>();
+    r->size = {0.05f, 0.12f};
+    r->sortingOrder = 6;
+    r->color = engine::Color::Green();
+    mark->SetActive(false);
+    return mark;
+}
+
+RosterItemSub* SeatIndicator(GameObject& pawn, PlayerFace& face) {
+    GameObject* voice = GameObject::Create("Voice", pawn.transform());
+    voice->transform()->SetLocalPosition({0, kIndicatorHeight, kTapDepth});
+    auto* sub = voice->AddComponent<RosterItemSub>();
+    face.rosterUsername = &sub->username;
+    sub->MicrophoneStatusImage = voice->AddComponent<engine::Image>();
+    auto* drawn = voice->AddComponent<engine::SpriteRenderer>();
+    drawn->size = {kIndicatorSize, kIndicatorSize};
+    drawn->sortingOrder = 6;
+    auto* mirror = voice->AddComponent<IndicatorSprite>();
+    mirror->image = sub->MicrophoneStatusImage;
+    mirror->drawn = drawn;
+    sub->animSpeaking2 = IndicatorMark("Speaking2", voice->transform(), -kIndicatorSize * 0.75f);
+    sub->animSpeaking3 = IndicatorMark("Speaking3", voice->transform(), kIndicatorSize * 0.75f);
+    GameObject* mute = GameObject::Create("Mute", voice->transform());
+    sub->muteButton = mute->AddComponent<engine::Button>();
+    mute->AddComponent<engine::BoxCollider2D>()->size = {kIndicatorSize, kIndicatorSize};
+    mute->AddComponent<IndicatorTap>()->button = sub->muteButton;
+    mute->SetActive(false);  // until a party member's voice item binds it
+    return sub;
+}
+
 // The board's items as the scene wired them; none before the match scene is built.
 SceneEventItems* BoardItems() {
     return dynamic_cast<SceneEventItems*>(EventItemsLinks::Current().board.get());
@@ -123,6 +184,9 @@ void MatchSeats::Build(MatchBoardView& view, BoardState& match, MatchTurnView& t
         auto* look = pawn->AddComponent<SeatLookSprite>();
         look->face = face;
         look->body = body;
+        // The party's voice items bind the indicators by the seat's username.
+        RosterItemSub* indicator = SeatIndicator(*pawn, *face);
+        if (auto* party = PartyManager::Instance()) party->rosterItemSubSub.emplace_back(indicator);
 
         GameObject* tapArea = GameObject::Create("Tap", pawn->transform());
         tapArea->transform()->SetLocalPosition({0, 0, kTapDepth});
