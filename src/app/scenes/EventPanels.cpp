@@ -281,17 +281,26 @@ MissionPanelObjects BuildMissionPanel(Transform* parent, GameObject* missionButt
     }
     scenekit::HideButton(page, p, "Close", "X", {280, 180}, {48, 48});
 
-    GameObject* popUp = Panel(parent, "MissionReward", Say("جایزه", "Reward"), {0, 0}, {420, 200});
+    // The pop-up is a bubble on the lobby's mission button, pointing at it: it shows and hides
+    // with the button, and every screen opened over the lobby covers it, so it never takes a tap
+    // meant for one.
+    Transform* button = missionButton ? missionButton->transform() : parent;
+    GameObject* popUp =
+        UiObject("MissionReward", button, {0, missionButton ? 54.f : 0.f}, {380, 44});
+    auto* bubble = popUp->AddComponent<engine::Image>();
+    bubble->SetSprite(engine::AssetCatalogue::MakeShape("", kBack, 380, 44,
+                                                        engine::SpriteShape::RoundedRectangle));
     Ink(popUp->transform(), "Text",
-        Say("جایزه ماموریت آماده دریافت است", "A mission reward is ready"), {0, 0}, {380, 40}, 18);
-    ButtonObject(popUp->transform(), "Close", "X", {180, 70},
+        Say("جایزه ماموریت آماده دریافت است", "A mission reward is ready"), {side * 16, 0},
+        {330, 40}, 18);
+    ButtonObject(popUp->transform(), "Close", "X", {side * -168, 0},
                  [m = engine::Ref<MissionManager>(mission)] {
                      if (auto* x = m.TryGet()) x->CloseRewarded();
                  },
-                 {40, 40});
+                 {36, 36});
+    popUp->SetActive(false);
     mission->popUpReward = popUp;
 
-    Transform* button = missionButton ? missionButton->transform() : parent;
     mission->menuTimer = Label(button, "MissionTimer", "", {0, -40}, {200, 24}, 14);
     auto* badge = Shape(button, "MissionAlert", kLoss, {side * -95, 24}, {30, 30},
                         engine::SpriteShape::Ellipse);
