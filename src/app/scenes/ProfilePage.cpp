@@ -50,9 +50,12 @@ class SceneStatLinks final : public PlayerStatLinks {
         if (auto* menu = MenuManager::Instance()) menu->HideLoading();
     }
     void StartNameMenu() override {
-        if (auto* hints = DialogManagerMenu::Instance())
+        if (auto* hints = DialogManagerMenu::Instance()) {
+            // The princess and her line live on the lobby's dialog strip, hidden since the
+            // hints; the prompt's own steps hide it again.
+            if (auto* strip = hints->panel.TryGet()) strip->SetActive(true);
             hints->StartNameMenu();
-        else
+        } else
             engine::log().warn("Guest name prompt due, but the lobby has no hints");
     }
     void StartTimeStarterPack(double start, double end) override {

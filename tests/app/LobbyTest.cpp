@@ -1,7 +1,8 @@
-// The daily mission in the lobby, after a guest's login on the stand-in server's fixed mission:
-// the load's reply reaches the menu's Mission screen, the button carries badge and countdown,
-// the reward bubble points at the button without ever covering a screen opened over the lobby;
-// reference pictures of the lobby and of the open screen in both languages.
+// The lobby after a guest's login on the stand-in server: the fixed daily mission reaches the
+// menu's Mission screen, the button carries badge and countdown, the reward bubble points at the
+// button without ever covering a screen opened over the lobby (reference pictures of the lobby
+// and of the open screen in both languages); a new guest with a win under the guest name is
+// asked for a name and sees the starter pack's countdown.
 #include "app/scenes/EventPanels.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,11 @@
 #include "engine/Transform.h"
 #include "items/Gift.h"
 #include "items/SpinWheel.h"
+#include "liveops/GetPlayerStat.h"
 #include "liveops/MissionManager.h"
+#include "offline/DialogManagerMenu.h"
 #include "platform/Device.h"
+#include "shop/PromotionManager.h"
 #include "testkit/Harness.h"
 #include "testkit/InputDriver.h"
 #include "testkit/LocalSettings.h"
@@ -49,7 +53,7 @@ std::string Text(const engine::Ref<engine::RtlText>& label) {
     return label ? label->text() : "<none>";
 }
 
-class LobbyMission : public ::testing::TestWithParam<const char*> {
+class LobbyLogin : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
         saved = engine::Localization::CurrentLanguage();
@@ -60,7 +64,7 @@ class LobbyMission : public ::testing::TestWithParam<const char*> {
                 R"({"serverStatus":true,"apkV":1,"apkVNoForce":1,"appV":1,"chatStatus":true,)"
                 R"("chatHistory":true,"rate":false,"botStatus":true})");
         });
-        server.CreateDeviceAccount("lobby-mission-device", "guest1");
+        meId = server.CreateDeviceAccount("lobby-mission-device", "guest1");
         scoped.emplace(LocalSettings(server));
         engine::Time::SetVirtualWallTime(std::chrono::system_clock::now());
         platform::Device::SetUniqueIdentifier("lobby-mission-device");
@@ -88,12 +92,16 @@ class LobbyMission : public ::testing::TestWithParam<const char*> {
 
     std::string saved;
     testkit::StandInServer server;
+    std::string meId;
     testkit::Harness h;
     std::optional<ScopedSettings> scoped;
     testkit::InputDriver input{h};
     LoginSceneObjects scene;
     MissionManager* mission = nullptr;
 };
+
+class LobbyMission : public LobbyLogin {};
+class LobbyNewGuest : public LobbyLogin {};
 
 TEST_P(LobbyMission, TheLoginsMissionReachesTheMissionScreenAndItsButton) {
     ASSERT_NO_FATAL_FAILURE(Login());
@@ -185,8 +193,39 @@ TEST_P(LobbyMission, ReferencePictures) {
                                          kLoginScreenHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, LobbyMission, ::testing::Values("Persian", "English"),
-                         [](const auto& info) { return std::string(info.param); });
+TEST_P(LobbyNewGuest, AWinUnderTheGuestNameStartsTheNamePromptAndTheStarterCountdown) {
+    server.SetDisplayName(meId, GetPlayerStat::kGuestName);
+    server.SetMetadata(meId, R"({"GamesWin2":1})");
+    ASSERT_NO_FATAL_FAILURE(Login());
+    auto* hints = DialogManagerMenu::Instance();
+    ASSERT_NE(hints, nullptr);
+    // The princess speaks on the dialog strip, then points at the profile; the pointer leads
+    // on to the name change.
+    EXPECT_TRUE(h.RunUntil([&] { return Shown(hints->profile.Get()); }, 10));
+    EXPECT_TRUE(Shown(hints->princes.Get()));
+    EXPECT_FALSE(hints->text[1]->text().empty());
+    input.Tap(hints->profile.Get());
+    EXPECT_FALSE(Shown(hints->panel.Get()));
+    EXPECT_TRUE(Shown(hints->changeName.Get()));
+
+    // The account is minutes old: the starter pack runs out 48 hours after its creation.
+    auto* promotions = PromotionManager::Instance();
+    ASSERT_NE(promotions, nullptr);
+    EXPECT_TRUE(promotions->_timerShow);
+    const double left = promotions->endTime - promotions->startTime;
+    EXPECT_GT(left, 47 * 3600.0);
+    EXPECT_LE(left, 48 * 3600.0);
+    auto* label = dynamic_cast<engine::TextLabel*>(promotions->menuTimer.TryGet());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().rfind("47", 0), 0u) << label->text();
+}
+
+const auto kLanguages = ::testing::Values("Persian", "English");
+std::string LanguageName(const ::testing::TestParamInfo<const char*>& info) {
+    return info.param;
+}
+INSTANTIATE_TEST_SUITE_P(Languages, LobbyMission, kLanguages, LanguageName);
+INSTANTIATE_TEST_SUITE_P(Languages, LobbyNewGuest, kLanguages, LanguageName);
 
 }  // namespace
 }  // namespace forest
