@@ -231,6 +231,7 @@ void MissionManager::Claim(int k) {
         position = image->transform()->position();
     GetRewardMission(key, position);
     platform::Analytics::NewDesignEvent("getRewardMission:" + key);
+    platform::Analytics::LogEvent("getRewardMission", platform::kParamItems, key);
 }
 
 void MissionManager::GetRewardMission(const std::string& key, engine::Vector3 position) {
@@ -298,6 +299,7 @@ engine::Task<void> MissionManager::RunSpin(int segment) {
             Overlay(false);
         EventPorts::Current().Refetch(EventRefetch::MissionAfterReward);
         platform::Analytics::NewDesignEvent("getMissionSpine");
+        platform::Analytics::LogEvent("getMissionSpine");
     } catch (const std::exception& e) {
         engine::log().warn("getDailySpineMission failed: {}", e.what());
         if (const auto& failed = EventPorts::Current().wheelFailed) failed(EventScreenId::Mission);

@@ -36,6 +36,7 @@ struct AppEvent {
 inline constexpr const char* kParamTutorialBegin = "tutorial_begin";
 inline constexpr const char* kParamTutorialComplete = "tutorial_complete";
 inline constexpr const char* kParamIndex = "index";
+inline constexpr const char* kParamItems = "items";
 
 class Analytics {
   public:

@@ -15,15 +15,19 @@
 #include "engine/Font.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
+#include "engine/Prefs.h"
 #include "engine/Presentation.h"
 #include "engine/RectTransform.h"
 #include "engine/RtlText.h"
 #include "engine/Transform.h"
 #include "liveops/GetPlayerStat.h"
 #include "liveops/Leadrbord.h"
+#include "liveops/LevelBar.h"
 #include "liveops/RandomCharacter.h"
 #include "match/ModeManager.h"
 #include "match/NakamaManager.h"
+#include "offline/DialogManagerMenu.h"
+#include "shop/PromotionManager.h"
 #include "testkit/Harness.h"
 #include "testkit/Screenshot.h"
 #include "ui/MenuManager.h"
@@ -101,6 +105,67 @@ TEST(ProfilePage, MatchWinsRaiseTheCountersByTableAndTheRatingOpensThePrompt) {
     EXPECT_TRUE(p.prompt->activeSelf());
 }
 
+// The level bar redraws half a second after each opening of the page; its marker rides the fill
+// end and leaves an empty bar.
+TEST(ProfilePage, TheLevelBarShowsHalfASecondAfterEachOpening) {
+    Page p;
+    ASSERT_NE(p.o.level, nullptr);
+    XPManager& level = *p.o.level;
+    engine::GameObject* marker = level.xpBar->transform()->GetChild(0)->gameObject();
+    p.h.RunFor(0.6);
+    EXPECT_EQ(level.Text_Level->text(), "1");
+    EXPECT_EQ(level.Text_Xp->text(), "0/50");
+    EXPECT_FLOAT_EQ(level.xpBar->fillAmount(), 0);
+    EXPECT_FALSE(marker->activeSelf());
+
+    XPManager::xp = 30;
+    engine::GameObject* page = engine::GameObject::Find("root/Profile");
+    page->SetActive(false);
+    page->SetActive(true);
+    p.h.RunFor(0.4);
+    EXPECT_EQ(level.Text_Xp->text(), "0/50") << "redrawn before half a second";
+    p.h.RunFor(0.2);
+    EXPECT_EQ(level.Text_Xp->text(), "30/50");
+    EXPECT_FLOAT_EQ(level.xpBar->fillAmount(), 0.6f);
+    EXPECT_TRUE(marker->activeSelf());
+    const float width = level.xpBar->GetComponent<engine::RectTransform>()->rect().width;
+    EXPECT_FLOAT_EQ(marker->transform()->localPosition().x, 0.6f * width - 20);
+    XPManager::xp = 0;
+}
+
+// The fill of a guest's new account starts the lobby's name prompt and the promotions'
+// starter-pack countdown; a lobby without either only logs.
+TEST(ProfilePage, ANewGuestsFillStartsTheNamePromptAndTheStarterCountdown) {
+    // 2026-12-31T12:00:00Z, the account made an hour before.
+    constexpr double kNow = 1'798'718'400'000;
+    for (const bool lobby : {true, false}) {
+        SCOPED_TRACE(lobby ? "lobby" : "no lobby");
+        Page p;
+        NakamaSessionManager::Instance()->nowTime = kNow;
+        engine::Prefs::SetInt("Tutorial", 4);
+        DialogManagerMenu* hints = nullptr;
+        PromotionManager* promotions = nullptr;
+        if (lobby) {
+            hints = engine::GameObject::Create("hints")->AddComponent<DialogManagerMenu>();
+            hints->profile = engine::GameObject::Create("ProfilePointer");
+            hints->profile->SetActive(false);
+            promotions = engine::GameObject::Create("promotions")->AddComponent<PromotionManager>();
+        }
+        backend::User user;
+        user.username = "guest7";
+        user.displayName = GetPlayerStat::kGuestName;
+        user.createTime = "2026-12-31T11:00:00Z";
+        user.metadata = R"({"GamesWin2":1})";
+        ASSERT_TRUE(p.o.stat->GetData(user).Result());
+        EXPECT_TRUE(p.o.stat->newUser);
+        p.h.RunFor(3.1);
+        if (!lobby) continue;
+        EXPECT_TRUE(hints->profile->activeSelf()) << "the prompt points at the profile";
+        EXPECT_TRUE(promotions->_timerShow);
+        EXPECT_DOUBLE_EQ(promotions->endTime, (kNow - 3'600'000 + 172'800'000) / 1000);
+    }
+}
+
 // The page on the menu's screen, filled, and the random avatar screen: a gold name in Persian,
 // the guest in English.
 TEST(ProfilePageScreenshot, BothLanguages) {
@@ -140,7 +205,7 @@ TEST(ProfilePageScreenshot, BothLanguages) {
         user.displayName = look.displayName;
         user.metadata = look.metadata;
         ASSERT_TRUE(o.stat->GetData(user).Result());
-        h.RunFor(0.3);
+        h.RunFor(0.6);  // the level bar draws after half a second
         testkit::ExpectFrameMatchesReference("app", std::string("profile_") + look.language, kWidth,
                                              kHeight);
         page->SetActive(false);

@@ -196,6 +196,11 @@ TEST(MissionClaims, RepliesAndTheGuard) {
         EXPECT_FALSE(w.m->_status);
         EXPECT_EQ(w.DesignEvents(),
                   (std::vector<std::string>{"getRewardMission:mis2", "getRewardMission:mis3"}));
+        // The app-analytics service counts every tap, the one in flight too.
+        EXPECT_EQ(
+            platform::Analytics::AppEvents(),
+            (std::vector<platform::AppEvent>{{"getRewardMission", platform::kParamItems, "mis2"},
+                                             {"getRewardMission", platform::kParamItems, "mis3"}}));
     }
 }
 
@@ -210,6 +215,8 @@ TEST(MissionWheel, TurnSendsTextSegmentAndNeedsGold) {
     EXPECT_EQ(w.turns, (std::vector<std::pair<EventScreenId, int>>{{EventScreenId::Mission, 250}}));
     EXPECT_EQ(w.refetches, (std::vector<EventRefetch>{EventRefetch::MissionAfterReward}));
     EXPECT_EQ(w.DesignEvents(), (std::vector<std::string>{"getMissionSpine"}));
+    EXPECT_EQ(platform::Analytics::AppEvents(),
+              (std::vector<platform::AppEvent>{{"getMissionSpine", "", ""}}));
 
     w.m->GetDailySpin(0);
     w.Answer(json::object());
@@ -217,6 +224,7 @@ TEST(MissionWheel, TurnSendsTextSegmentAndNeedsGold) {
     EXPECT_EQ(w.menu.errors, 1);
     EXPECT_EQ(w.refetches.size(), 1u);
     EXPECT_EQ(w.menu.loading, 0);
+    EXPECT_EQ(platform::Analytics::AppEvents().size(), 1u) << "a failed turn is not counted";
 }
 
 }  // namespace

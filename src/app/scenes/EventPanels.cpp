@@ -8,6 +8,7 @@
 #include "engine/Image.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "engine/RtlText.h"
 #include "engine/Transform.h"
 #include "items/DiceManager.h"
@@ -21,6 +22,7 @@
 #include "items/SuitManager.h"
 #include "liveops/EventManager.h"
 #include "liveops/EventManagerPorts.h"
+#include "liveops/LevelBar.h"
 #include "liveops/MissionManager.h"
 #include "match/NakamaManager.h"
 #include "ui/MenuManager.h"
@@ -58,6 +60,20 @@ engine::Image* Shape(Transform* parent, const std::string& name, Color fill, Vec
     return image;
 }
 
+// A horizontally filled bar, empty, with the marker riding its fill end (its first child). The
+// pivot sits on the left edge, where the fill starts: the marker's x is the fill's length.
+engine::Image* FilledBar(Transform* parent, Vector2 pos, Vector2 size) {
+    auto* bar = Shape(parent, "Bar", kBarFill, pos, size);
+    auto* rect = bar->GetComponent<engine::RectTransform>();
+    rect->SetPivot({0, 0.5f});
+    rect->SetAnchoredPosition({pos.x - size.x / 2, pos.y});
+    Shape(bar->transform(), "Edge", Color::White(), {0, 0}, {8, size.y + 8});
+    bar->type = engine::Image::Type::Filled;
+    bar->SetFillAmount(0);
+    bar->gameObject()->AddComponent<SetCorner>();
+    return bar;
+}
+
 // A picture the server's reply names, on a plain shape until (and unless) it loads.
 engine::Image* Picture(Transform* parent, const std::string& name, Vector2 pos, Vector2 size,
                        Color waiting = kWaiting) {
@@ -90,10 +106,7 @@ void Common(Screen* screen, GameObject* page, Transform* lobby, float entryX, Me
     screen->iconImage = Picture(p, "EventIcon", {230, 150}, {64, 64});
     screen->timer = Ink(p, "Timer", "", {0, 160}, {440, 36}, 20);
     Shape(p, "BarBack", kBarBack, {0, 40}, {420, 26});
-    auto* bar = Shape(p, "Bar", kBarFill, {0, 40}, {420, 26});
-    bar->type = engine::Image::Type::Filled;
-    bar->SetFillAmount(0);
-    screen->bar = bar;
+    screen->bar = FilledBar(p, {0, 40}, {420, 26});
     screen->textBar = Label(p, "BarText", "", {0, 40}, {420, 26}, 16, Color::Black());
     screen->rewardImage = Picture(p, "CurrentRewardPicture", {230, 70}, {80, 80});
     screen->rewardText = Ink(p, "CurrentReward", "", {230, 20}, {160, 30}, 16);
@@ -252,10 +265,7 @@ MissionPanelObjects BuildMissionPanel(Transform* parent, GameObject* missionButt
     mission->title = Ink(p, "Title", "", {0, 110}, {540, 36}, 20);
     mission->timer = Ink(p, "Timer", "", {0, 70}, {200, 30}, 18);
     Shape(p, "BarBack", kBarBack, {0, 25}, {420, 26});
-    auto* bar = Shape(p, "Bar", kBarFill, {0, 25}, {420, 26});
-    bar->type = engine::Image::Type::Filled;
-    bar->SetFillAmount(0);
-    mission->bar = bar;
+    mission->bar = FilledBar(p, {0, 25}, {420, 26});
     mission->textBar = Label(p, "BarText", "", {0, 25}, {420, 26}, 16, Color::Black());
     for (std::size_t k = 0; k < 3; ++k) {
         const float x = side * (150.f - 150.f * static_cast<float>(k));
@@ -281,17 +291,26 @@ MissionPanelObjects BuildMissionPanel(Transform* parent, GameObject* missionButt
     }
     scenekit::HideButton(page, p, "Close", "X", {280, 180}, {48, 48});
 
-    GameObject* popUp = Panel(parent, "MissionReward", Say("جایزه", "Reward"), {0, 0}, {420, 200});
+    // The pop-up is a bubble on the lobby's mission button, pointing at it: it shows and hides
+    // with the button, and every screen opened over the lobby covers it, so it never takes a tap
+    // meant for one.
+    Transform* button = missionButton ? missionButton->transform() : parent;
+    GameObject* popUp =
+        UiObject("MissionReward", button, {0, missionButton ? 54.f : 0.f}, {380, 44});
+    auto* bubble = popUp->AddComponent<engine::Image>();
+    bubble->SetSprite(engine::AssetCatalogue::MakeShape("", kBack, 380, 44,
+                                                        engine::SpriteShape::RoundedRectangle));
     Ink(popUp->transform(), "Text",
-        Say("جایزه ماموریت آماده دریافت است", "A mission reward is ready"), {0, 0}, {380, 40}, 18);
-    ButtonObject(popUp->transform(), "Close", "X", {180, 70},
+        Say("جایزه ماموریت آماده دریافت است", "A mission reward is ready"), {side * 16, 0},
+        {330, 40}, 18);
+    ButtonObject(popUp->transform(), "Close", "X", {side * -168, 0},
                  [m = engine::Ref<MissionManager>(mission)] {
                      if (auto* x = m.TryGet()) x->CloseRewarded();
                  },
-                 {40, 40});
+                 {36, 36});
+    popUp->SetActive(false);
     mission->popUpReward = popUp;
 
-    Transform* button = missionButton ? missionButton->transform() : parent;
     mission->menuTimer = Label(button, "MissionTimer", "", {0, -40}, {200, 24}, 14);
     auto* badge = Shape(button, "MissionAlert", kLoss, {side * -95, 24}, {30, 30},
                         engine::SpriteShape::Ellipse);

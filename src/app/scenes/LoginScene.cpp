@@ -217,8 +217,6 @@ LoginSceneObjects BuildLoginScene() {
         HideButton(panel, panel->transform(), "Close", "X", {240, 150}, {48, 48});
         return engine::Ref<GameObject>(panel);
     };
-    menu->mission =
-        screen("Mission", Say("ماموریت‌های روزانه", "Daily missions"));
     menu->shop = screen("Shop", Say("فروشگاه", "Shop"));
     menu->ticketShop = screen("TicketShop", "Tickets");
     menu->diceShop = screen("DiceShop", "Dice");
@@ -257,6 +255,11 @@ LoginSceneObjects BuildLoginScene() {
         menu->liveEvent = events.ladderPage;
         menu->liveEventVer2 = events.itemsPage;
     }
+    // The daily mission is the menu's Mission screen; its countdown and badge ride the button.
+    menu->mission =
+        BuildMissionPanel(m, menu->missionButton.Get(),
+                          gifts->spineMission ? gifts->spineMission->gameObject() : nullptr)
+            .page;
     const RankScreen rankScreen = BuildRankScreen(m);
     menu->rank = rankScreen.root;
     const SettingsPageObjects settings = BuildSettingsPage(m);

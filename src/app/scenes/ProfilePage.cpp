@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/scenes/SceneKit.h"
+#include "engine/AssetCatalogue.h"
 #include "engine/Button.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
@@ -12,14 +13,18 @@
 #include "engine/InputField.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "items/AvatarSet.h"
 #include "items/SkinManager.h"
 #include "liveops/GetPlayerStat.h"
 #include "liveops/Leadrbord.h"
+#include "liveops/LevelBar.h"
 #include "liveops/RandomCharacter.h"
 #include "match/NakamaManager.h"
+#include "offline/DialogManagerMenu.h"
+#include "shop/PromotionManager.h"
 #include "ui/MenuManager.h"
 
 namespace forest {
@@ -34,8 +39,8 @@ using scenekit::UiObject;
 
 using scenekit::Say;
 
-// The menu hub's overlay, the face-skin shop and the avatar pictures of the live scene. Neither
-// the guest-name prompt nor the starter-pack countdown is in the scene yet: both are logged.
+// The menu hub's overlay, the lobby's name prompt, the promotions' starter-pack countdown, the
+// face-skin shop and the avatar pictures of the live scene.
 class SceneStatLinks final : public PlayerStatLinks {
   public:
     void ShowLoading() override {
@@ -44,9 +49,21 @@ class SceneStatLinks final : public PlayerStatLinks {
     void HideLoading() override {
         if (auto* menu = MenuManager::Instance()) menu->HideLoading();
     }
-    void StartNameMenu() override { engine::log().info("Guest name prompt due"); }
+    void StartNameMenu() override {
+        if (auto* hints = DialogManagerMenu::Instance()) {
+            // The princess and her line live on the lobby's dialog strip, hidden since the
+            // hints; the prompt's own steps hide it again.
+            if (auto* strip = hints->panel.TryGet()) strip->SetActive(true);
+            hints->StartNameMenu();
+        } else
+            engine::log().warn("Guest name prompt due, but the lobby has no hints");
+    }
     void StartTimeStarterPack(double start, double end) override {
-        engine::log().info("Starter pack runs from {} to {}", start, end);
+        if (auto* promotions = PromotionManager::Instance())
+            promotions->StartTimeStarterPack(start, end);
+        else
+            engine::log().warn("Starter pack from {} to {}, but the lobby has no promotions", start,
+                               end);
     }
     void DrawOwnAvatar(engine::Behaviour& set) override {
         if (auto* avatar = dynamic_cast<AvatarSet*>(&set)) avatar->SetString();
@@ -171,6 +188,44 @@ void BuildRandomAvatar(engine::Transform* parent, GetPlayerStat* stat, ProfilePa
     o.randomCharacter = random;
 }
 
+// The level bar in the free cell after the last statistic: caption, level, and the progress
+// bar with its text and the marker riding the fill end.
+void BuildLevelBar(engine::Transform* stats, engine::Vector2 cell, float side,
+                   ProfilePageObjects& o) {
+    GameObject* root = UiObject("Level", stats, cell, {250, 30});
+    engine::Transform* t = root->transform();
+    Label(t, "Caption", Say("سطح", "Level"), {side * 95, 0}, {60, 30}, 16,
+          engine::Color{0.85f, 0.85f, 0.85f, 1});
+    auto* xp = root->AddComponent<XPManager>();
+    GameObject* badge = UiObject("Badge", t, {side * 50, 0}, {30, 30});
+    badge->AddComponent<engine::Image>()->SetSprite(engine::AssetCatalogue::MakeShape(
+        "", {0.98f, 0.78f, 0.2f, 1}, 30, 30, engine::SpriteShape::Ellipse));
+    xp->Text_Level =
+        Label(badge->transform(), "Text", "", {0, 0}, {30, 30}, 16, engine::Color::Black());
+    constexpr float kWidth = 140, kHeight = 18;
+    const float barX = side * -55;
+    GameObject* back = UiObject("BarBack", t, {barX, 0}, {kWidth, kHeight});
+    back->AddComponent<engine::Image>()->SetSprite(
+        engine::AssetCatalogue::MakeShape("", {0.2f, 0.12f, 0.04f, 0.8f}, kWidth, kHeight));
+    // Pivot on the left edge: the marker's x is the fill's length.
+    GameObject* barObject = UiObject("Bar", t, {barX, 0}, {kWidth, kHeight});
+    auto* rect = barObject->GetComponent<engine::RectTransform>();
+    rect->SetPivot({0, 0.5f});
+    rect->SetAnchoredPosition({barX - kWidth / 2, 0});
+    // The marker first: the corner finds it as the bar's first child.
+    GameObject* marker = UiObject("Edge", barObject->transform(), {0, 0}, {8, kHeight + 8});
+    marker->AddComponent<engine::Image>()->SetSprite(
+        engine::AssetCatalogue::MakeShape("", engine::Color::White(), 8, kHeight + 8));
+    auto* bar = barObject->AddComponent<engine::Image>();
+    bar->SetSprite(engine::AssetCatalogue::MakeShape("", {0.3f, 0.75f, 0.35f, 1}, kWidth, kHeight));
+    bar->type = engine::Image::Type::Filled;
+    bar->SetFillAmount(0);
+    xp->xpBar = bar;
+    barObject->AddComponent<SetCorner>();
+    xp->Text_Xp = Label(t, "Xp", "", {barX, 0}, {kWidth, kHeight}, 13);
+    o.level = xp;
+}
+
 }  // namespace
 
 ProfilePageObjects BuildProfilePage(engine::Transform* page, engine::Transform* parent,
@@ -223,6 +278,12 @@ ProfilePageObjects BuildProfilePage(engine::Transform* page, engine::Transform* 
                                {110, 30}, 18);
     }
 
+    {
+        // The ninth statistic leaves its row's second cell free.
+        const std::size_t i = std::size(rows);
+        const float x = (i % 2 == 0 ? -1.f : 1.f) * side * -130.f;
+        BuildLevelBar(t, {x, -10.f - 34.f * static_cast<float>(i / 2)}, side, o);
+    }
     BuildChangeName(page->gameObject(), stat, o);
     BuildRandomAvatar(parent, stat, o);
     GameObject* randomScreen = o.randomAvatar;

@@ -12,12 +12,14 @@ namespace forest {
 class GetPlayerStat;
 class MenuManager;
 class RandomCharacter;
+class XPManager;
 
 struct ProfilePageObjects {
     GetPlayerStat* stat = nullptr;
     engine::GameObject* changeName = nullptr;    // hidden; the page's button shows it
     engine::GameObject* randomAvatar = nullptr;  // hidden; the page's button shows it
     RandomCharacter* randomCharacter = nullptr;
+    XPManager* level = nullptr;  // the level bar, shown 0.5 s after the page opens
 };
 
 // Fills `page` (the menu's profile screen) with the menu hub's statistics panel, which holds
