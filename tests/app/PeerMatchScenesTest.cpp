@@ -311,6 +311,26 @@ TEST(PeerSearchScreen, SearchesOnceCancelsOnlyARunningSearchAndLetsGoOfAFailedOn
     h.RunFrames(2);
     EXPECT_EQ(socket->removed.size(), 1u);
     EXPECT_TRUE(menu->IsShown()) << "nothing removed: the screen stays";
+
+    // Found: the cancel control goes; a cancel then removes the ticket but the screen stays.
+    socket->refuse = false;
+    menu->matchMakingShowLevel1();
+    h.RunFrames(2);
+    ASSERT_TRUE(menu->ticket.has_value());
+    backend::MatchmakerMatched found;
+    found.matchId = "m1";
+    socket->matched.Raise(found);
+    h.RunFrames(2);
+    EXPECT_TRUE(menu->matchFinding);
+    EXPECT_FALSE(menu->canelButton->activeSelf());
+    EXPECT_EQ(socket->matched.Count(), 0u);
+    menu->matchMakingShowLevel1();  // still counted as searching
+    h.RunFrames(2);
+    EXPECT_EQ(socket->adds, 3);
+    menu->matchMakingHide();
+    h.RunFrames(2);
+    EXPECT_EQ(socket->removed.size(), 2u);
+    EXPECT_TRUE(menu->IsShown());
 }
 
 }  // namespace
