@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/scenes/BoardScreen.h"
+#include "app/scenes/PeerMatchScenes.h"
 #include "app/scenes/Scenes.h"
 #include "app/scenes/TestScreen.h"
 #include "engine/Application.h"
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
     cli.add_option("--board", board,
                    "Show a board (online or offline) with what a roll of 3 and 5 lights from home, "
                    "instead of the boot");
+    bool peerMatch = false;
+    cli.add_flag("--peer-match", peerMatch,
+                 "Developer: the peer-hosted match scenes instead of the boot");
     std::string screenshot;
     cli.add_option("--screenshot", screenshot,
                    "Render the first frames off-screen, save the last one to this PNG file, exit");
@@ -115,7 +119,7 @@ int main(int argc, char** argv) {
         if (gStopRequested) engine::Application::Quit(0);
     });
 
-    forest::RegisterScenes(board.empty() && !testScreen);
+    forest::RegisterScenes(board.empty() && !testScreen && !peerMatch);
     if (!board.empty()) {
         engine::SceneManager::sceneLoaded().Add(
             [board](engine::Scene* scene, engine::LoadSceneMode) {
@@ -131,7 +135,12 @@ int main(int argc, char** argv) {
                 forest::BuildTestScreen();
         });
     }
-    engine::SceneManager::LoadScene(forest::kLoginSceneIndex);
+    if (peerMatch) {
+        forest::RegisterPeerMatchScenes();
+        engine::SceneManager::LoadScene(forest::kPeerBaseSceneName);
+    } else {
+        engine::SceneManager::LoadScene(forest::kLoginSceneIndex);
+    }
     engine::Application::Run(frames);
     if (!screenshot.empty() && !(renderer && renderer->SavePng(screenshot))) {
         engine::log().error("screenshot {} could not be written", screenshot);

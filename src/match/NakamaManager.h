@@ -434,6 +434,26 @@ class NakamaManager : public engine::Behaviour, public MatchHubLink {
     engine::EventToken subscription_;
     // Weak handle to this hub, made at construction; the socket thread only copies it.
     engine::Ref<NakamaManager> self_;
+
+    // ==== developer operations (NakamaManagerDev.cpp) ===========================================
+  public:
+    // For developer controls only; results go to the log. Each starts on the main thread and
+    // returns at once; a failed server call ends it with an error in the log.
+    void ListTournaments();
+    void JoinTournament();
+    void WriteTournamentRecord();
+    void ListTournamentRecords();
+    void CreateTournament();
+    void DeleteTournament();
+    // Logs in again when the session lapsed, then runs the player search for a fixed name; its
+    // failures are dropped.
+    void castumRPC();
+    void MyListener(bool isInternetAvailable);
+    // "x y|x y|...": one point per entry; an entry that is not two numbers is (0, 0).
+    static std::vector<engine::Vector2> DeserializeVector3Array(const std::string& aData);
+    // The create call's payload as sent (its repeated key and trailing spaces included).
+    static const char* const kCreateTournamentPayload;
+    // ==== end of developer operations ============================================================
 };
 
 }  // namespace forest

@@ -21,6 +21,7 @@
 #include "testkit/server/PurchaseHandlers.h"
 #include "testkit/server/SocialHandlers.h"
 #include "testkit/server/StandInServer.h"
+#include "testkit/server/TournamentHandlers.h"
 #include "testkit/server/VipHandlers.h"
 #include "testkit/server/VideoHandlers.h"
 #include "testkit/server/StatsHandlers.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
         testkit::TutorialHandlers tutorial(server, tutorialDone ? "finished" : "step1");
         testkit::VideoHandlers videoPage(server);     // the video page's views and claims
         testkit::DevHandlers developer(server);       // the developer RPC check
+        testkit::TournamentHandlers tournaments(server);  // the developer tournament RPCs
         testkit::StatsHandlers stats(server);         // the random avatar's check and set
         testkit::LiveOpsHandlers liveOps(server);     // the two events, per player
         // Plays the online matches: bots, turns and results on a real clock. Made after the

@@ -20,6 +20,8 @@
 #include "app/scenes/SettingsPage.h"
 #include "app/scenes/TableShop.h"
 #include "app/scenes/TutorialScene.h"
+#include "app/scenes/VideoHelp.h"
+#include "app/scenes/VideoHelpOverlay.h"
 #include "app/scenes/VideoPage.h"
 #include "app/scenes/VipScreens.h"
 
@@ -285,6 +287,7 @@ LoginSceneObjects BuildLoginScene() {
     menu->rule2 = screen("Rule2", "Rules 2");
     menu->rule3 = screen("Rule3", "Rules 3");
     menu->rule4 = screen("Rule4", "Rules 4");
+    BuildVideoHelp(m, menu->rule->transform());  // opened from the rules screen
     menu->saveProgress = screen("SaveProgress", Say("ذخیره پیشرفت", "Save your progress"));
     menu->profile = screen("Profile", Say("پروفایل", "Profile"));
     BuildProfilePage(menu->profile->transform(), m, *menu, settings.ratingPrompt);
@@ -299,6 +302,7 @@ LoginSceneObjects BuildLoginScene() {
     // The tutorial match's root, and the VIP badge the menu hand-over shows: a lobby part
     // (under the menu's screens) that opens the VIP shop.
     GameObject* gameT = Panel(root, "GameT", Say("آموزش", "Tutorial"), {0, 0}, {700, 500});
+    BuildFirstRunOverlay(root, gameT, menuRoot);  // an older help nothing starts
     GameObject* vip = Panel(m, "Vip", "VIP", {-side * 320, 190}, {140, 70});
     vip->transform()->SetSiblingIndex(menu->playButtons->transform()->GetSiblingIndex() + 1);
     scenekit::AddButton(vip)->onClick.AddListener([menu] { menu->ShowVipShop(); });

@@ -1114,6 +1114,14 @@ void StandInServer::CreateTournament(const TournamentSetup& setup) {
     b.createTime = impl_->Now();
 }
 
+bool StandInServer::DeleteTournament(const std::string& id) {
+    std::lock_guard lock(impl_->mu);
+    const auto it = impl_->boards.find(id);
+    if (it == impl_->boards.end() || !it->second.tournament) return false;
+    impl_->boards.erase(it);
+    return true;
+}
+
 std::string StandInServer::CreateGroup(const std::string& creatorId, const std::string& name,
                                        bool open, int maxCount) {
     std::lock_guard lock(impl_->mu);

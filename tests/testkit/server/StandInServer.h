@@ -199,6 +199,8 @@ class StandInServer {
     void AddLeaderboardScore(const std::string& boardId, const std::string& ownerId,
                              std::int64_t delta);
     void CreateTournament(const TournamentSetup& setup);
+    // False when there is no tournament of that id.
+    bool DeleteTournament(const std::string& id);
 
     // --- groups ---------------------------------------------------------------------------
     // Returns the group id; the creator is its superadmin.
