@@ -22,6 +22,7 @@
 #include "backend/Socket.h"
 #include "chat/ChatFixture.h"
 #include "chat/HistoryMessage.h"
+#include "chat/LiveMatch.h"
 #include "chat/OhterPlayerChat.h"
 #include "chat/TextChatStringe.h"
 #include "core/GameSettings.h"
@@ -48,10 +49,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using json = nlohmann::json;
-
-bool Shown(const engine::Ref<engine::GameObject>& go) {
-    return go && go->activeInHierarchy();
-}
 
 bool On(const engine::Ref<engine::GameObject>& go) {
     return go && go->activeSelf();
@@ -108,48 +105,22 @@ struct SecondPlayer {
 };
 
 TEST(InMatchChatTwoClients, EachSeesTheOthersItemsOverTheSendersSeat) {
-    TextChatStringe::ResetRun();
-    WireGamePorts();
-    testkit::StandInServer server;
-    server.LoadDataSet(std::string(FOREST_ASSETS_DIR) + "/devserver");
-    server.RegisterRpc("getServerStatus", [](const std::string&, const std::string&) {
-        return testkit::RpcReply::Ok(
-            R"({"serverStatus":true,"apkV":1,"apkVNoForce":1,"appV":1,"chatStatus":true,)"
-            R"("chatHistory":true,"rate":false,"botStatus":true})");
-    });
-    testkit::GameMaster master{server};
-    testkit::ChatHandlers packs{server};
-    const std::string meId = server.CreateDeviceAccount("chat-two-device-a", "guest1");
+    chattest::LiveMatch live("chat-two-device-a");
+    testkit::StandInServer& server = live.server;
+    testkit::GameMaster& master = live.master;
+    testkit::Harness& h = live.h;
+    const std::string meId = live.meId;
     const std::string otherId = server.CreateDeviceAccount("chat-two-device-b", "bahar");
-    server.SetWallet(meId, R"({"gold":2000})");
     server.SetWallet(otherId, R"({"gold":2000})");
-    testkit::Harness h;
-    testkit::ScopedSettings scoped(testkit::LocalSettings(server));
-    engine::Time::SetVirtualWallTime(std::chrono::system_clock::now());
-    platform::Device::SetUniqueIdentifier("chat-two-device-a");
-    NakamaSessionManager::serverAdress.clear();
-    engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
-
-    const LoginSceneObjects scene = BuildLoginScene();
-    ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
-    testkit::InputDriver input(h);
-    input.Tap(scene.guestButton);
-    ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->vip); }, 30)) << "no menu";
-    ASSERT_TRUE(h.RunUntil([] { return TextChatStringe::_generate; }, 10));
-    NakamaManager* hub = NakamaManager::Inst.TryGet();
-    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(live.LogIn());
+    NakamaManager* hub = live.hub;
 
     // The game joins a waiting match; the second player joins the same one before it starts.
-    input.Tap(engine::GameObject::Find("Play"));
-    input.Tap(scene.menu->mode->transform()->Find("City1")->gameObject());
-    input.Tap(engine::GameObject::Find("PlayGame"));
-    ASSERT_TRUE(h.RunUntil([&] { return hub->matchMakerTicket; }, 30)) << "never joined";
+    ASSERT_TRUE(live.JoinCity1());
     ASSERT_EQ(master.MatchIds().size(), 1u);
     SecondPlayer other(h, server, otherId);
     other.Join(master.MatchIds().front());
-    master.Advance(30s);
-    ASSERT_TRUE(h.RunUntil([&] { return hub->imInGame; }, 30)) << "no match start";
-    h.RunFor(3);
+    ASSERT_TRUE(live.Start());
     const std::string me = hub->core.ownUserName();
     ASSERT_TRUE(hub->Pos.contains("bahar"));
     auto* seatObject = hub->allPlayerChat[static_cast<size_t>(hub->Pos.at("bahar"))].TryGet();
