@@ -109,13 +109,19 @@ void ClanUserEntry::SetUser(const backend::User& user, ClanUserState state, Clan
 void ClanUserEntry::ShowInteractionPanel() {
     if (_isShown) return;
     _isShown = true;
-    if (auto* a = _animator.TryGet()) a->SetTrigger("Open");
+    if (auto* a = _animator.TryGet()) {
+        a->ResetTrigger("Close");
+        a->SetTrigger("Open");
+    }
 }
 
 void ClanUserEntry::HideInteractionPanel() {
     if (!_isShown) return;
     _isShown = false;
-    if (auto* a = _animator.TryGet()) a->SetTrigger("Close");
+    if (auto* a = _animator.TryGet()) {
+        a->ResetTrigger("Open");
+        a->SetTrigger("Close");
+    }
 }
 
 // ---- creation form -------------------------------------------------------------------------

@@ -86,6 +86,11 @@ void OhterPlayerChat::ReceivedEmoji(const std::string& record) {
     }
     const int count = std::clamp(r->Counter, 0, EmojiManager::kBatch);
     if (count == 0) return;
+    // The sprites rise from the pawn, and a hidden pawn runs no burst: say so, not silently.
+    if (!gameObject()->activeInHierarchy()) {
+        engine::log().warn("in-match chat: emoji burst for a hidden seat dropped");
+        return;
+    }
     StartCoroutine(Burst(r->Pack, r->index, count));
 }
 

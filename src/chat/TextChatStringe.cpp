@@ -101,6 +101,11 @@ void TextChatStringe::ResetRun() {
     typeStatus = false;
 }
 
+void TextChatStringe::UnlockTypedChat() {
+    typeStatus = true;
+    if (auto* panel = EmojiManager::Instance()) Show(panel->lockTyper, false);
+}
+
 json TextChatStringe::ReadCatalogueFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("chat catalogue: cannot read " + path);

@@ -95,6 +95,9 @@ class TextChatStringe : public engine::Singleton<TextChatStringe> {
 
     // Forgets the run's ownership and pages (a new run; tests).
     static void ResetRun();
+    // Typed chat granted from elsewhere (a VIP pack with free chat): held for the run, and the
+    // in-match panel's typing lock follows at once.
+    static void UnlockTypedChat();
 
   protected:
     // The server call of a purchase: the raw reply payload; throws on failure.

@@ -99,12 +99,18 @@ void FriendPanel::TogglePanel() {
 }
 
 void FriendPanel::OpenPanel() {
-    if (auto* a = _animator.TryGet()) a->SetTrigger("Open");
+    if (auto* a = _animator.TryGet()) {
+        a->ResetTrigger("Close");
+        a->SetTrigger("Open");
+    }
     _panelOpened = true;
 }
 
 void FriendPanel::ClosePanel() {
-    if (auto* a = _animator.TryGet()) a->SetTrigger("Close");
+    if (auto* a = _animator.TryGet()) {
+        a->ResetTrigger("Open");
+        a->SetTrigger("Close");
+    }
     _panelOpened = false;
 }
 

@@ -118,5 +118,38 @@ TEST(StandInChatPacks, GameMasterRelaysOnlyWhatTheSenderMaySend) {
     EXPECT_FALSE(ChatRefusal(a.server, a.user, 22, json{{"Text", persian}}.dump()));
 }
 
+TEST(StandInChatPacks, TypedLinesFromVipHoldersWhosePackGrantsFreeChat) {
+    // In the shipped catalogue "vip1" grants free chat in both sets, "vipGold" only in set 2 and
+    // "vipUs" in neither.
+    struct Case {
+        const char* name;
+        const char* pack;
+        std::int64_t fromNowMs;  // 0: held for good ("time" -1)
+        int set;
+        bool relayed;
+    };
+    const Case cases[] = {
+        {"running pack with free chat", "vip1", 60'000, 1, true},
+        {"pack held for good", "vip1", 0, 1, true},
+        {"pack ended a minute ago", "vip1", -60'000, 1, false},
+        {"set without free chat", "vipGold", 60'000, 1, false},
+        {"the other set with it", "vipGold", 60'000, 2, true},
+        {"pack without free chat", "vipUs", 60'000, 2, false},
+        {"a name outside the catalogue", "vipNone", 60'000, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Account a;
+        const std::int64_t time = c.fromNowMs == 0 ? -1 : a.NowMs() + c.fromNowMs;
+        a.server.WriteStorageObject(a.user, "Vip", c.pack,
+                                    json{{"time", time}, {"value", c.set}}.dump());
+        EXPECT_EQ(!ChatRefusal(a.server, a.user, 22, R"({"Text":"salam"})").has_value(), c.relayed);
+        // Free chat is not a pass for the length cap or for packs.
+        EXPECT_TRUE(
+            ChatRefusal(a.server, a.user, 22, json{{"Text", std::string(257, 'a')}}.dump()));
+        EXPECT_TRUE(ChatRefusal(a.server, a.user, 20, R"({"Pack":2,"index":0,"Counter":1})"));
+    }
+}
+
 }  // namespace
 }  // namespace testkit

@@ -95,6 +95,7 @@ TEST(ChatScreenshot, ClanDetails) {
         p._joinClanButton->gameObject()->SetActive(false);
         p._leaveClanButton->gameObject()->SetActive(true);
         p._chatButton->gameObject()->SetActive(true);
+        p.OnUserSelected(p._clanMembers[1].TryGet());  // Bita's row open, the others folded
         s.h.RunFor(1);
         testkit::ExpectFrameMatchesReference("chat", std::string("clan_details_") + language,
                                              kWidth, kHeight);

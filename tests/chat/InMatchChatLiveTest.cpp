@@ -18,6 +18,7 @@
 #include "board/GameManager.h"
 #include "chat/ChatButton.h"
 #include "chat/HistoryMessage.h"
+#include "chat/LiveMatch.h"
 #include "chat/OhterPlayerChat.h"
 #include "chat/TextChatStringe.h"
 #include "core/CurancyManager.h"
@@ -45,54 +46,19 @@ namespace {
 using namespace std::chrono_literals;
 using json = nlohmann::json;
 
-using testkit::LocalSettings;
-using testkit::ScopedSettings;
-
-bool Shown(const engine::Ref<engine::GameObject>& go) {
-    return go && go->activeInHierarchy();
-}
-
 TEST(InMatchChatLive, BurstTextsPacksAndForgedStatesAgainstTheGameMaster) {
-    TextChatStringe::ResetRun();
-    WireGamePorts();
-    testkit::StandInServer server;
-    server.LoadDataSet(std::string(FOREST_ASSETS_DIR) + "/devserver");
-    server.RegisterRpc("getServerStatus", [](const std::string&, const std::string&) {
-        return testkit::RpcReply::Ok(
-            R"({"serverStatus":true,"apkV":1,"apkVNoForce":1,"appV":1,"chatStatus":true,)"
-            R"("chatHistory":true,"rate":false,"botStatus":true})");
-    });
-    testkit::GameMaster master{server};
-    testkit::ChatHandlers packs{server};
-    const std::string meId = server.CreateDeviceAccount("chat-live-device", "guest1");
-    server.SetWallet(meId, R"({"gold":2000})");
-    testkit::Harness h;
-    ScopedSettings scoped(LocalSettings(server));
-    engine::Time::SetVirtualWallTime(std::chrono::system_clock::now());
-    platform::Device::SetUniqueIdentifier("chat-live-device");
-    NakamaSessionManager::serverAdress.clear();
-    engine::Application::SetScreenSize(kLoginScreenWidth, kLoginScreenHeight);
-
-    const LoginSceneObjects scene = BuildLoginScene();
-    ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->loginButton); }, 3));
-    testkit::InputDriver input(h);
-    input.Tap(scene.guestButton);
-    ASSERT_TRUE(h.RunUntil([&] { return Shown(scene.boot->vip); }, 30)) << "no menu";
+    chattest::LiveMatch live("chat-live-device");
+    testkit::StandInServer& server = live.server;
+    testkit::GameMaster& master = live.master;
+    testkit::Harness& h = live.h;
+    ASSERT_TRUE(live.LogIn());
     // The load handed the prices and the (empty) pack list to the catalogue.
     auto* catalogue = TextChatStringe::Instance();
     ASSERT_NE(catalogue, nullptr);
-    ASSERT_TRUE(h.RunUntil([] { return TextChatStringe::_generate; }, 10));
     EXPECT_EQ(catalogue->EmojiPrice[2], 800);
-    NakamaManager* hub = NakamaManager::Inst.TryGet();
-    ASSERT_NE(hub, nullptr);
-
-    input.Tap(engine::GameObject::Find("Play"));
-    input.Tap(scene.menu->mode->transform()->Find("City1")->gameObject());
-    input.Tap(engine::GameObject::Find("PlayGame"));
-    ASSERT_TRUE(h.RunUntil([&] { return hub->matchMakerTicket; }, 30)) << "never joined";
-    master.Advance(30s);
-    ASSERT_TRUE(h.RunUntil([&] { return hub->imInGame; }, 30)) << "no match start";
-    h.RunFor(3);
+    NakamaManager* hub = live.hub;
+    ASSERT_TRUE(live.JoinCity1());
+    ASSERT_TRUE(live.Start());
     auto* panel = EmojiManager::Instance();
     ASSERT_NE(panel, nullptr);
     const std::string me = hub->core.ownUserName();

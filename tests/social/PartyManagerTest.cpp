@@ -31,7 +31,9 @@ bool Visible(const engine::Ref<engine::SpriteRenderer>& layer) {
 }
 
 struct PartyOfThree : PartyWorld {
-    testkit::LoadHandlers load{server};  // "kickYou"
+    testkit::LoadHandlers load{server};
+    // Constructed after the load's handlers: its checked "kickYou" is the one that answers.
+    testkit::PartyHandlers kicks{server};
     LogLines log;
     Player a = MakePlayer("arash", "Arash", "BoyBlue");
     Player b = MakePlayer("bahar", "Bahar");
@@ -179,6 +181,49 @@ TEST(PartyManager, OnlyTheLeaderSteersMembersAndEachMemberItsOwnLoadout) {
     EXPECT_TRUE(w.c.link->Called("joinMatch:" + match));
     // The host takes ops 1 to 3 from nobody.
     EXPECT_FALSE(w.a.link->Called("joinMatch:" + match));
+}
+
+TEST(PartyManager, OnlyThePartysLeaderMayKickAndOnlyItsMembers) {
+    PartyOfThree w;
+    const std::string d = w.MakePlayer("dara", "Dara").id;
+    w.Form();
+    const auto kick = [&](const std::string& caller, const std::string& target) {
+        return w.kicks.Kick(caller, nlohmann::json{{"userId", target}}.dump()).code;
+    };
+    const auto kicksOf = [&](const Player& p) {
+        int n = 0;
+        for (const auto& note : p.Notes()) n += note.code == 11;
+        return n;
+    };
+    struct Case {
+        const char* name;
+        std::string caller, target;
+        int code;
+    } refused[] = {
+        {"a member forging the leader's kick", w.b.id, w.c.id, 3},
+        {"a member kicking the leader", w.b.id, w.a.id, 3},
+        {"a player outside the party", d, w.c.id, 3},
+        {"the leader kicking a stranger", w.a.id, d, 3},
+        {"the leader kicking itself", w.a.id, w.a.id, 3},
+        {"an unknown user", w.a.id, "nobody", 3},
+    };
+    for (const auto& k : refused) EXPECT_EQ(kick(k.caller, k.target), k.code) << k.name;
+    for (const std::string& bad : {std::string("{"), std::string("{}"), std::string("[]")})
+        EXPECT_EQ(w.kicks.Kick(w.a.id, bad).code, 3) << bad;
+    w.Settle();
+    EXPECT_EQ(kicksOf(w.a) + kicksOf(w.c) + kicksOf(w.b), 0);
+    EXPECT_TRUE(w.c.party->inTheParty);
+
+    // The leader's kick through the slot removes C first; the notice still follows.
+    w.Await(w.a.SlotOf(w.c.id)->KickUser());
+    ASSERT_TRUE(w.Until([&] { return kicksOf(w.c) == 1 && !w.c.party->inTheParty; }));
+    EXPECT_EQ(kick(w.a.id, w.b.id), 0);
+    ASSERT_TRUE(w.Until([&] { return kicksOf(w.b) == 1; }));
+
+    // A closed party leads nobody any more.
+    w.Await(w.a.party->CloseParty());
+    ASSERT_TRUE(w.Until([&] { return !w.a.party->inTheParty; }));
+    EXPECT_EQ(kick(w.a.id, w.b.id), 3);
 }
 
 TEST(PartyManager, BadPartyDataIsLoggedAndDropped) {

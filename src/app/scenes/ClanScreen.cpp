@@ -1,6 +1,7 @@
 #include "app/scenes/ClanScreen.h"
 
 #include "app/scenes/ChatWindow.h"
+#include "app/scenes/RowClips.h"
 #include "app/scenes/SceneKit.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/GameObject.h"
@@ -90,12 +91,15 @@ void RegisterTemplates() {
             "clan admin", {0.3f, 0.55f, 0.95f, 1}, 30, 30, engine::SpriteShape::Diamond);
         row->_superadminRankSprite = engine::AssetCatalogue::MakeShape(
             "clan superadmin", {0.95f, 0.75f, 0.2f, 1}, 30, 30, engine::SpriteShape::Ellipse);
-        row->_profileButton =
-            NamedButton(root.transform(), "Profile", Say("نمایه", "Profile"), {30, 0}, {84, 36});
-        row->_promoteButton =
-            NamedButton(root.transform(), "Promote", Say("ارتقا", "Promote"), {125, 0}, {100, 36});
+        // The interaction panel: the buttons fold away behind "Close".
+        GameObject* actions = UiObject("Actions", root.transform(), {0, 0}, {460, 52});
+        row->_profileButton = NamedButton(actions->transform(), "Profile", Say("نمایه", "Profile"),
+                                          {30, 0}, {84, 36});
+        row->_promoteButton = NamedButton(actions->transform(), "Promote", Say("ارتقا", "Promote"),
+                                          {125, 0}, {100, 36});
         row->_kickButton =
-            NamedButton(root.transform(), "Kick", Say("اخراج", "Kick"), {215, 0}, {70, 36});
+            NamedButton(actions->transform(), "Kick", Say("اخراج", "Kick"), {215, 0}, {70, 36});
+        row->_animator->SetController(scenes::RowFoldController("Actions"));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/scenes/RowClips.h"
 #include "app/scenes/SceneKit.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
@@ -177,6 +178,12 @@ void RegisterRowTemplates() {
         GameObject* chat = action("Chat", Say("گفتگو", "chat"), -s * 168);
         row->_startChatButton = chat->GetComponent<engine::Button>();
         row->_animator = root.AddComponent<engine::Animator>();
+        // The bottom part folds; unfolding also undoes a collapse made without the clip.
+        engine::Ref<engine::RectTransform> bottomRect(row->_bottomPanel);
+        const engine::Vector2 size = row->_bottomPanel->sizeDelta();
+        row->_animator->SetController(scenes::RowFoldController("Bottom", [bottomRect, size] {
+            if (auto* b = bottomRect.TryGet()) b->SetSizeDelta(size);
+        }));
     });
     engine::Object::RegisterTemplate("UsernameTipRow", [](GameObject& root) {
         auto* rect = root.AddComponent<engine::RectTransform>();

@@ -29,6 +29,7 @@
 #include "engine/Time.h"
 #include "items/AvatarSet.h"
 #include "platform/Analytics.h"
+#include "shop/VipPorts.h"
 #include "ui/MenuManager.h"
 
 namespace forest::scenes {
@@ -230,6 +231,10 @@ void WireInMatchChat() {
     link.report = [](std::string body) { return Report(std::move(body)); };
     link.showError = [] {
         if (auto* menu = MenuManager::Instance()) menu->ShowError();
+    };
+    // A bought VIP pack with free chat opens the typed chat; nothing takes it back in the run.
+    VipPorts::Current().typeStatus = [](bool unlocked) {
+        if (unlocked) TextChatStringe::UnlockTypedChat();
     };
 }
 

@@ -1,6 +1,7 @@
 #include "testkit/server/ChatHandlers.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -56,6 +57,48 @@ bool Within(const std::vector<size_t>& sizes, std::int64_t pack, std::int64_t in
            static_cast<size_t>(index) < sizes[static_cast<size_t>(pack)];
 }
 
+// VIP packs by the name the "Vip" list stores them under (the catalogue key without its variant
+// suffix): whether content set 1 or 2 carries free typed chat, in any variant.
+using FreeChatSets = std::map<std::string, std::array<bool, 2>>;
+
+const FreeChatSets& VipFreeChat() {
+    static const FreeChatSets sets = [] {
+        FreeChatSets out;
+        const json file = ReadJson(std::filesystem::path(FOREST_ASSETS_DIR) /
+                                   "devserver/rpc/getVipResource.json");
+        if (!file.is_array()) return out;
+        for (const auto& entry : file) {
+            if (!entry.is_object() || !entry.value("key", json()).is_string()) continue;
+            const std::string key = entry["key"].get<std::string>();
+            const json data = entry.value("customData", json::object());
+            auto& flags = out[key.substr(0, key.rfind('_'))];
+            for (int set = 1; set <= 2; ++set) {
+                const json value =
+                    data.is_object() ? data.value("value" + std::to_string(set), json()) : json();
+                if (value.is_object() && value.value("freeChat", json()) == json(true))
+                    flags[static_cast<size_t>(set - 1)] = true;
+            }
+        }
+        return out;
+    }();
+    return sets;
+}
+
+// A running VIP pack ("time" later than now, or -1 for good) whose content set grants free chat.
+bool HoldsVipFreeChat(const StandInServer& server, const std::string& userId) {
+    const std::int64_t now = server.NowUnix() * 1000;
+    for (const auto& [name, stored] : server.ListStorageObjects(userId, "Vip")) {
+        const auto it = VipFreeChat().find(name);
+        if (it == VipFreeChat().end()) continue;
+        const json entry = json::parse(stored, nullptr, false);
+        const std::int64_t until = Number(entry, "time");
+        if (until != -1 && until <= now) continue;
+        const std::int64_t set = Number(entry, "value") == 2 ? 2 : 1;
+        if (it->second[static_cast<size_t>(set - 1)]) return true;
+    }
+    return false;
+}
+
 size_t CodePoints(const std::string& text) {
     size_t n = 0;
     for (unsigned char c : text)
@@ -77,8 +120,9 @@ std::optional<std::string> ChatRefusal(const StandInServer& server, const std::s
         if (text.is_string() && CodePoints(text.get<std::string>()) > 256) return "text too long";
         const auto held = server.ReadStorageObject(userId, "ChatPack", "TypeChat");
         const json entry = held ? json::parse(*held, nullptr, false) : json();
-        if (Number(entry, "time") <= server.NowUnix() * 1000) return "typed chat not owned";
-        return std::nullopt;
+        if (Number(entry, "time") > server.NowUnix() * 1000) return std::nullopt;
+        if (HoldsVipFreeChat(server, userId)) return std::nullopt;
+        return "typed chat not owned";
     }
     const std::int64_t pack = Number(body, "Pack"), index = Number(body, "index");
     const Sizes& sizes = CatalogueSizes();

@@ -18,8 +18,10 @@ namespace testkit {
 
 // Why the game master refuses to relay an in-match chat state (ops 20-23) from that user: a
 // quick-text page, emoji pack or sticker pack the user does not own, an item outside the shipped
-// catalogue (assets/chat/catalogue.json), a typed line without a running typed chat or over 256
-// code points. nullopt: relay it. A body that does not parse is left to the match's own check.
+// catalogue (assets/chat/catalogue.json), a typed line over 256 code points or from a user with
+// neither a running typed chat nor a running VIP pack whose content set grants free chat (the
+// "Vip" list's {"time", "value"} against assets/devserver/rpc/getVipResource.json). nullopt: relay
+// it. A body that does not parse is left to the match's own check.
 std::optional<std::string> ChatRefusal(const StandInServer& server, const std::string& userId,
                                        std::int64_t op, const std::string& data);
 
