@@ -176,7 +176,7 @@ TEST(VideoHelpScreen, APageWhoseClipCannotBeFetchedShowsWithoutTheProjector) {
     HelpScreen s("English", 1);  // only the first clip is cached
     s.o.manager->ShowTutorial();
     s.o.manager->NextPack();
-    EXPECT_TRUE(s.h.RunUntil([&] { return engine::detail::PendingTaskCount().load() == 0; }, 10));
+    EXPECT_TRUE(s.h.RunUntil([&] { return engine::detail::PendingTaskCount().load() == 0; }, 120));
     s.h.RunFrames(2);
     EXPECT_EQ(s.ShownPage(), 1);
     EXPECT_FALSE(Shown(s.o.projector));

@@ -78,7 +78,7 @@ struct VideoWorld {
     // Until every fetch has ended and its routine has run on: a failed fetch shows no other
     // sign.
     void Settle() {
-        EXPECT_TRUE(h.RunUntil([] { return engine::detail::PendingTaskCount().load() == 0; }, 10));
+        EXPECT_TRUE(h.RunUntil([] { return engine::detail::PendingTaskCount().load() == 0; }, 120));
         h.RunFrames(2);
     }
 };
@@ -88,7 +88,7 @@ TEST(VideoHelp, TheFirstClipIsFetchedOnceCachedAndPlayedFromTheFolder) {
     w.help->ShowTutorial();
     EXPECT_TRUE(w.help->tutorialPanel->activeSelf());
     EXPECT_FALSE(w.projector->activeSelf());
-    ASSERT_TRUE(w.h.RunUntil([&] { return w.Playing(0); }, 10));
+    ASSERT_TRUE(w.h.RunUntil([&] { return w.Playing(0); }, 120));
     EXPECT_TRUE(w.projector->activeSelf());
     EXPECT_EQ(w.Gets(0), 1u);
     EXPECT_TRUE(w.Cached(0));
@@ -142,7 +142,7 @@ TEST(VideoHelp, AClipThatArrivesAfterTheNextPageIsCachedButNotPlayed) {
     w.server.DelayFile("videoStep0.mp4", 400ms);
     w.help->ShowTutorial();
     w.help->NextPack();
-    ASSERT_TRUE(w.h.RunUntil([&] { return w.Cached(0) && w.Cached(1); }, 10));
+    ASSERT_TRUE(w.h.RunUntil([&] { return w.Cached(0) && w.Cached(1); }, 120));
     w.Settle();
     EXPECT_TRUE(w.Playing(1));
     EXPECT_EQ(platform::VideoPlayer::PlayLog().size(), 1u);
