@@ -19,6 +19,7 @@
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
 #include "engine/Random.h"
+#include "engine/RectTransform.h"
 #include "engine/RtlText.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
@@ -124,6 +125,36 @@ TEST(WaitingRoom, SlotsFilledByTheHub) {
     }
     EXPECT_TRUE(view.light2->activeSelf());
     EXPECT_FALSE(view.light3->activeSelf());
+}
+
+// Each view: its lights, one fee burst per seat, and the seats in one row from the reading side
+// (the own seat first: the right in Persian, the left in English).
+TEST(WaitingRoom, EveryViewIsDressedForItsTable) {
+    struct Case {
+        const char* language;
+        float ownSide;  // sign of the own seat's x
+    };
+    for (const Case& c :
+         {Case{.language = "Persian", .ownSide = 1}, Case{.language = "English", .ownSide = -1}}) {
+        SCOPED_TRACE(c.language);
+        Room r(c.language);
+        const std::size_t slots[] = {1, 3, 5};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            MatchMakerHandler& view = *r.hub->room[static_cast<std::size_t>(i)];
+            ASSERT_EQ(view.playerRomeName.size(), slots[i]);
+            EXPECT_EQ(view.sum, i);
+            EXPECT_EQ(view.coin.size(), slots[i] + 1);
+            ASSERT_EQ(view.playerRomeAnimation.size(), slots[i]);
+            std::vector<float> xs = {
+                view.myRomeName->GetComponent<engine::RectTransform>()->anchoredPosition().x};
+            for (const auto& label : view.playerRomeName)
+                xs.push_back(label->GetComponent<engine::RectTransform>()->anchoredPosition().x);
+            EXPECT_GT(xs[0] * c.ownSide, 0);
+            for (std::size_t k = 1; k < xs.size(); ++k)
+                EXPECT_LT((xs[k] - xs[k - 1]) * c.ownSide, 0) << "seat " << k;
+        }
+    }
 }
 
 TEST(WaitingRoom, MatchStartFliesEverySeatsCoinsIntoThePot) {
