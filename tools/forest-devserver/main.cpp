@@ -26,6 +26,7 @@
 #include "testkit/server/VideoHandlers.h"
 #include "testkit/server/StatsHandlers.h"
 #include "testkit/server/TutorialHandlers.h"
+#include "testkit/server/StreamHandlers.h"
 
 int main(int argc, char** argv) {
     testkit::StandInServer::Options options;
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
         testkit::TournamentHandlers tournaments(server);  // the developer tournament RPCs
         testkit::StatsHandlers stats(server);         // the random avatar's check and set
         testkit::LiveOpsHandlers liveOps(server);     // the two events, per player
+        testkit::StreamHandlers streams(server);      // the table rooms' streams and counts
         // Plays the online matches: bots, turns and results on a real clock. Made after the
         // handlers its match-end hook reaches, so its timer stops before they go.
         testkit::GameMaster master(server);

@@ -136,6 +136,10 @@ class SceneMatchPorts final : public MatchPorts {
         if (NakamaManager* hub = hub_.TryGet())
             if (auto* room = hub->currentRoom.TryGet()) room->ResetSlots();
     }
+    void RoomMatchFound() override {
+        if (NakamaManager* hub = hub_.TryGet())
+            if (auto* room = hub->currentRoom.TryGet()) room->MatchFound();
+    }
     void DeActiveBack() override {
         if (NakamaManager* hub = hub_.TryGet()) hub->DeActiveBack();
     }

@@ -16,6 +16,7 @@
 #include "app/scenes/PartyScreen.h"
 #include "app/scenes/ProfilePage.h"
 #include "app/scenes/RankScreen.h"
+#include "app/scenes/RewardFlights.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/SettingsPage.h"
 #include "app/scenes/TableShop.h"
@@ -24,6 +25,7 @@
 #include "app/scenes/VideoHelpOverlay.h"
 #include "app/scenes/VideoPage.h"
 #include "app/scenes/VipScreens.h"
+#include "app/scenes/WaitingRoom.h"
 
 #include <string>
 #include <vector>
@@ -172,6 +174,7 @@ LoginSceneObjects BuildLoginScene() {
     engine::Transform* m = menuRoot->transform();
     Label(m, "Title", Say("جنگل", "Forest"), {0, 196}, {600, 50}, 34);
     BuildLobbyBar(m);  // balances, room counters, badges and the not-enough popups
+    scenes::BuildRewardFlights(m);  // coins and tickets flying to the balances
     menu->playButtons = UiObject("PlayButtons", m, {0, 150}, {400, 60});
     ButtonObject(menu->playButtons->transform(), "Play", Say("بازی", "Play"), {0, 0},
                  [menu] { menu->ShowMode(); });
@@ -448,6 +451,7 @@ LoginSceneObjects BuildLoginScene() {
     }
     const scenes::MatchSceneObjects match =
         scenes::BuildMatchScene(*hub, *gameManager, cam, root, menuRoot, menu->mode->transform());
+    scenes::BuildWaitingRooms(*hub);
     // The picked table's name, fee and Start belong to the lobby: under the menu's screens.
     {
         int under = menu->playButtons->transform()->GetSiblingIndex() + 1;
