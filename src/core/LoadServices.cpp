@@ -209,13 +209,22 @@ engine::Task<bool> LoadStandIns::Cards(std::string operation, bool& built) {
 }
 
 engine::Task<bool> LoadStandIns::SetDice() {
-    return Cards("SetDice", diceBuilt_);
+    if (!setDice) return Cards("SetDice", diceBuilt_);
+    if (!diceBuilt_) calls.push_back("SetDice");
+    diceBuilt_ = true;
+    return setDice();
 }
 engine::Task<bool> LoadStandIns::SetPet() {
-    return Cards("SetPet", petBuilt_);
+    if (!setPet) return Cards("SetPet", petBuilt_);
+    if (!petBuilt_) calls.push_back("SetPet");
+    petBuilt_ = true;
+    return setPet();
 }
 engine::Task<bool> LoadStandIns::SetSuit() {
-    return Cards("SetSuit", suitBuilt_);
+    if (!setSuit) return Cards("SetSuit", suitBuilt_);
+    if (!suitBuilt_) calls.push_back("SetSuit");
+    suitBuilt_ = true;
+    return setSuit();
 }
 engine::Task<bool> LoadStandIns::SetSkin() {
     if (!setSkin) return Cards("SetSkin", skinBuilt_);
@@ -226,12 +235,15 @@ engine::Task<bool> LoadStandIns::SetSkin() {
 
 void LoadStandIns::DiceInv(const nlohmann::json& reply) {
     Record("DiceInv", reply);
+    if (diceInv) diceInv(reply);
 }
 void LoadStandIns::PetInv(const nlohmann::json& reply) {
     Record("PetInv", reply);
+    if (petInv) petInv(reply);
 }
 void LoadStandIns::SutInv(const nlohmann::json& reply) {
     Record("SutInv", reply);
+    if (sutInv) sutInv(reply);
 }
 void LoadStandIns::SkinInv(const nlohmann::json& reply) {
     Record("SkinInv", reply);

@@ -280,6 +280,9 @@ class LoadStandIns : public engine::Singleton<LoadStandIns>, public LoadServices
     // The face-skin shop's build and inventory steps, filled by the scene wiring when it has one.
     std::function<engine::Task<bool>()> setSkin;
     std::function<void(const nlohmann::json&)> skinInv;
+    // The dice, pet and suit shops' build and inventory steps, likewise.
+    std::function<engine::Task<bool>()> setDice, setPet, setSuit;
+    std::function<void(const nlohmann::json&)> diceInv, petInv, sutInv;
 
     int Count(const std::string& operation) const;
 

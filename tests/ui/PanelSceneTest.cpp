@@ -62,12 +62,19 @@ TEST(PanelScene, PagesStackAndStrips) {
     EXPECT_EQ(engine::GameObject::Find("ServerIpMenu"), nullptr);
 
     ASSERT_EQ(p.strips.size(), 6u);
-    for (SnapCarousel* strip : p.strips) {
+    for (std::size_t i = 0; i < p.strips.size(); ++i) {
+        SnapCarousel* strip = p.strips[i];
         SCOPED_TRACE(strip->gameObject()->transform()->parent()->gameObject()->name());
         strip->gameObject()->transform()->parent()->gameObject()->SetActive(true);
         strip->SetChild();
-        EXPECT_EQ(strip->bttnDistance, static_cast<int>(kStandInCardSpacing));
-        EXPECT_EQ(strip->_BttnItem.size(), 5u);
+        // The four item shops have strips of their own, empty until the load builds the cards;
+        // the promotion and VIP strips hold the stand-in cards.
+        if (i < 4) {
+            EXPECT_TRUE(strip->_BttnItem.empty());
+        } else {
+            EXPECT_EQ(strip->bttnDistance, static_cast<int>(kStandInCardSpacing));
+            EXPECT_EQ(strip->_BttnItem.size(), 5u);
+        }
         auto* scroll = strip->GetComponent<engine::ScrollRect>();
         ASSERT_NE(scroll, nullptr);
         EXPECT_EQ(scroll->content.TryGet(), strip->ScrollPanel.TryGet());

@@ -8,6 +8,7 @@
 #include "app/scenes/FriendsScreens.h"
 #include "app/scenes/GiftScreen.h"
 #include "app/scenes/GlobalChatScreen.h"
+#include "app/scenes/ItemShops.h"
 #include "app/scenes/LeaderboardPanel.h"
 #include "app/scenes/LobbyObjects.h"
 #include "app/scenes/MatchPanels.h"
@@ -27,6 +28,7 @@
 #include "app/scenes/VipScreens.h"
 #include "app/scenes/WaitingRoom.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Localization.h"
+#include "engine/Object.h"
 #include "engine/Presentation.h"
 #include "engine/RectTransform.h"
 #include "engine/RtlText.h"
@@ -76,6 +79,10 @@
 #include "ui/MenuManager.h"
 #include "ui/MenuManagerNakma.h"
 #include "ui/MenuManagerUI.h"
+#include "ui/ScrollSanp.h"
+#include "ui/ScrollSanpPet.h"
+#include "ui/ScrollSanpSkin.h"
+#include "ui/ScrollSanpSuit.h"
 #include "ui/SettingManager.h"
 
 namespace forest {
@@ -147,10 +154,6 @@ LoginSceneObjects BuildLoginScene() {
     Manager<SigninSampleScript>("SigninSampleScript");
     Manager<CafeBazaarEventListener>("CafeBazaarEventListener");
     Manager<VideoConfig>("VideoConfig");
-    Manager<DiceManager>("DiceManager");
-    Manager<PetManager>("PetManager");
-    Manager<SuitManager>("SuitManager");
-    Manager<SkinManager>("SkinManager");
     Gift* gifts = Manager<Gift>("Gift");
     auto* gameManager = Manager<GameManager>("GameManager");
     Manager<StreamNakama>("StreamNakama");
@@ -224,8 +227,8 @@ LoginSceneObjects BuildLoginScene() {
     };
     menu->shop = screen("Shop", Say("فروشگاه", "Shop"));
     menu->ticketShop = screen("TicketShop", "Tickets");
-    menu->diceShop = screen("DiceShop", "Dice");
-    menu->petShop = screen("PetShop", "Pets");
+    // The dice, pet, suit and face-skin shops with their catalogues.
+    const ItemShopObjects itemShops = BuildItemShops(m, *menu);
     {
         const VipScreenObjects vips = BuildVipScreens(m);
         menu->vipShop = vips.shop;
@@ -235,10 +238,6 @@ LoginSceneObjects BuildLoginScene() {
                                                1);
         }
     }
-    menu->suitShop = screen("SuitShop", "Suits");
-    menu->skinShop = screen("SkinShop", "Skins");
-    menu->skinPart = screen("SkinPart", "Faces");
-    menu->stickerPart = screen("StickerPart", "Stickers");
     menu->comingSoon = screen("ComingSoon", Say("به زودی", "Coming soon"));
     menu->mode = screen("Mode", Say("انتخاب میز", "Choose a table"));
     // The smaller table first: on the right in Persian.
@@ -294,12 +293,16 @@ LoginSceneObjects BuildLoginScene() {
     menu->saveProgress = screen("SaveProgress", Say("ذخیره پیشرفت", "Save your progress"));
     menu->profile = screen("Profile", Say("پروفایل", "Profile"));
     BuildProfilePage(menu->profile->transform(), m, *menu, settings.ratingPrompt);
-    menu->suitBackButton = UiObject("SuitBack", menu->suitShop->transform(), {-240, 150}, {48, 48});
-    menu->randomText = Label(menu->suitShop->transform(), "RandomText",
-                             Say("یک لباس انتخاب کنید", "Choose a suit"), {0, 0}, {480, 40}, 22)
-                           ->gameObject();
-    menu->randomText->SetActive(false);
     o.panels = BuildPanels(root, menu);
+    {
+        // The item shops have their own strips: the panels' stand-in strips give way to them.
+        SnapCarousel* const shopStrips[] = {itemShops.diceStrip, itemShops.petStrip,
+                                            itemShops.skinStrip, itemShops.suitStrip};
+        for (std::size_t i = 0; i < std::size(shopStrips) && i < o.panels.strips.size(); ++i) {
+            engine::Object::Destroy(o.panels.strips[i]->gameObject());
+            o.panels.strips[i] = shopStrips[i];
+        }
+    }
     o.panels.pages->gameObject()->AddComponent<ExitMenu>()->managerUI = o.panels.pages;
 
     // The tutorial match's root, and the VIP badge the menu hand-over shows: a lobby part
