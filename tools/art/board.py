@@ -592,12 +592,74 @@ def card(ctx, s):
     ink(ctx, 1.5, GOLD_DARK)
 
 
-@sprite("board/card-back", "board/card-back.png", 70, 100)
+@sprite("board/card-back", "board/card-back.png", 140, 200)
 def card_back(ctx, s):
-    shape(ctx, lambda: rounded_rect(ctx, 2, 2, s.w - 4, s.h - 4, 10), PINE, (0, 0, s.w, s.h), 2.4)
-    rounded_rect(ctx, 7, 7, s.w - 14, s.h - 14, 6)
-    ink(ctx, 1.5, GOLD)
-    _tree_icon(ctx, s.w / 2, s.h / 2, 30)
+    # The hidden side of a deck card: the same for every picture, so the pile gives nothing away.
+    shape(ctx, lambda: rounded_rect(ctx, 3, 3, s.w - 6, s.h - 6, 18), PINE, (0, 0, s.w, s.h), 3.2)
+    rounded_rect(ctx, 12, 12, s.w - 24, s.h - 24, 10)
+    ink(ctx, 2.4, GOLD)
+    rounded_rect(ctx, 20, 20, s.w - 40, s.h - 40, 6)
+    ink(ctx, 1.2, GOLD_DARK)
+    for (x, y) in [(30, 32), (s.w - 30, 32), (30, s.h - 32), (s.w - 30, s.h - 32)]:
+        polygon(ctx, star_points(x, y, 7, 3))
+        ctx.set_source_rgba(*rgb(GOLD))
+        ctx.fill()
+    _tree_icon(ctx, s.w / 2, s.h / 2, 60)
+
+
+# The face of a deck card: a paper card with one treasure picture in a gold-beaded frame. The
+# picture sits in the upper part, a ribbon below it, so a card reads at pile size.
+CARD_W, CARD_H = 140, 200
+
+
+def _card_face(ctx, name, seed):
+    w = 3.2
+    shape(ctx, lambda: rounded_rect(ctx, 3, 3, CARD_W - 6, CARD_H - 6, 18), PAPER,
+          (0, 0, CARD_W, CARD_H), w)
+    rounded_rect(ctx, 12, 12, CARD_W - 24, CARD_H - 24, 10)
+    ink(ctx, 2.0, GOLD_DARK)
+    # A dusk window behind the picture.
+    rounded_rect(ctx, 20, 22, CARD_W - 40, 112, 12)
+    lit_fill(ctx, mix(DUSK, DUSK_VIOLET, Rng(seed).uniform(0, 1)), 20, 22, CARD_W - 20, 134)
+    ink(ctx, 2.0)
+    glow(ctx, CARD_W / 2, 78, 48, GOLD, 0.35)
+    ctx.save()
+    ctx.translate(CARD_W / 2 - 44, 34)
+    ctx.scale(88 / 96, 88 / 96)
+    _treasure(ctx, name, 96)
+    ctx.restore()
+    # The ribbon under the window.
+    pts = [(18, 148), (CARD_W - 18, 148), (CARD_W - 28, 162), (CARD_W - 18, 176), (18, 176),
+           (28, 162)]
+    shape(ctx, lambda: polygon(ctx, pts), GOLD, (18, 148, CARD_W - 18, 176), 2.0)
+    for x in (CARD_W / 2 - 16, CARD_W / 2, CARD_W / 2 + 16):
+        ctx.arc(x, 162, 3, 0, 2 * math.pi)
+        ctx.set_source_rgba(*rgb(GOLD_DARK))
+        ctx.fill()
+
+
+for _i, _name in enumerate(TREASURES):
+
+    @sprite(f"board/card-face-{_i}", f"board/card-face-{_i}.png", CARD_W, CARD_H)
+    def card_face(ctx, s, name=_name, i=_i):
+        _card_face(ctx, name, 300 + i)
+
+
+@sprite("board/reveal-glow", "board/reveal-glow.png", 256, 256)
+def reveal_glow(ctx, s):
+    # Behind a found treasure: warm rays around a soft gold light.
+    c = s.w / 2
+    for i in range(16):
+        a0 = i * math.pi / 8
+        ctx.move_to(c, c)
+        ctx.arc(c, c, c - 2, a0, a0 + math.pi / 16)
+        ctx.close_path()
+        grad = cairo.RadialGradient(c, c, 10, c, c, c)
+        grad.add_color_stop_rgba(0, *rgb(GOLD, 0.55))
+        grad.add_color_stop_rgba(1, *rgb(AMBER, 0.0))
+        ctx.set_source(grad)
+        ctx.fill()
+    glow(ctx, c, c, c * 0.55, GOLD, 0.7)
 
 
 def _tree_icon(ctx, cx, cy, size):
