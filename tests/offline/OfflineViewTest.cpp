@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "OfflineTable.h"
 #include "app/scenes/LoginScene.h"
 #include "backend/Client.h"
 #include "core/CheckPing.h"
+#include "engine/Animation.h"
 #include "engine/Application.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Font.h"
@@ -86,6 +89,11 @@ TEST(OfflineView, PawnsGlideToTheirTilesAndAPlacementEndsAGlideUnderWay) {
     w.h.RunFor(0.1);
     EXPECT_EQ(seat.currentPosition(), target);
     EXPECT_EQ(At(w.Pawn(0)), w.view->PawnPoint(0, target));
+    // A hop for each quick step, one high arc onto the tile.
+    const std::vector<std::string>& clips = w.Pawn(0)->GetComponent<engine::Animation>()->playLog();
+    EXPECT_GE(std::count(clips.begin(), clips.end(), "fastMovment"), 2);
+    EXPECT_EQ(std::count(clips.begin(), clips.end(), "slow"), 1);
+    EXPECT_EQ(clips.back(), "Idle");
 
     // The walk home ends at home.
     seat.GoToStart();

@@ -1,12 +1,16 @@
 #include "app/scenes/OfflineScene.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/scenes/BoardArt.h"
 #include "app/scenes/SceneKit.h"
 #include "board/BoardFile.h"
 #include "board/BoardTap.h"
+#include "engine/Animation.h"
+#include "engine/AnimationClip.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Button.h"
 #include "engine/InputField.h"
@@ -39,6 +43,32 @@ constexpr engine::Vector2 kRevealPoint{0, 10};        // the middle of the board
 constexpr engine::Vector2 kLiftedCardPoint{250, 40};  // where a won card is shown off
 constexpr float kRevealScale = 4.0f;
 constexpr engine::Vector2 kCardSize{40, 57};
+
+// The pawn's clips, on its body: hops for steps, a high arc for a jump, a look up at a tree, a
+// drop onto the board at a new game, a slow breath while waiting.
+void AddPawnClips(engine::GameObject* pawn) {
+    using engine::AnimProperty;
+    auto* anim = pawn->AddComponent<engine::Animation>();
+    anim->playAutomatically = false;
+    auto clip = [anim](const char* name, float length, bool loop, AnimProperty property,
+                       std::vector<engine::Keyframe> keys) {
+        auto c = std::make_shared<engine::AnimationClip>();
+        c->name = name;
+        c->length = length;
+        c->loop = loop;
+        c->tracks.push_back({"Body", property, std::move(keys)});
+        anim->AddClip(c);
+    };
+    clip("Idle", 0.1f, false, AnimProperty::LocalPositionY, {{0, 0}});
+    clip("playerIdle", 1.2f, true, AnimProperty::LocalPositionY, {{0, 0}, {0.6f, 2}, {1.2f, 0}});
+    clip("movment", 0.2f, false, AnimProperty::LocalPositionY, {{0, 0}, {0.1f, 7}, {0.2f, 0}});
+    clip("fastMovment", 0.15f, false, AnimProperty::LocalPositionY,
+         {{0, 0}, {0.07f, 4}, {0.15f, 0}});
+    clip("slow", 0.8f, false, AnimProperty::LocalPositionY, {{0, 0}, {0.4f, 22}, {0.8f, 0}});
+    clip("treeSeePlayer", 0.5f, false, AnimProperty::LocalScaleY,
+         {{0, 1}, {0.25f, 1.15f}, {0.5f, 1}});
+    clip("fallPlayers", 0.4f, false, AnimProperty::LocalPositionY, {{0, 60}, {0.4f, 0}});
+}
 
 engine::SpritePtr Art(const std::string& address) {
     return engine::AssetCatalogue::LoadSprite(address);
@@ -104,10 +134,19 @@ engine::Vector2 OfflineView::PawnPoint(int seat, int tile) const {
 }
 
 void OfflineView::FollowGlide(int s) {
-    moveOffilen* seat = loop->players[static_cast<std::size_t>(s)];
-    engine::GameObject* pawn = pawns[static_cast<std::size_t>(s)].TryGet();
-    if (!seat || !pawn || seat->glides == glides_[static_cast<std::size_t>(s)]) return;
-    glides_[static_cast<std::size_t>(s)] = seat->glides;
+    const auto i = static_cast<std::size_t>(s);
+    moveOffilen* seat = loop->players[i];
+    engine::GameObject* pawn = pawns[i].TryGet();
+    if (!seat || !pawn) return;
+    // The seat's clip plays again with each glide (a step hops each time) and when it changes.
+    const bool glided = seat->glides != glides_[i];
+    if (glided || seat->clip != clips_[i]) {
+        clips_[i] = seat->clip;
+        if (auto* anim = pawn->GetComponent<engine::Animation>(); anim && anim->GetClip(seat->clip))
+            anim->Play(seat->clip);
+    }
+    if (!glided) return;
+    glides_[i] = seat->glides;
     auto* rt = pawn->GetComponent<engine::RectTransform>();
     const engine::Vector2 from = rt->anchoredPosition();
     const engine::Vector2 to = PawnPoint(s, seat->glideTile);
@@ -125,8 +164,9 @@ void OfflineView::FollowGlide(int s) {
     } else {
         rt->SetAnchoredPosition(to);
     }
-    if (auto* image = pawn->GetComponent<engine::Image>())
-        image->SetSprite(Art(PawnSprite(s, facing)));
+    if (engine::Transform* body = pawn->transform()->Find("Body"))
+        if (auto* image = body->GetComponent<engine::Image>())
+            image->SetSprite(Art(PawnSprite(s, facing)));
 }
 
 engine::Routine OfflineView::PlayReveal(OfflineReveal r) {
@@ -324,7 +364,9 @@ OfflineSceneObjects BuildOfflineScene(engine::Transform* root, engine::GameObjec
     for (int s = 0; s < kOfflineSeats; ++s) {
         const SeatLook* look = SeatLookOf(s);
         GameObject* pawn = UiObject("Pawn" + std::to_string(s), g, {0, 0}, {30, 38});
-        ArtImage(pawn, PawnSprite(s, 4))->preserveAspect = true;
+        ArtImage(UiObject("Body", pawn->transform(), {0, 0}, {30, 38}), PawnSprite(s, 4))
+            ->preserveAspect = true;
+        AddPawnClips(pawn);
         pawn->SetActive(false);
         view->pawns[static_cast<std::size_t>(s)] = pawn;
         const engine::Vector2 counter{-380.f + 144.f * static_cast<float>(s), 262};

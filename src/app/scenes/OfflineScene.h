@@ -4,6 +4,7 @@
 // page and the winner banner; and the view that draws the turn loop's state onto them.
 // Main thread only.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -54,6 +55,7 @@ class OfflineView : public engine::Behaviour {
     engine::Routine PlayReveal(OfflineReveal r);
     engine::Routine FlyCard(OfflineCardFlight f);
     std::array<int, kOfflineSeats> glides_{};
+    std::array<std::string, kOfflineSeats> clips_;
     int revealSerial_ = 0, flightSerial_ = 0, sought_ = -2;
     engine::Coroutine revealRun_, flightRun_;
 };
