@@ -165,6 +165,30 @@ TEST(OfflineView, TreesOpenForTheTableAndAWonCardFliesToItsSeat) {
     }
 }
 
+// The central dice tumble while the roll runs, then show the roll; a used die dims.
+TEST(OfflineView, TheDiceTumbleThenShowTheRollAndDimAUsedDie) {
+    ViewWorld w;
+    ASSERT_NE(w.view, nullptr);
+    engine::Image* first = w.view->dice[0].Get();
+    engine::Image* second = w.view->dice[1].Get();
+    EXPECT_FALSE(first->gameObject()->activeSelf());
+    w.loop->DiceRoll();
+    w.h.RunFor(1.0);
+    ASSERT_TRUE(first->gameObject()->activeSelf());
+    const engine::SpritePtr before = first->sprite();
+    w.h.RunFor(0.1);
+    EXPECT_NE(first->sprite(), before);
+    w.h.RunFor(2.0);
+    ASSERT_FALSE(w.loop->dice3d);
+    EXPECT_EQ(first->sprite(), Art("dice/Dice0-" + std::to_string(w.loop->dice.diceNumber1)));
+    EXPECT_EQ(second->sprite(), Art("dice/Dice0-" + std::to_string(w.loop->dice.diceNumber2)));
+    EXPECT_FLOAT_EQ(first->color().a, 1.0f);
+    w.loop->DiceManagerCheck(true, false);
+    w.h.RunFrames(1);
+    EXPECT_FLOAT_EQ(first->color().a, 0.4f);
+    EXPECT_FLOAT_EQ(second->color().a, 1.0f);
+}
+
 TEST(OfflineView, LeavingTheGameClosesAnOpenTree) {
     ViewWorld w;
     ASSERT_NE(w.view, nullptr);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/scenes/BoardArt.h"
@@ -17,6 +18,7 @@
 #include "engine/Localization.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
 #include "engine/Toggle.h"
 #include "engine/Transform.h"
 #include "engine/TweenManager.h"
@@ -242,8 +244,36 @@ engine::Routine OfflineView::FlyCard(OfflineCardFlight f) {
     card->gameObject()->SetActive(false);
 }
 
+void OfflineView::ShowDice() {
+    const bool rolling = loop->dice3d;
+    const bool shown = rolling || (loop->move && loop->move->diceShown);
+    tumble_ = rolling ? tumble_ + engine::Time::deltaTime() : 0;
+    // A face every tenth of a second while tumbling, the dice out of step (no draw from the
+    // game's random source: the view must not change what the dice roll).
+    const int step = static_cast<int>(tumble_ * 10);
+    const std::array<std::pair<int, bool>, 2> faces{
+        std::pair{rolling ? 1 + step % 6 : loop->dice.diceNumber1,
+                  rolling || loop->dice.dice1Status},
+        std::pair{rolling ? 1 + (step * 5 + 3) % 6 : loop->dice.diceNumber2,
+                  rolling || loop->dice.dice2Status}};
+    for (std::size_t k = 0; k < dice.size(); ++k) {
+        engine::Image* die = dice[k].TryGet();
+        if (!die) continue;
+        const auto [face, free] = faces[k];
+        const bool show = shown && face >= 1 && face <= 6;
+        if (die->gameObject()->activeSelf() != show) die->gameObject()->SetActive(show);
+        if (!show) continue;
+        if (diceFaces_[k] != face) {
+            diceFaces_[k] = face;
+            die->SetSprite(Art(std::string("dice/") + "Dice0-" + std::to_string(face)));
+        }
+        die->SetAlpha(free ? 1.0f : 0.4f);
+    }
+}
+
 void OfflineView::Update() {
     if (!loop) return;
+    ShowDice();
     const BoardModel& b = loop->board().Board();
     for (int i = 0; i < b.size() && i < static_cast<int>(lit.size()); ++i) {
         if (auto& l = lit[static_cast<std::size_t>(i)]) {
@@ -389,6 +419,12 @@ OfflineSceneObjects BuildOfflineScene(engine::Transform* root, engine::GameObjec
     view->turnLabelObject = UiObject("yourTurn", g, {0, 225}, {420, 40});
     view->turnLabel = Label(view->turnLabelObject->transform(), "Text", "", {0, 0}, {420, 40}, 28);
     view->turnStatus = Label(g, "turnStatus", "", {290, -270}, {220, 30}, 20);
+    for (std::size_t k = 0; k < view->dice.size(); ++k) {
+        GameObject* die =
+            UiObject("Die" + std::to_string(k + 1), g, {k == 0 ? -28.f : 28.f, -222}, {44, 44});
+        view->dice[k] = ArtImage(die, "dice/Dice0-1");
+        die->SetActive(false);
+    }
     view->rollButton = ButtonObject(g, "diceRoll", Say("پرتاب تاس", "Roll"), {0, -270},
                                     [loop] { loop->DiceRoll(); }, {180, 50});
     view->hint = Label(g, "hint", Say("درخت را حدس بزن", "Guess a tree"), {0, 190}, {420, 30}, 22)

@@ -44,6 +44,9 @@ class OfflineView : public engine::Behaviour {
     engine::Ref<engine::Image> revealTree, revealPicture, revealGlow;
     // The won card on its flight.
     engine::Ref<engine::Image> flyingCard;
+    // The central dice: tumbling through their faces while the roll runs, then the seat's roll,
+    // a used die dimmed.
+    std::array<engine::Ref<engine::Image>, 2> dice;
     engine::Vector2 pilePoint{};
     void Update() override;
 
@@ -56,7 +59,10 @@ class OfflineView : public engine::Behaviour {
     engine::Routine FlyCard(OfflineCardFlight f);
     std::array<int, kOfflineSeats> glides_{};
     std::array<std::string, kOfflineSeats> clips_;
+    void ShowDice();
     int revealSerial_ = 0, flightSerial_ = 0, sought_ = -2;
+    double tumble_ = 0;  // seconds into the roll's tumble
+    std::array<int, 2> diceFaces_{};
     engine::Coroutine revealRun_, flightRun_;
 };
 
