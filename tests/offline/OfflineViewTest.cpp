@@ -214,5 +214,17 @@ TEST(OfflineViewShot, ARightGuessInBothLanguages) {
     }
 }
 
+// The person on turn chooses: the roll on the central dice, its tiles lit.
+TEST(OfflineViewShot, TheRollInBothLanguages) {
+    for (const char* language : {"Persian", "English"}) {
+        SCOPED_TRACE(language);
+        ViewWorld w(language);
+        w.loop->DiceRoll();
+        w.h.RunFor(3.1);
+        testkit::ExpectFrameMatchesReference("offline", std::string("offline_roll_") + language,
+                                             kLoginScreenWidth, kLoginScreenHeight);
+    }
+}
+
 }  // namespace
 }  // namespace forest
