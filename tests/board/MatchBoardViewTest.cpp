@@ -7,6 +7,7 @@
 
 #include "app/scenes/BoardArt.h"
 #include "board/TurnRig.h"
+#include "engine/Animation.h"
 #include "engine/Application.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Input.h"
@@ -80,6 +81,11 @@ TEST(MatchBoardView, ATappedLitTileSendsItsRecordAndATreeTapInGuessModeItsGuess)
     c.SetPlayerBackToGame(OnlineKeyTileId);
     c.ChangeYourTurn();
     ASSERT_TRUE(c.keyPositionActivate);
+    // Each tree's ring shows and pulses while the trees take the taps.
+    engine::GameObject* ring = c.box[5]->colliderPosition.Get();
+    ASSERT_TRUE(ring->activeSelf());
+    EXPECT_TRUE(ring->GetComponent<engine::Animation>()->IsPlaying("pulse"));
+    EXPECT_NE(ring->GetComponent<engine::SpriteRenderer>()->sprite(), nullptr);
     const int treeTile = model.treeTiles[5];
     rig.Press(model[treeTile].position);
     ASSERT_EQ(rig.outbox.sends.size(), 2u);
@@ -244,7 +250,8 @@ TEST(MatchBoardViewShot, ChoosingInBothLanguages) {
     engine::Localization::SetLanguage("Persian");
 }
 
-// A right guess: the tree lifted to the middle, open on its picture over the gold backdrop.
+// A right guess: the tree lifted to the middle, open on its picture over the gold backdrop, the
+// right-guess banner over the board.
 TEST(MatchBoardViewShot, RightGuessRevealInBothLanguages) {
     for (const char* language : {"Persian", "English"}) {
         SCOPED_TRACE(language);
@@ -256,8 +263,16 @@ TEST(MatchBoardViewShot, RightGuessRevealInBothLanguages) {
         rig.view.key->StartGame();
         rig.view.deck->StartCardGenerate();
         rig.harness.RunFor(4.3);
-        rig.view.reveal->Show3dTreeTrue(c.box[5].Get());
+        const int sought = rig.match.View().match.image[0];
+        GuessResult right;
+        right.Guess = true;
+        right.ImageNumber = sought;
+        right.CurrentImageNumber = 1;
+        right.TrueAnswer = 1;
+        right.Sender = "me";
+        rig.view.key->GuessMy(right);
         rig.harness.RunFor(2.2);
+        EXPECT_TRUE(rig.view.key->showBoxTrue->activeSelf());
         rig.harness.RunFrames(2);
         testkit::ExpectFrameMatchesReference("board", std::string("right_guess_") + language, 960,
                                              540);

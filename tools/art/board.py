@@ -645,6 +645,50 @@ for _i, _name in enumerate(TREASURES):
         _card_face(ctx, name, 300 + i)
 
 
+def _banner(ctx, s, colour, mark):
+    # A ribbon with folded tails and one sign on a paper disc: a star for a right guess, a
+    # cross for a wrong one. No words, so it reads in either language.
+    w = 3.2
+    h = s.h
+    for x0, x1 in ((6, 46), (s.w - 6, s.w - 46)):
+        pts = [(x0, h * 0.3), (x1, h * 0.3), (x1, h * 0.86), (x0, h * 0.86),
+               ((x0 + x1) / 2 + (10 if x0 < x1 else -10), h * 0.58)]
+        shape(ctx, lambda pts=pts: polygon(ctx, pts), darker(colour, 0.3),
+              (min(x0, x1), h * 0.3, max(x0, x1), h * 0.86), w)
+    shape(ctx, lambda: rounded_rect(ctx, 30, h * 0.14, s.w - 60, h * 0.6, 12), colour,
+          (30, h * 0.14, s.w - 30, h * 0.74), w)
+    rounded_rect(ctx, 38, h * 0.2, s.w - 76, h * 0.48, 8)
+    ink(ctx, 1.6, lighter(colour, 0.5))
+    c, cy, r = s.w / 2, h * 0.44, h * 0.36
+    shape(ctx, lambda: ctx.arc(c, cy, r, 0, 2 * math.pi), PAPER, (c - r, cy - r, c + r, cy + r), w)
+    if mark == "star":
+        shape(ctx, lambda: polygon(ctx, star_points(c, cy, r * 0.78, r * 0.34)), GOLD,
+              (c - r, cy - r, c + r, cy + r), w * 0.8)
+    else:
+        for a in (math.pi / 4, -math.pi / 4):
+            ctx.save()
+            ctx.translate(c, cy)
+            ctx.rotate(a)
+            rounded_rect(ctx, -r * 0.62, -r * 0.16, r * 1.24, r * 0.32, 4)
+            ctx.restore()
+        lit_fill(ctx, EMBER, c - r, cy - r, c + r, cy + r)
+        ink(ctx, w * 0.7)
+    for x in (70, s.w - 70):
+        polygon(ctx, star_points(x, h * 0.44, 9, 4))
+        ctx.set_source_rgba(*rgb(lighter(colour, 0.6)))
+        ctx.fill()
+
+
+@sprite("board/banner-right", "board/banner-right.png", 320, 110)
+def banner_right(ctx, s):
+    _banner(ctx, s, GOLD_DARK, "star")
+
+
+@sprite("board/banner-wrong", "board/banner-wrong.png", 320, 110)
+def banner_wrong(ctx, s):
+    _banner(ctx, s, EMBER, "cross")
+
+
 @sprite("board/reveal-glow", "board/reveal-glow.png", 256, 256)
 def reveal_glow(ctx, s):
     # Behind a found treasure: warm rays around a soft gold light.

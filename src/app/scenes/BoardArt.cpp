@@ -167,6 +167,20 @@ void RevealArt::Update() {
 }
 
 void DressTreeMarks(box& tree, Key& key) {
+    if (engine::GameObject* area = tree.colliderPosition.TryGet()) {
+        // A gold ring round the tree's stone, pulsing while guess mode is open.
+        area->transform()->SetLocalPosition({0, -0.2f, 0.01f});
+        AddRenderer(area, "board/tile-highlight", {0.98f, 0.98f}, 1);
+        auto* anim = area->AddComponent<engine::Animation>();
+        anim->playAutomatically = false;
+        anim->defaultClip = "pulse";
+        auto pulse = std::make_shared<engine::AnimationClip>();
+        pulse->name = "pulse";
+        pulse->length = 1.0f;
+        pulse->loop = true;
+        AddScale(*pulse, "", {{0, 1}, {0.5f, 1.12f}, {1.0f, 1}});
+        anim->AddClip(pulse);
+    }
     if (engine::GameObject* out = tree.outTree.TryGet()) {
         out->transform()->SetLocalPosition({0.22f, 0.3f, -0.01f});
         AddRenderer(out, "board/tree-out", {0.36f, 0.36f}, 3);

@@ -46,8 +46,8 @@ class RevealArt : public engine::Behaviour {
     int shown_ = -1, shownGuess_ = -1;
 };
 
-// Dresses a tree's pet marks: the not-here cross and the remembered-picture bubble, whose
-// picture follows the tree's `rememberTreeImage`.
+// Dresses a tree's guess highlight (a pulsing ring) and its pet marks: the not-here cross and
+// the remembered-picture bubble, whose picture follows the tree's `rememberTreeImage`.
 void DressTreeMarks(box& tree, Key& key);
 
 // The put-back control: a tap puts the peeked card back.

@@ -1,5 +1,7 @@
 #include "app/scenes/MatchBoardView.h"
 
+#include <utility>
+
 #include "app/scenes/BoardArt.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Collider2D.h"
@@ -124,6 +126,21 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
     view.key->showBoxTrue = Hidden("RightBanner", keyObject->transform());
     view.key->showBoxFalse = Hidden("WrongBanner", keyObject->transform());
     view.key->opponentHint = Hidden("OpponentHint", keyObject->transform());
+    {
+        // The result banners over the top of the board, above the reveal.
+        const engine::Vector3 centre = view.screen.camera->transform()->position();
+        keyObject->transform()->SetPosition({centre.x, centre.y, -3});
+        const float top = view.screen.camera->orthographicSize - 1.1f;
+        for (auto [banner, address] :
+             {std::pair{view.key->showBoxTrue.Get(), "board/banner-right"},
+              std::pair{view.key->showBoxFalse.Get(), "board/banner-wrong"}}) {
+            banner->transform()->SetLocalPosition({0, top, 0});
+            auto* r = banner->AddComponent<engine::SpriteRenderer>();
+            r->SetSpriteAddress(address);
+            r->size = {3.2f, 1.1f};
+            r->sortingOrder = kRevealOrder + 5;
+        }
+    }
     view.key->controller = engine::Ref<move>(c);
     view.key->Bind(&match, &peers);
     LoadKeyArt(*view.key);
