@@ -71,6 +71,14 @@ TEST(MatchBoardView, ATappedLitTileSendsItsRecordAndATreeTapInGuessModeItsGuess)
         if (model[i].pathActivate && model[i].dice1 && !model[i].keyLocation) lit = i;
     }
     ASSERT_NE(lit, kNoTile);
+    // The roll stands upright beside the board.
+    for (size_t k = 0; k < 2; ++k) {
+        const engine::SpriteRenderer* face = rig.view.dieFaces[k]->face.Get();
+        EXPECT_EQ(face->sprite(),
+                  engine::AssetCatalogue::LoadSprite(k == 0 ? "dice/Dice0-3" : "dice/Dice0-5"))
+            << k;
+        EXPECT_FLOAT_EQ(face->color.a, 1.0f);
+    }
     rig.Press(model[lit].position);
     ASSERT_EQ(rig.outbox.sends.size(), 1u);
     EXPECT_NE(rig.outbox.sends[0].find("\"Position\":" + std::to_string(lit + 1) + ",\"Dice\":3"),

@@ -166,6 +166,18 @@ void RevealArt::Update() {
     follow(r->imageGuess, shownGuess_, pictureGuess);
 }
 
+void DieFace::Update() {
+    Die* d = die.TryGet();
+    engine::SpriteRenderer* r = face.TryGet();
+    if (!r) return;
+    const int number = d && d->gameObject()->activeInHierarchy() ? d->Number() : 0;
+    r->color.a = number >= 1 && number <= 6 ? 1.0f : 0.0f;
+    if (number == shown_ || r->color.a == 0) return;
+    shown_ = number;
+    r->SetSprite(engine::AssetCatalogue::LoadSprite(std::string("dice/") + "Dice0-" +
+                                                    std::to_string(number)));
+}
+
 void DressTreeMarks(box& tree, Key& key) {
     if (engine::GameObject* area = tree.colliderPosition.TryGet()) {
         // A gold ring round the tree's stone, pulsing while guess mode is open.

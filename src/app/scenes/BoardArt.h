@@ -7,6 +7,7 @@
 
 #include "board/CardManager.h"
 #include "board/Key.h"
+#include "board/move.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 
@@ -49,6 +50,17 @@ class RevealArt : public engine::Behaviour {
 // Dresses a tree's guess highlight (a pulsing ring) and its pet marks: the not-here cross and
 // the remembered-picture bubble, whose picture follows the tree's `rememberTreeImage`.
 void DressTreeMarks(box& tree, Key& key);
+
+// A die's face drawn upright beside the board: shown while the die object is, with its number.
+class DieFace : public engine::Behaviour {
+  public:
+    engine::Ref<Die> die;
+    engine::Ref<engine::SpriteRenderer> face;
+    void Update() override;
+
+  private:
+    int shown_ = 0;
+};
 
 // The put-back control: a tap puts the peeked card back.
 class PutBackButton : public engine::Behaviour, public engine::MouseHandler {

@@ -93,6 +93,20 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
         die->SetActive(false);
         *d = engine::Ref<Die>(die->AddComponent<Die>());
     }
+    // The roll beside the board, under the deck, drawn upright.
+    for (int k = 0; k < 2; ++k) {
+        engine::GameObject* faceObject =
+            engine::GameObject::Create("DieFace", view.screen.camera->gameObject()->transform());
+        faceObject->transform()->SetLocalPosition(
+            {-8.65f + 0.9f * static_cast<float>(k), -2.6f, 9});
+        auto* r = faceObject->AddComponent<engine::SpriteRenderer>();
+        r->size = {0.75f, 0.75f};
+        r->sortingOrder = kPawnOrder;
+        auto* f = faceObject->AddComponent<DieFace>();
+        f->die = k == 0 ? c->diceObj1Profile : c->diceObj2Profile;
+        f->face = engine::Ref<engine::SpriteRenderer>(r);
+        view.dieFaces[static_cast<size_t>(k)] = f;
+    }
 
     // Panels and the score board.
     engine::GameObject* panels = engine::GameObject::Create("Panels");
