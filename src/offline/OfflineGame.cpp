@@ -1,5 +1,7 @@
 #include "offline/OfflineGame.h"
 
+#include "board/Key.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -48,6 +50,7 @@ void moveOffilen::SetStartPosition() {
     facing = 4;
     clip = "Idle";
     loop_->board().Apply(EchoMove{seat, IdOf(loop_->board().Board(), search_->currentPosition)});
+    Glide(search_->currentPosition, 0);
 }
 
 void moveOffilen::ResetScenes() {
@@ -58,6 +61,7 @@ void moveOffilen::ResetScenes() {
     search_->ResetObj();
     AiManager.Reset();
     search_->currentPosition = loop_->HomeTile();
+    Glide(search_->currentPosition, 0);
     search_->tempCurrentPosition = kNoTile;
     search_->lastCurrentPosition = kNoTile;
     trueAnswer = 0;
@@ -223,22 +227,26 @@ engine::Routine moveOffilen::Movement(int path, std::vector<int> route, bool pat
     const bool key = IsKey(path);
     for (std::size_t i = 0; i + 1 < route.size(); ++i) {
         clip = "movment";
+        Glide(route[i], 0.2);
         Sound(kSeatSoundStep);
         co_await engine::WaitForSeconds(0.2 + 0.1 + 0.16);
         facing = 4;
     }
     if (tree && !Bot) {
         clip = "treeSeePlayer";
+        Glide(path, 0.5);
         co_await engine::WaitForSeconds(0.5 + 0.5);
         Sound(kSeatSoundLanding);
         Sound(kSeatSoundStep);
     } else if (tree) {
         clip = "movment";
+        Glide(path, 0.2);
         co_await engine::WaitForSeconds(0.2);
         Sound(kSeatSoundStep);
         BotLandedOnTree(path);
     } else {
         clip = "movment";
+        Glide(path, 0.2);
         co_await engine::WaitForSeconds(0.2);
         Sound(kSeatSoundStep);
         co_await engine::WaitForSeconds(0.1 + 0.16);
@@ -282,10 +290,12 @@ engine::Routine moveOffilen::MovementDouble(int path, std::vector<int> route) {
     if (route.empty() || route.back() != path) route.push_back(path);
     for (std::size_t i = 0; i + 1 < route.size(); ++i) {
         clip = "fastMovment";
+        Glide(route[i], 0.15);
         Sound(kSeatSoundStep);
         co_await engine::WaitForSeconds(0.15);
     }
     clip = "slow";
+    Glide(path, 0.8);
     co_await engine::WaitForSeconds(0.8 + 0.5);
     Sound(kSeatSoundStep);
     co_await engine::WaitForSeconds(0.5);
@@ -322,6 +332,7 @@ void moveOffilen::ShowTree() {
 engine::Routine moveOffilen::ShowTreeRoutine() {
     loop_->blackPage = false;
     ++loop_->treesRevealed;
+    loop_->Reveal(tempBox, OfflineReveal::Kind::Peek, Tree3d::Length(Tree3d::Reveal::Peek));
     co_await engine::WaitForSeconds(4);
     const bool key = IsKey(tempBox);
     if (pathActive && !key) {
@@ -368,8 +379,10 @@ void moveOffilen::GoToStart() {
 engine::Routine moveOffilen::BackToHome(std::vector<int> path) {
     Sound(kSeatSoundHome);
     for (std::size_t i = 0; i < path.size(); ++i) {
+        Glide(path[i], 0.05);
         co_await engine::WaitForSeconds(0.05 + 0.01 + 0.03);
     }
+    Glide(loop_->HomeTile(), 0);
     facing = 4;
 }
 
@@ -382,6 +395,7 @@ void moveOffilen::SetPlayerBackToGame(int position) {
     if (!b.Valid(tile)) tile = loop_->HomeTile();
     search_->currentPosition = tile;
     loop_->board().Apply(EchoMove{seat, IdOf(b, tile)});
+    Glide(tile, 0);
     if (tile == loop_->HomeTile()) {
         facing = 4;
         keyPositionActivate = false;
@@ -644,6 +658,22 @@ void GameManagerOffline::SeeTree() {
     if (blackPage && move) move->ShowTree();
 }
 
+void GameManagerOffline::Reveal(int tile, OfflineReveal::Kind kind, double seconds) {
+    reveal.tile = tile;
+    reveal.picture = board_.Board().Valid(tile) ? PictureOfTree(TreeOfTile(tile)) : -1;
+    reveal.kind = kind;
+    reveal.seconds = seconds;
+    ++reveal.serial;
+}
+
+int GameManagerOffline::TileOfPicture(int picture) const {
+    const BoardModel& b = board_.Board();
+    for (int i = 0; i < b.size(); ++i) {
+        if (b[i].tree >= 0 && PictureOfTree(b[i].tree) == picture) return i;
+    }
+    return kNoTile;
+}
+
 void GameManagerOffline::HideGuessMode() {
     hint = false;
     treeTaps = false;
@@ -680,7 +710,12 @@ engine::Routine GameManagerOffline::Judge(int imageNumber) {
     guessing_ = true;
     moveOffilen* seat = move;
     seat->clip = "Idle";
-    if (imageNumber == SoughtPicture()) {
+    const bool right = imageNumber == SoughtPicture();
+    // The table sees the reveal a guess opens online.
+    Reveal(TileOfPicture(imageNumber),
+           right ? OfflineReveal::Kind::Right : OfflineReveal::Kind::Wrong,
+           Tree3d::Length(right ? Tree3d::Reveal::Right : Tree3d::Reveal::OwnWrong));
+    if (right) {
         const int deckIndex = board_.View().match.currentImageNumber + 1;
         board_.Apply(SetDeckIndex{deckIndex});
         // The card and the deck index go together: a kill before the card is counted on screen
@@ -690,6 +725,9 @@ engine::Routine GameManagerOffline::Judge(int imageNumber) {
             .SetInt(SeatKey(turn, "True"), seat->trueAnswer + 1)
             .Commit();
         co_await engine::WaitForSeconds(1.7);
+        cardFlight.seat = turn;
+        cardFlight.picture = imageNumber;
+        ++cardFlight.serial;
         seat->CloseGuessMode();
         guessing_ = false;
         seat->TrueAnswer();
@@ -720,6 +758,10 @@ void GameManagerOffline::ResetScenes() {
     diceRoll = yourTurn = dice3d = blackPage = hint = treeTaps = winner = false;
     winnerSeat = -1;
     move = nullptr;
+    // Whatever the table shows opening or flying closes with the game.
+    Reveal(kNoTile, OfflineReveal::Kind::Peek, 0);
+    cardFlight.seat = cardFlight.picture = -1;
+    ++cardFlight.serial;
     capturedThisTurn_.clear();
     RestDice();
     board_.Apply(SetMatchFields{std::make_shared<MatchState>()});

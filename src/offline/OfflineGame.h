@@ -49,6 +49,11 @@ class moveOffilen : public engine::Behaviour, public OfflineMoveSink {
     int facing = 4;
     std::string clip = "Idle";
     std::vector<int> sounds;  // slots played, oldest first
+    // The pawn's glide: the tile it heads for and in how long (0: placed there). Each new glide
+    // moves `glides` on and replaces the one before, a placement included.
+    int glideTile = kNoTile;
+    double glideSeconds = 0;
+    int glides = 0;
     Ai::AiManagerOflline AiManager;
 
     void Bind(GameManagerOffline* loop);
@@ -87,10 +92,33 @@ class moveOffilen : public engine::Behaviour, public OfflineMoveSink {
     bool IsTree(int tile) const;
     bool IsKey(int tile) const;
     void Sound(int slot) { sounds.push_back(slot); }
+    void Glide(int tile, double seconds) {
+        glideTile = tile;
+        glideSeconds = seconds;
+        ++glides;
+    }
 
     GameManagerOffline* loop_ = nullptr;
     std::unique_ptr<BoardSearch> search_;
     engine::Coroutine walk_, home_;
+};
+
+// A tree opened for the table to see: a person's peek after the privacy page, or a guess's
+// tree. Each new one moves `serial` on.
+struct OfflineReveal {
+    enum class Kind { Peek, Right, Wrong };
+    int tile = kNoTile;
+    int picture = -1;
+    Kind kind = Kind::Peek;
+    double seconds = 0;  // how long it stays open
+    int serial = 0;
+};
+
+// A won card on its way from the deck to a seat. Each new one moves `serial` on.
+struct OfflineCardFlight {
+    int seat = -1;
+    int picture = -1;
+    int serial = 0;
 };
 
 class GameManagerOffline : public engine::Singleton<GameManagerOffline>,
@@ -112,6 +140,8 @@ class GameManagerOffline : public engine::Singleton<GameManagerOffline>,
     int doubleDiceRestarts = 0;                // the doubles notice switched off and on
     int secondDiceRestarts = 0;                // the second-die notice likewise
     int treesRevealed = 0;                     // `SeeMyTree` of a person's tree
+    OfflineReveal reveal;
+    OfflineCardFlight cardFlight;
 
     // The offline board, the six seat controllers and the bot decision. Call once.
     void Bind(BoardModel board, std::array<moveOffilen*, kOfflineSeats> seats,
@@ -148,6 +178,10 @@ class GameManagerOffline : public engine::Singleton<GameManagerOffline>,
     int SoughtPicture() const;
     int PictureOfTree(int tree) const;
     int TreeOfTile(int tile) const;
+    // Opens the tree on `tile` for the table for `seconds` (no tile: closes what is open).
+    void Reveal(int tile, OfflineReveal::Kind kind, double seconds);
+    // The tile of the tree holding this picture, or kNoTile.
+    int TileOfPicture(int picture) const;
     int KeyTile() const;
     int HomeTile() const { return board_.Board().StartTile(); }
     std::string SeatName(int seat) const;

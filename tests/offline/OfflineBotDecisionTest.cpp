@@ -11,6 +11,7 @@
 #include "app/scenes/LoginScene.h"
 #include "backend/Client.h"
 #include "engine/Settings.h"
+#include "engine/Task.h"
 #include "engine/Time.h"
 
 namespace forest {
@@ -172,6 +173,8 @@ TEST(OfflineBotScene, TheBootSceneGivesTheBotSeatsTheSharedDecision) {
     auto* loop = GameManagerOffline::Instance();
     ASSERT_NE(loop, nullptr);
     EXPECT_NE(dynamic_cast<OfflineBotDecision*>(loop->bots()), nullptr);
+    // The boot's calls to the absent server end here, not inside a later test's wait.
+    EXPECT_TRUE(h.RunUntil([] { return engine::detail::PendingTaskCount().load() == 0; }, 10));
     engine::Settings::SetCurrent(saved);
 }
 

@@ -592,12 +592,118 @@ def card(ctx, s):
     ink(ctx, 1.5, GOLD_DARK)
 
 
-@sprite("board/card-back", "board/card-back.png", 70, 100)
+@sprite("board/card-back", "board/card-back.png", 140, 200)
 def card_back(ctx, s):
-    shape(ctx, lambda: rounded_rect(ctx, 2, 2, s.w - 4, s.h - 4, 10), PINE, (0, 0, s.w, s.h), 2.4)
-    rounded_rect(ctx, 7, 7, s.w - 14, s.h - 14, 6)
-    ink(ctx, 1.5, GOLD)
-    _tree_icon(ctx, s.w / 2, s.h / 2, 30)
+    # The hidden side of a deck card: the same for every picture, so the pile gives nothing away.
+    shape(ctx, lambda: rounded_rect(ctx, 3, 3, s.w - 6, s.h - 6, 18), PINE, (0, 0, s.w, s.h), 3.2)
+    rounded_rect(ctx, 12, 12, s.w - 24, s.h - 24, 10)
+    ink(ctx, 2.4, GOLD)
+    rounded_rect(ctx, 20, 20, s.w - 40, s.h - 40, 6)
+    ink(ctx, 1.2, GOLD_DARK)
+    for (x, y) in [(30, 32), (s.w - 30, 32), (30, s.h - 32), (s.w - 30, s.h - 32)]:
+        polygon(ctx, star_points(x, y, 7, 3))
+        ctx.set_source_rgba(*rgb(GOLD))
+        ctx.fill()
+    _tree_icon(ctx, s.w / 2, s.h / 2, 60)
+
+
+# The face of a deck card: a paper card with one treasure picture in a gold-beaded frame. The
+# picture sits in the upper part, a ribbon below it, so a card reads at pile size.
+CARD_W, CARD_H = 140, 200
+
+
+def _card_face(ctx, name, seed):
+    w = 3.2
+    shape(ctx, lambda: rounded_rect(ctx, 3, 3, CARD_W - 6, CARD_H - 6, 18), PAPER,
+          (0, 0, CARD_W, CARD_H), w)
+    rounded_rect(ctx, 12, 12, CARD_W - 24, CARD_H - 24, 10)
+    ink(ctx, 2.0, GOLD_DARK)
+    # A dusk window behind the picture.
+    rounded_rect(ctx, 20, 22, CARD_W - 40, 112, 12)
+    lit_fill(ctx, mix(DUSK, DUSK_VIOLET, Rng(seed).uniform(0, 1)), 20, 22, CARD_W - 20, 134)
+    ink(ctx, 2.0)
+    glow(ctx, CARD_W / 2, 78, 48, GOLD, 0.35)
+    ctx.save()
+    ctx.translate(CARD_W / 2 - 44, 34)
+    ctx.scale(88 / 96, 88 / 96)
+    _treasure(ctx, name, 96)
+    ctx.restore()
+    # The ribbon under the window.
+    pts = [(18, 148), (CARD_W - 18, 148), (CARD_W - 28, 162), (CARD_W - 18, 176), (18, 176),
+           (28, 162)]
+    shape(ctx, lambda: polygon(ctx, pts), GOLD, (18, 148, CARD_W - 18, 176), 2.0)
+    for x in (CARD_W / 2 - 16, CARD_W / 2, CARD_W / 2 + 16):
+        ctx.arc(x, 162, 3, 0, 2 * math.pi)
+        ctx.set_source_rgba(*rgb(GOLD_DARK))
+        ctx.fill()
+
+
+for _i, _name in enumerate(TREASURES):
+
+    @sprite(f"board/card-face-{_i}", f"board/card-face-{_i}.png", CARD_W, CARD_H)
+    def card_face(ctx, s, name=_name, i=_i):
+        _card_face(ctx, name, 300 + i)
+
+
+def _banner(ctx, s, colour, mark):
+    # A ribbon with folded tails and one sign on a paper disc: a star for a right guess, a
+    # cross for a wrong one. No words, so it reads in either language.
+    w = 3.2
+    h = s.h
+    for x0, x1 in ((6, 46), (s.w - 6, s.w - 46)):
+        pts = [(x0, h * 0.3), (x1, h * 0.3), (x1, h * 0.86), (x0, h * 0.86),
+               ((x0 + x1) / 2 + (10 if x0 < x1 else -10), h * 0.58)]
+        shape(ctx, lambda pts=pts: polygon(ctx, pts), darker(colour, 0.3),
+              (min(x0, x1), h * 0.3, max(x0, x1), h * 0.86), w)
+    shape(ctx, lambda: rounded_rect(ctx, 30, h * 0.14, s.w - 60, h * 0.6, 12), colour,
+          (30, h * 0.14, s.w - 30, h * 0.74), w)
+    rounded_rect(ctx, 38, h * 0.2, s.w - 76, h * 0.48, 8)
+    ink(ctx, 1.6, lighter(colour, 0.5))
+    c, cy, r = s.w / 2, h * 0.44, h * 0.36
+    shape(ctx, lambda: ctx.arc(c, cy, r, 0, 2 * math.pi), PAPER, (c - r, cy - r, c + r, cy + r), w)
+    if mark == "star":
+        shape(ctx, lambda: polygon(ctx, star_points(c, cy, r * 0.78, r * 0.34)), GOLD,
+              (c - r, cy - r, c + r, cy + r), w * 0.8)
+    else:
+        for a in (math.pi / 4, -math.pi / 4):
+            ctx.save()
+            ctx.translate(c, cy)
+            ctx.rotate(a)
+            rounded_rect(ctx, -r * 0.62, -r * 0.16, r * 1.24, r * 0.32, 4)
+            ctx.restore()
+        lit_fill(ctx, EMBER, c - r, cy - r, c + r, cy + r)
+        ink(ctx, w * 0.7)
+    for x in (70, s.w - 70):
+        polygon(ctx, star_points(x, h * 0.44, 9, 4))
+        ctx.set_source_rgba(*rgb(lighter(colour, 0.6)))
+        ctx.fill()
+
+
+@sprite("board/banner-right", "board/banner-right.png", 320, 110)
+def banner_right(ctx, s):
+    _banner(ctx, s, GOLD_DARK, "star")
+
+
+@sprite("board/banner-wrong", "board/banner-wrong.png", 320, 110)
+def banner_wrong(ctx, s):
+    _banner(ctx, s, EMBER, "cross")
+
+
+@sprite("board/reveal-glow", "board/reveal-glow.png", 256, 256)
+def reveal_glow(ctx, s):
+    # Behind a found treasure: warm rays around a soft gold light.
+    c = s.w / 2
+    for i in range(16):
+        a0 = i * math.pi / 8
+        ctx.move_to(c, c)
+        ctx.arc(c, c, c - 2, a0, a0 + math.pi / 16)
+        ctx.close_path()
+        grad = cairo.RadialGradient(c, c, 10, c, c, c)
+        grad.add_color_stop_rgba(0, *rgb(GOLD, 0.55))
+        grad.add_color_stop_rgba(1, *rgb(AMBER, 0.0))
+        ctx.set_source(grad)
+        ctx.fill()
+    glow(ctx, c, c, c * 0.55, GOLD, 0.7)
 
 
 def _tree_icon(ctx, cx, cy, size):

@@ -1,5 +1,8 @@
 #include "app/scenes/MatchBoardView.h"
 
+#include <utility>
+
+#include "app/scenes/BoardArt.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Collider2D.h"
 #include "engine/GameObject.h"
@@ -10,6 +13,11 @@ namespace forest {
 namespace {
 
 constexpr int kPawnOrder = 4;  // over the highlights
+// The deck beside the board, in the camera's space: the pile lands in the margin left of the
+// board, the laid-out row spans the view.
+const engine::Vector3 kDeckAt{-1.5f, 0, 9};
+constexpr float kDeckScale = 1.4f;
+constexpr float kLayoutStep = 0.85f;  // camera units between laid-out cards
 
 engine::Ref<engine::GameObject> Hidden(const char* name, engine::Transform* parent) {
     engine::GameObject* o = engine::GameObject::Create(name, parent);
@@ -85,6 +93,20 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
         die->SetActive(false);
         *d = engine::Ref<Die>(die->AddComponent<Die>());
     }
+    // The roll beside the board, under the deck, drawn upright.
+    for (int k = 0; k < 2; ++k) {
+        engine::GameObject* faceObject =
+            engine::GameObject::Create("DieFace", view.screen.camera->gameObject()->transform());
+        faceObject->transform()->SetLocalPosition(
+            {-8.65f + 0.9f * static_cast<float>(k), -2.6f, 9});
+        auto* r = faceObject->AddComponent<engine::SpriteRenderer>();
+        r->size = {0.75f, 0.75f};
+        r->sortingOrder = kPawnOrder;
+        auto* f = faceObject->AddComponent<DieFace>();
+        f->die = k == 0 ? c->diceObj1Profile : c->diceObj2Profile;
+        f->face = engine::Ref<engine::SpriteRenderer>(r);
+        view.dieFaces[static_cast<size_t>(k)] = f;
+    }
 
     // Panels and the score board.
     engine::GameObject* panels = engine::GameObject::Create("Panels");
@@ -118,25 +140,78 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
     view.key->showBoxTrue = Hidden("RightBanner", keyObject->transform());
     view.key->showBoxFalse = Hidden("WrongBanner", keyObject->transform());
     view.key->opponentHint = Hidden("OpponentHint", keyObject->transform());
+    {
+        // The result banners over the top of the board, above the reveal.
+        const engine::Vector3 centre = view.screen.camera->transform()->position();
+        keyObject->transform()->SetPosition({centre.x, centre.y, -3});
+        const float top = view.screen.camera->orthographicSize - 1.1f;
+        for (auto [banner, address] :
+             {std::pair{view.key->showBoxTrue.Get(), "board/banner-right"},
+              std::pair{view.key->showBoxFalse.Get(), "board/banner-wrong"}}) {
+            banner->transform()->SetLocalPosition({0, top, 0});
+            auto* r = banner->AddComponent<engine::SpriteRenderer>();
+            r->SetSpriteAddress(address);
+            r->size = {3.2f, 1.1f};
+            r->sortingOrder = kRevealOrder + 5;
+        }
+    }
     view.key->controller = engine::Ref<move>(c);
     view.key->Bind(&match, &peers);
+    LoadKeyArt(*view.key);
     c->key = engine::Ref<Key>(view.key);
     engine::GameObject* revealObject = engine::GameObject::Create("Reveal");
     view.reveal = revealObject->AddComponent<Tree3d>();
     view.reveal->tree = Hidden("PeekTree", revealObject->transform());
     view.reveal->treeGuess = Hidden("GuessTree", revealObject->transform());
     view.reveal->backGround = Hidden("Backdrop", revealObject->transform());
+    view.reveal->anim = engine::Ref<engine::Animation>(DressRevealTree(view.reveal->tree.Get(), 0));
+    view.reveal->animGuess =
+        engine::Ref<engine::Animation>(DressRevealTree(view.reveal->treeGuess.Get(), 4));
+    {
+        auto* glow = view.reveal->backGround->AddComponent<engine::SpriteRenderer>();
+        glow->SetSpriteAddress("board/reveal-glow");
+        glow->size = {1.3f, 1.3f};
+        glow->sortingOrder = kRevealOrder;
+        view.reveal->backGround->transform()->SetLocalPosition({0, 0, 0.02f});
+        auto* art = revealObject->AddComponent<RevealArt>();
+        art->reveal = engine::Ref<Tree3d>(view.reveal);
+        art->key = engine::Ref<Key>(view.key);
+        art->picture =
+            engine::Ref<engine::SpriteRenderer>(view.reveal->tree->transform()
+                                                    ->Find("Picture")
+                                                    ->GetComponent<engine::SpriteRenderer>());
+        art->pictureGuess =
+            engine::Ref<engine::SpriteRenderer>(view.reveal->treeGuess->transform()
+                                                    ->Find("Picture")
+                                                    ->GetComponent<engine::SpriteRenderer>());
+    }
     c->tree3d = engine::Ref<Tree3d>(view.reveal);
-    engine::GameObject* deckObject = engine::GameObject::Create("Deck");
+    engine::GameObject* deckObject =
+        engine::GameObject::Create("Deck", view.screen.camera->gameObject()->transform());
+    deckObject->transform()->SetLocalPosition(kDeckAt);
+    // Raised cards come towards the camera.
+    deckObject->transform()->SetLocalScale({kDeckScale, kDeckScale, -kDeckScale});
     view.deck = deckObject->AddComponent<CardManager>();
     view.deck->allCard = Hidden("Pile", deckObject->transform());
-    view.deck->showButton = Hidden("Peek", deckObject->transform());
-    view.deck->hideButton = Hidden("PutBack", deckObject->transform());
     view.deck->boardCamera = engine::Ref<engine::GameObject>(view.screen.camera->gameObject());
     view.deck->Bind(&match);
+    // The peek control lies over the pile, the put-back one over the peeked card.
+    engine::GameObject* peek = Hidden("Peek", deckObject->transform()).Get();
+    peek->transform()->SetLocalPosition({-4.438f, 0.154f, 2});
+    peek->AddComponent<engine::BoxCollider2D>()->size = {kCardWidth * kCardPileScale,
+                                                         kCardHeight * kCardPileScale};
+    peek->AddComponent<CardButton>()->card = engine::Ref<CardManager>(view.deck);
+    view.deck->showButton = engine::Ref<engine::GameObject>(peek);
+    engine::GameObject* putBack = Hidden("PutBack", deckObject->transform()).Get();
+    putBack->transform()->SetLocalPosition({-2, 1, 3});
+    putBack->AddComponent<engine::BoxCollider2D>()->size = {kCardWidth * 0.5f, kCardHeight * 0.4f};
+    putBack->AddComponent<PutBackButton>()->deck = engine::Ref<CardManager>(view.deck);
+    view.deck->hideButton = engine::Ref<engine::GameObject>(putBack);
     for (int i = 0; i < 13; ++i) {
-        auto* card = engine::GameObject::Create("Card", view.deck->allCard->transform())
-                         ->AddComponent<Card>();
+        Card* card = BuildDeckCard(view.deck->allCard->transform());
+        card->transform()->SetLocalPosition(
+            {(-kDeckAt.x + kLayoutStep * static_cast<float>(i - 6)) / kDeckScale, -0.4f, 0});
+        card->transform()->SetLocalScale({kCardLayoutScale, kCardLayoutScale, kCardLayoutScale});
         view.deck->cards.emplace_back(card);
     }
     for (int i = 12; i >= 0; --i)
@@ -165,6 +240,7 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
         b->rememberTree = Hidden("RememberMark", treeObject->transform());
         b->tree3d = engine::Ref<Tree3d>(view.reveal);
         b->controller = engine::Ref<move>(c);
+        DressTreeMarks(*b, *view.key);
         c->box[t] = engine::Ref<box>(b);
     }
 

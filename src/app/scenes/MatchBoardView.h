@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/scenes/BoardArt.h"
 #include "app/scenes/BoardScreen.h"
 #include "board/BoardOutbox.h"
 #include "board/BoardServices.h"
@@ -30,7 +31,8 @@ struct MatchBoardView {
     CardManager* deck = nullptr;
     RankInGameManager* rank = nullptr;
     CameraController* camera = nullptr;
-    std::array<Profile*, 6> panels{};  // by seat index; panel 0 is the local player's
+    std::array<Profile*, 6> panels{};    // by seat index; panel 0 is the local player's
+    std::array<DieFace*, 2> dieFaces{};  // the local roll, upright beside the board
     std::unique_ptr<LookCatalogue> looks;
 };
 
