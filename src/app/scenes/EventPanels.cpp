@@ -291,23 +291,25 @@ MissionPanelObjects BuildMissionPanel(Transform* parent, GameObject* missionButt
     }
     scenekit::HideButton(page, p, "Close", "X", {280, 180}, {48, 48});
 
-    // The pop-up is a bubble on the lobby's mission button, pointing at it: it shows and hides
-    // with the button, and every screen opened over the lobby covers it, so it never takes a tap
-    // meant for one.
+    // The pop-up is a bubble laid over the lobby's mission button: it shows and hides with the
+    // button, covers none of its neighbours, and lets a tap through to the button (only its close
+    // takes taps); every screen opened over the lobby covers it.
     Transform* button = missionButton ? missionButton->transform() : parent;
-    GameObject* popUp =
-        UiObject("MissionReward", button, {0, missionButton ? 54.f : 0.f}, {380, 44});
+    const Vector2 size{196, 46};
+    GameObject* popUp = UiObject("MissionReward", button, {0, 0}, size);
     auto* bubble = popUp->AddComponent<engine::Image>();
-    bubble->SetSprite(engine::AssetCatalogue::MakeShape("", kBack, 380, 44,
+    bubble->SetSprite(engine::AssetCatalogue::MakeShape("", kBack, size.x, size.y,
                                                         engine::SpriteShape::RoundedRectangle));
+    bubble->raycastTarget = false;
     Ink(popUp->transform(), "Text",
-        Say("جایزه ماموریت آماده دریافت است", "A mission reward is ready"), {side * 16, 0},
-        {330, 40}, 18);
-    ButtonObject(popUp->transform(), "Close", "X", {side * -168, 0},
+        Say("جایزه ماموریت آماده دریافت است", "A mission reward is ready"), {side * 14, 0},
+        {156, 40}, 13)
+        ->raycastTarget = false;
+    ButtonObject(popUp->transform(), "Close", "X", {side * -80, 0},
                  [m = engine::Ref<MissionManager>(mission)] {
                      if (auto* x = m.TryGet()) x->CloseRewarded();
                  },
-                 {36, 36});
+                 {30, 30});
     popUp->SetActive(false);
     mission->popUpReward = popUp;
 

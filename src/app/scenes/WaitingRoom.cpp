@@ -81,9 +81,10 @@ GameObject* Spinner(engine::Transform* parent, const std::string& name, Vector2 
     engine::Image* face = Picture(parent, name, pos, {size, size}, "Dice0");
     auto* loader = face->gameObject()->AddComponent<DiceLoading>();
     loader->diceImage1 = face;
-    for (int i = 0; i < 6; ++i)
-        loader->diceSprite1.push_back(
-            engine::AssetCatalogue::LoadSprite("Dice" + std::to_string(i)));
+    // Whole addresses: the shipped-art check reads a literal handed to LoadSprite as one.
+    static constexpr const char* kFaces[] = {"Dice0", "Dice1", "Dice2", "Dice3", "Dice4", "Dice5"};
+    for (const char* address : kFaces)
+        loader->diceSprite1.push_back(engine::AssetCatalogue::LoadSprite(address));
     return face->gameObject();
 }
 
