@@ -11,6 +11,9 @@
 
 namespace engine {
 
+class CanvasGroup;
+class Image;
+class RtlText;
 class Transform;
 
 namespace detail {
@@ -58,9 +61,38 @@ struct CanvasDrawList {
         const Sprite* drawSprite = nullptr;
         std::vector<Vertex> vertices;
     };
+    // What a frame repeat must see unchanged besides the epochs: the public fields an Image
+    // draws from (they have no setter to report a change) and the groups' alpha. Kept apart
+    // from the steps so the check of a steady frame reads little memory.
+    struct ImageFields {
+        const Image* image;
+        int fillOrigin;
+        std::uint8_t packed;  // type, fill method, clockwise, preserve aspect
+        friend bool operator==(const ImageFields&, const ImageFields&) = default;
+    };
+    struct GroupFields {
+        const CanvasGroup* group;
+        float alpha;
+        bool ignoreParentGroups;
+        friend bool operator==(const GroupFields&, const GroupFields&) = default;
+    };
+    struct LabelFields {
+        const RtlText* label;
+        bool enableVertexGradient;
+        Color gradient[4];
+        friend bool operator==(const LabelFields&, const LabelFields&) = default;
+    };
     static constexpr std::uint32_t kNoReplay = UINT32_MAX;
     std::vector<Step> steps;
     std::vector<Replay> replays;
+    std::vector<ImageFields> imageFields;  // one per replay
+    std::vector<GroupFields> groupFields;  // one per Group step
+    std::vector<LabelFields> labelFields;  // one per RtlText draw
+    // Every draw is a plain Image, Text or RtlText: nothing but setters and the fields above
+    // changes what the list draws.
+    bool repeatable = false;
+    ScreenMapping lastMapping;
+    float lastPixelsPerUnit = 0;
     std::vector<Node> nodes;
     std::vector<Transform*> kids;
     std::vector<float> alphas;

@@ -1,6 +1,7 @@
 #pragma once
 // Graphic: a drawable UI element (Image, Text, RtlText). It has a colour and may be a raycast
 // target for pointer events. Main thread only.
+#include <cstdint>
 #include <string>
 
 #include "engine/Color.h"
@@ -12,10 +13,23 @@ namespace engine {
 class Canvas;
 class RenderContext;
 
+namespace detail {
+// Bumped by every setter of a value a graphic draws (colour, sprite, fill, text and its
+// settings). With the structure, world and size epochs unchanged too, a frame may repeat the
+// previous one instead of drawing it.
+inline std::uint64_t drawStateEpoch = 0;
+inline void DrawStateChanged() {
+    ++drawStateEpoch;
+}
+}  // namespace detail
+
 class Graphic : public UIBehaviour {
   public:
     Color color() const { return color_; }
-    virtual void SetColor(Color c) { color_ = c; }
+    virtual void SetColor(Color c) {
+        color_ = c;
+        detail::DrawStateChanged();
+    }
     float alpha() const { return color_.a; }
     void SetAlpha(float a) { SetColor(color_.WithAlpha(a)); }
 

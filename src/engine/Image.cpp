@@ -18,6 +18,7 @@ void Image::SetSpriteAddress(const std::string& address) {
 
 void Image::SetFillAmount(float v) {
     fillAmount_ = std::clamp(v, 0.0f, 1.0f);
+    detail::DrawStateChanged();
 }
 
 void Image::SetNativeSize() {

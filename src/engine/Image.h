@@ -16,6 +16,7 @@ class Image : public Graphic, public ILayoutElement {
     const Sprite* spritePointer() const { return sprite_.get(); }
     void SetSprite(SpritePtr s) {
         sprite_ = std::move(s);
+        detail::DrawStateChanged();
         SetLayoutDirty();  // the preferred size is the sprite's
     }
     // Looks the sprite up in the asset catalogue; an unknown address clears it.

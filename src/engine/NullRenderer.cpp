@@ -3,10 +3,21 @@
 namespace engine {
 
 void NullRenderer::BeginFrame(int, int, Color) {
+    holdsFrame_ = false;
     ClearRecords();
 }
 
+void NullRenderer::EndFrame() {
+    holdsFrame_ = true;
+    recordedFrame_ = recording;
+}
+
+bool NullRenderer::RepeatFrame() {
+    return holdsFrame_ && recordedFrame_ == recording;
+}
+
 void NullRenderer::DrawTriangles(const Sprite* sprite, const std::vector<Vertex>& vertices) {
+    holdsFrame_ = false;
     DrawRecord r;
     r.kind = DrawRecord::Kind::Triangles;
     if (sprite != nullptr && recording) r.sprite = sprite->address;
@@ -16,6 +27,7 @@ void NullRenderer::DrawTriangles(const Sprite* sprite, const std::vector<Vertex>
 }
 
 void NullRenderer::DrawGlyph(const GlyphDraw& g) {
+    holdsFrame_ = false;
     DrawRecord r;
     r.kind = DrawRecord::Kind::Glyph;
     r.cp = g.cp;
@@ -25,6 +37,7 @@ void NullRenderer::DrawGlyph(const GlyphDraw& g) {
 }
 
 void NullRenderer::DrawText(const TextDraw& t) {
+    holdsFrame_ = false;
     if (recording) {
         Renderer::DrawText(t);
         return;

@@ -12,9 +12,16 @@ class NullRenderer : public Renderer {
     void DrawGlyph(const GlyphDraw& glyph) override;
     // One count per glyph; glyph records only while recording.
     void DrawText(const TextDraw& text) override;
-    void PushClip(const Rect&) override {}
-    void PopClip() override {}
-    void EndFrame() override {}
+    void PushClip(const Rect&) override { holdsFrame_ = false; }
+    void PopClip() override { holdsFrame_ = false; }
+    void EndFrame() override;
+    // The records and count of the last ended frame stay as they are (kept only when recording
+    // is as it was then).
+    bool RepeatFrame() override;
+
+  private:
+    bool holdsFrame_ = false;
+    bool recordedFrame_ = false;
 };
 
 }  // namespace engine

@@ -24,8 +24,10 @@
 #include "engine/RectTransform.h"
 #include "engine/RenderContext.h"
 #include "engine/Renderer.h"
+#include "engine/RtlText.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/Text.h"
 #include "engine/Transform.h"
 #include "engine/TweenManager.h"
 #include "engine/WorldRenderable.h"
@@ -124,6 +126,22 @@ void PushMaskClip(RectMask2D* mask, RenderContext& ctx, Renderer& r) {
 
 using DrawList = detail::CanvasDrawList;
 
+DrawList::ImageFields FieldsOf(const Image& img) {
+    const auto packed = static_cast<std::uint8_t>(
+        static_cast<unsigned>(img.type) | static_cast<unsigned>(img.fillMethod) << 2 |
+        (img.fillClockwise ? 16u : 0u) | (img.preserveAspect ? 32u : 0u));
+    return {&img, img.fillOrigin, packed};
+}
+
+DrawList::GroupFields FieldsOf(const CanvasGroup& g) {
+    return {&g, g.alpha, g.ignoreParentGroups};
+}
+
+DrawList::LabelFields FieldsOf(const RtlText& t) {
+    const VertexGradient& g = t.colorGradient;
+    return {&t, t.enableVertexGradient, {g.topLeft, g.topRight, g.bottomLeft, g.bottomRight}};
+}
+
 // Records what DrawCanvasNode would do for this subtree as it stands; runs no game code.
 void BuildNode(DrawList& list, Transform* t, std::uint32_t parent, std::uint32_t indexInKids,
                std::uint32_t parentSlot) {
@@ -141,6 +159,7 @@ void BuildNode(DrawList& list, Transform* t, std::uint32_t parent, std::uint32_t
                 {DrawList::Kind::Begin, n, parentSlot, 0, DrawList::kNoReplay, nullptr, {}});
         slot = n;
         list.steps.push_back({DrawList::Kind::Group, n, n, i, DrawList::kNoReplay, g, {}});
+        list.groupFields.push_back(FieldsOf(*g));
     }
     for (std::uint32_t i = 0; i < count; ++i) {
         auto* g = detail::ComponentCast<Graphic>(components[i].get());
@@ -149,6 +168,11 @@ void BuildNode(DrawList& list, Transform* t, std::uint32_t parent, std::uint32_t
         if (typeid(*g) == typeid(Image)) {
             replay = static_cast<std::uint32_t>(list.replays.size());
             list.replays.emplace_back();
+            list.imageFields.push_back(FieldsOf(*static_cast<const Image*>(g)));
+        } else if (typeid(*g) == typeid(RtlText)) {
+            list.labelFields.push_back(FieldsOf(*static_cast<const RtlText*>(g)));
+        } else if (typeid(*g) != typeid(Text)) {
+            list.repeatable = false;
         }
         list.steps.push_back({DrawList::Kind::Draw,
                               n,
@@ -176,8 +200,12 @@ void BuildNode(DrawList& list, Transform* t, std::uint32_t parent, std::uint32_t
 void Build(DrawList& list, Transform* root) {
     list.steps.clear();
     list.replays.clear();
+    list.imageFields.clear();
+    list.groupFields.clear();
+    list.labelFields.clear();
     list.nodes.clear();
     list.kids.clear();
+    list.repeatable = true;
     list.nodes.push_back({nullptr, 0, 0, 0, 0, 0, 0, false});
     BuildNode(list, root, 0, 0, 0);
     list.alphas.assign(list.nodes.size(), 1.0f);
@@ -337,6 +365,58 @@ void Prefetch(const DrawList& list, const DrawList::Step& step) {
     PrefetchObject(step.reads[2], sizeof(RectTransform));
 }
 
+// Brings the list's copies of the fields without setters up to date; true when one changed.
+bool FieldsChanged(DrawList& list) {
+    bool changed = false;
+    const std::size_t count = list.imageFields.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count)
+            PrefetchObject(&list.imageFields[i + kPrefetchAhead].image->type, 1);
+        DrawList::ImageFields& kept = list.imageFields[i];
+        const DrawList::ImageFields now = FieldsOf(*kept.image);
+        if (!(now == kept)) {
+            kept = now;
+            changed = true;
+        }
+    }
+    for (DrawList::GroupFields& kept : list.groupFields) {
+        const DrawList::GroupFields now = FieldsOf(*kept.group);
+        if (!(now == kept)) {
+            kept = now;
+            changed = true;
+        }
+    }
+    for (DrawList::LabelFields& kept : list.labelFields) {
+        const DrawList::LabelFields now = FieldsOf(*kept.label);
+        if (!(now == kept)) {
+            kept = now;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// What the previous frame was drawn from, as far as a frame of plain Images and Texts reads it.
+struct FrameKey {
+    const Renderer* renderer = nullptr;
+    std::uint64_t framesBegun = 0;
+    std::uint64_t structure = 0, world = 0, size = 0, drawState = 0;
+    int width = 0, height = 0;
+    const Camera* camera = nullptr;
+    Color clear;
+    friend bool operator==(const FrameKey&, const FrameKey&) = default;
+};
+
+FrameKey& LastFrame() {
+    static FrameKey key;
+    return key;
+}
+
+std::vector<Canvas*>& LastCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
 }  // namespace
 
 void Presentation::DrawCanvas(Canvas& canvas, RenderContext& ctx, Renderer& r) {
@@ -436,9 +516,55 @@ void Presentation::LayoutPass() {
 void Presentation::RenderFrame(Renderer& r) {
     Camera* cam = Camera::main();
     const int w = Application::screenWidth(), h = Application::screenHeight();
-    r.BeginFrame(w, h, cam ? cam->backgroundColor : Color::Black());
+    const Color clear = cam ? cam->backgroundColor : Color::Black();
+    const FrameKey key{&r,
+                       r.framesBegun(),
+                       Runtime::structureVersion,
+                       Transform::WorldEpoch(),
+                       RectTransform::SizeEpoch(),
+                       detail::drawStateEpoch,
+                       w,
+                       h,
+                       cam,
+                       clear};
+    static std::vector<Canvas*> spareCanvases;
+    Scratch<Canvas*> canvases(spareCanvases);
+    Canvas::RootCanvases(canvases.items);
+    // The world objects drawn change only with the structure; while there are none, nothing
+    // outside the canvases draws.
+    static std::uint64_t noWorldItemsVersion = 0;
+    static bool noWorldItems = false;
+    const bool worldEmpty =
+        cam == nullptr || (noWorldItems && noWorldItemsVersion == key.structure);
+    // Repeats the previous frame when it was drawn from the same state through the same driver.
+    bool same = worldEmpty && key == LastFrame() && canvases.items == LastCanvases();
+    for (Canvas* canvas : canvases.items) {
+        DrawList& list = canvas->drawList_;
+        if (list.walking) {
+            same = false;
+            continue;
+        }
+        if (!list.valid || list.version != key.structure) {
+            Build(list, canvas->transform());
+            same = false;
+        } else if (FieldsChanged(list)) {
+            same = false;
+        }
+        Camera* cc = canvas->camera();
+        const ScreenMapping mapping = ScreenMap(cc);
+        const float ppu = cc ? 1.0f / cc->unitsPerPixel() : 1.0f;
+        if (!list.repeatable || !(mapping == list.lastMapping) || ppu != list.lastPixelsPerUnit)
+            same = false;
+        list.lastMapping = mapping;
+        list.lastPixelsPerUnit = ppu;
+    }
+    LastCanvases().assign(canvases.items.begin(), canvases.items.end());
+    if (same && r.RepeatFrame()) return;
+    LastFrame() = {};  // a frame drawn part way (a hook that throws) is not repeated
 
-    if (cam != nullptr) {
+    r.BeginFrame(w, h, clear);
+
+    if (cam != nullptr && !worldEmpty) {
         const Vector3 cp = cam->transform()->position();
         struct Item {
             WorldRenderable* item;
@@ -463,13 +589,14 @@ void Presentation::RenderFrame(Renderer& r) {
             if (a.distance != b.distance) return a.distance > b.distance;
             return a.item->creationOrder() < b.item->creationOrder();
         });
+        noWorldItems = items.empty();
+        noWorldItemsVersion = key.structure;
         RenderContext ctx(r, ScreenMap(cam), 1.0f / cam->unitsPerPixel());
         for (const Item& i : items) i.item->RenderWorld(ctx);
+        // A world object's drawing may have added or reordered canvases.
+        if (!items.empty()) Canvas::RootCanvases(canvases.items);
     }
 
-    static std::vector<Canvas*> spareCanvases;
-    Scratch<Canvas*> canvases(spareCanvases);
-    Canvas::RootCanvases(canvases.items);
     for (Canvas* canvas : canvases.items) {
         // The camera is looked up once per canvas, not once per vertex.
         Camera* cc = canvas->camera();
@@ -477,6 +604,8 @@ void Presentation::RenderFrame(Renderer& r) {
         DrawCanvas(*canvas, ctx, r);
     }
     r.EndFrame();
+    LastFrame() = key;
+    LastFrame().framesBegun = r.framesBegun();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // The drawing driver behind one interface: NullRenderer (headless, records what was drawn) and
 // SdlRenderer (a window or an off-screen surface). Everything arrives in screen pixels with the
 // origin at the bottom-left; drivers flip to their own convention. Main thread only.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,9 @@ class Renderer {
     virtual void PushClip(const Rect& screen) = 0;
     virtual void PopClip() = 0;
     virtual void EndFrame() = 0;
+    // Shows the previous frame again without it being drawn, when this driver still holds it
+    // as it was ended; false means the frame has to be drawn.
+    virtual bool RepeatFrame() { return false; }
     // Writes the last frame as PNG; false when the driver has no pixels.
     virtual bool SavePng(const std::string& /*path*/) { return false; }
 
@@ -78,6 +82,8 @@ class Renderer {
     bool recording = false;
     const std::vector<DrawRecord>& records() const { return records_; }
     int drawCount() const { return drawCount_; }
+    // Counts the frames begun through this driver (its record clearings).
+    std::uint64_t framesBegun() const { return framesBegun_; }
 
     // The renderer frames draw to (a NullRenderer unless one was set).
     static Renderer& Current();
@@ -93,11 +99,13 @@ class Renderer {
     void ClearRecords() {
         records_.clear();
         drawCount_ = 0;
+        ++framesBegun_;
     }
 
   private:
     std::vector<DrawRecord> records_;
     int drawCount_ = 0;
+    std::uint64_t framesBegun_ = 0;
 };
 
 Rect BoundsOf(const std::vector<Vertex>& vertices);

@@ -53,32 +53,38 @@ void RtlText::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     dirty_ = true;
+    detail::DrawStateChanged();
     SetLayoutDirty();
 }
 
 void RtlText::SetAlignment(TextAnchor a) {
     settings_.alignment = a;
     dirty_ = true;
+    detail::DrawStateChanged();
     SetLayoutDirty();
 }
 void RtlText::SetFontSize(int size) {
     settings_.fontSize = size;
     dirty_ = true;
+    detail::DrawStateChanged();
     SetLayoutDirty();
 }
 void RtlText::SetFont(std::string font) {
     settings_.font = std::move(font);
     dirty_ = true;
+    detail::DrawStateChanged();
     SetLayoutDirty();
 }
 void RtlText::SetWordWrapping(bool wrap) {
     settings_.horizontalOverflow = wrap ? HorizontalWrapMode::Wrap : HorizontalWrapMode::Overflow;
     dirty_ = true;
+    detail::DrawStateChanged();
     SetLayoutDirty();
 }
 void RtlText::SetLineSpacing(float s) {
     settings_.lineSpacing = s;
     dirty_ = true;
+    detail::DrawStateChanged();
     SetLayoutDirty();
 }
 void RtlText::SetColor(Color c) {
@@ -87,6 +93,7 @@ void RtlText::SetColor(Color c) {
 
 void RtlText::SetMaxVisibleCharacters(int count) {
     maxVisible_ = count;
+    detail::DrawStateChanged();
 }
 
 std::string RtlText::EscapeTags(const std::string& playerText) {
@@ -233,6 +240,7 @@ void RtlText::Build() {
 
 void RtlText::Refresh() {
     dirty_ = true;
+    detail::DrawStateChanged();
     Build();
 }
 

@@ -187,6 +187,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::BeginFrame(int width, int height, Color clear) {
+    holdsFrame_ = false;
     ClearRecords();
     if (window_ != nullptr) {
         SDL_GetRendererOutputSize(renderer_, &width_, &height_);
@@ -261,6 +262,7 @@ bool SdlRenderer::Invisible(const std::vector<Vertex>& v) const {
 }
 
 void SdlRenderer::DrawTriangles(const Sprite* sprite, const std::vector<Vertex>& v) {
+    holdsFrame_ = false;
     if (v.empty()) return;
     Record({DrawRecord::Kind::Triangles, sprite ? sprite->address : std::string(), 0,
             recording ? BoundsOf(v) : Rect{}, v.front().color});
@@ -363,6 +365,7 @@ const SdlRenderer::Glyph& SdlRenderer::GlyphFor(const GlyphDraw& g) {
 }
 
 void SdlRenderer::DrawGlyph(const GlyphDraw& g) {
+    holdsFrame_ = false;
     Flush();
     Record({DrawRecord::Kind::Glyph, {}, g.cp, Rect(g.origin.x, g.origin.y, 0, 0), g.corners[0]});
     if (g.corners[0].a <= 0 && g.corners[1].a <= 0 && g.corners[2].a <= 0 && g.corners[3].a <= 0)
@@ -410,6 +413,7 @@ bool SameGlyphs(const std::vector<TextDraw::Item>& a, const std::vector<TextDraw
 }  // namespace
 
 void SdlRenderer::DrawText(const TextDraw& t) {
+    holdsFrame_ = false;
     Flush();
     bool uniform = true, visible = false;
     for (const TextDraw::Item& g : t.glyphs) {
@@ -569,6 +573,7 @@ void SdlRenderer::ApplyClip() {
 }
 
 void SdlRenderer::PushClip(const Rect& screen) {
+    holdsFrame_ = false;
     Flush();
     Rect r = screen;
     if (!clips_.empty()) {
@@ -583,6 +588,7 @@ void SdlRenderer::PushClip(const Rect& screen) {
 }
 
 void SdlRenderer::PopClip() {
+    holdsFrame_ = false;
     Flush();
     if (!clips_.empty()) clips_.pop_back();
     ApplyClip();
@@ -594,6 +600,12 @@ void SdlRenderer::EndFrame() {
         SDL_RenderPresent(renderer_);
     else
         SDL_RenderFlush(renderer_);
+    holdsFrame_ = true;
+    recordedFrame_ = recording;
+}
+
+bool SdlRenderer::RepeatFrame() {
+    return holdsFrame_ && recordedFrame_ == recording;
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {
@@ -668,6 +680,13 @@ bool SdlRenderer::PumpEvents() {
                 keepOpen = false;
                 break;
             case SDL_WINDOWEVENT:
+                // The window's pixels may be gone: the next frame is drawn in full.
+                if (e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
+                    e.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+                    e.window.event != SDL_WINDOWEVENT_ENTER &&
+                    e.window.event != SDL_WINDOWEVENT_LEAVE &&
+                    e.window.event != SDL_WINDOWEVENT_MOVED)
+                    holdsFrame_ = false;
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         SDL_GetRendererOutputSize(renderer_, &width_, &height_);

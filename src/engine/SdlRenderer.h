@@ -46,6 +46,9 @@ class SdlRenderer : public Renderer {
     void PushClip(const Rect& screen) override;
     void PopClip() override;
     void EndFrame() override;
+    // Off-screen the target keeps the last frame; a window keeps showing the last one presented
+    // until it is exposed, resized or shown again.
+    bool RepeatFrame() override;
     bool SavePng(const std::string& path) override;
 
     // Feeds window events to Input; false once the window was asked to close.
@@ -122,6 +125,9 @@ class SdlRenderer : public Renderer {
     std::unordered_map<const void*, LabelImage> labels_;
     std::uint64_t frame_ = 0;
     int labelImagesMade_ = 0;
+    // The target holds the frame last ended, drawn with recording as in recordedFrame_.
+    bool holdsFrame_ = false;
+    bool recordedFrame_ = false;
 };
 
 }  // namespace engine

@@ -16,42 +16,50 @@ void Text::SetText(std::string text) {
     text_ = std::move(text);
     codePoints_ = Utf8ToCodePoints(text_);
     dirty_ = true;
+    detail::DrawStateChanged();
     SetLayoutDirty();
 }
 
 void Text::SetFont(std::string font) {
     settings_.font = std::move(font);
     dirty_ = true;
+    detail::DrawStateChanged();
     SetLayoutDirty();
 }
 void Text::SetFontSize(int size) {
     settings_.fontSize = size;
     dirty_ = true;
+    detail::DrawStateChanged();
     SetLayoutDirty();
 }
 void Text::SetAlignment(TextAnchor a) {
     settings_.alignment = a;
     dirty_ = true;
+    detail::DrawStateChanged();
     SetLayoutDirty();
 }
 void Text::SetLineSpacing(float s) {
     settings_.lineSpacing = s;
     dirty_ = true;
+    detail::DrawStateChanged();
     SetLayoutDirty();
 }
 void Text::SetHorizontalOverflow(HorizontalWrapMode m) {
     settings_.horizontalOverflow = m;
     dirty_ = true;
+    detail::DrawStateChanged();
     SetLayoutDirty();
 }
 void Text::SetVerticalOverflow(VerticalWrapMode m) {
     settings_.verticalOverflow = m;
     dirty_ = true;
+    detail::DrawStateChanged();
     SetLayoutDirty();
 }
 
 void Text::SetMaxVisibleCharacters(int count) {
     maxVisible_ = count;
+    detail::DrawStateChanged();
 }
 
 int Text::characterCount() const {

@@ -42,12 +42,15 @@ class Text : public Graphic, public ILayoutElement, public TextLabel {
     float preferredHeight() const override;
     void CalculateLayoutInputHorizontal() override {}
     void CalculateLayoutInputVertical() override {}
-    void OnRectTransformDimensionsChange() override { dirty_ = true; }
+    void OnRectTransformDimensionsChange() override { MarkDirty(); }
 
     void Render(RenderContext& ctx, float alpha) override;
 
   protected:
-    void MarkDirty() { dirty_ = true; }
+    void MarkDirty() {
+        dirty_ = true;
+        detail::DrawStateChanged();
+    }
 
   private:
     std::string text_;
