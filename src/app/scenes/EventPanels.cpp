@@ -302,10 +302,10 @@ MissionPanelObjects BuildMissionPanel(Transform* parent, GameObject* missionButt
                                                         engine::SpriteShape::RoundedRectangle));
     bubble->raycastTarget = false;
     Ink(popUp->transform(), "Text",
-        Say("جایزه ماموریت آماده دریافت است", "A mission reward is ready"), {side * 14, 0},
+        Say("جایزه ماموریت آماده دریافت است", "A mission reward is ready"), {side * -14, 0},
         {156, 40}, 13)
         ->raycastTarget = false;
-    ButtonObject(popUp->transform(), "Close", "X", {side * -80, 0},
+    ButtonObject(popUp->transform(), "Close", "X", {side * 80, 0},  // clear of the badge
                  [m = engine::Ref<MissionManager>(mission)] {
                      if (auto* x = m.TryGet()) x->CloseRewarded();
                  },
