@@ -109,7 +109,9 @@ void ShopConfig::FillRow(int r, const json& pack, const Layout& layout) {
     Write(packPriceOriginal[i], BackMoneyFormat(price));
     Write(packPriceOffer[i], BackMoneyFormat(offerPrice) + layout.currency);
     if (const auto discount = Discount(price, offerPrice)) {
-        Write(offer[i], "%" + std::to_string(*discount));
+        std::string percent = "%";  // appended: GCC 12 warns falsely on "%" + string
+        percent += std::to_string(*discount);
+        Write(offer[i], percent);
     } else {
         engine::log().warn("ShopConfig: row {} has an offer on a price of {}; no discount shown", r,
                            price);
