@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/SnapStrip.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Color.h"
@@ -17,22 +18,6 @@
 namespace forest {
 
 namespace {
-
-// World sprites under a canvas are not drawn: a UI image shows the overlay renderer's sprite
-// while the renderer is shown.
-class OverlayImage : public engine::Behaviour {
-  public:
-    engine::Ref<engine::SpriteRenderer> overlay;
-    engine::Ref<engine::Image> image;
-    void Update() override {
-        auto* o = overlay.TryGet();
-        auto* i = image.TryGet();
-        if (o == nullptr || i == nullptr) return;
-        const bool shown = o->gameObject()->activeSelf() && o->sprite() != nullptr;
-        if (i->gameObject()->activeSelf() != shown) i->gameObject()->SetActive(shown);
-        if (shown && i->sprite() != o->sprite()) i->SetSprite(o->sprite());
-    }
-};
 
 engine::Ref<engine::GameObject> Mark(engine::Transform* parent, const char* name,
                                      engine::Vector2 pos, engine::Color colour,
@@ -69,7 +54,7 @@ AvatarInfo* BuildMenuAvatar(engine::Transform* parent, engine::Vector2 pos) {
         auto* image = shown->AddComponent<engine::Image>();
         image->preserveAspect = true;
         shown->SetActive(false);
-        auto* mirror = root->AddComponent<OverlayImage>();
+        auto* mirror = root->AddComponent<scenekit::OverlayImage>();
         mirror->overlay = *slot;
         mirror->image = image;
     }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/SnapStrip.h"
 #include "core/LoadServices.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -215,30 +216,11 @@ class CollectOnShow : public engine::Behaviour {
     }
 };
 
-// A horizontal strip under `parent`: the content the cards go under, and its snapping.
+// A shop strip under `parent`: the content the cards go under, collected again on every showing.
 template <class Carousel>
 Carousel* Strip(Transform* parent, engine::Vector2 pos, GameObject*& content) {
-    const engine::Vector2 size{740, 280};
-    GameObject* view = UiObject("Strip", parent, pos, size);
-    view->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
-    content = UiObject("Content", view->transform(), {0, 0}, {kCardSize.x, kCardSize.y});
-    scroll->content = content->GetComponent<engine::RectTransform>();
-    scroll->vertical = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Unrestricted;
-    scroll->inertia = false;
-    GameObject* center = UiObject("Center", view->transform(), {0, 0}, {4, 4});
-    auto* carousel = view->AddComponent<Carousel>();
-    carousel->ScrollPanel = content->GetComponent<engine::RectTransform>();
-    carousel->_center = center;
-    view->AddComponent<CollectOnShow>()->strip = carousel;
-    engine::Ref<SnapCarousel> ref(carousel);
-    scroll->onBeginDrag.AddListener([ref](const engine::PointerEventData&) {
-        if (ref) ref->startDraging();
-    });
-    scroll->onEndDrag.AddListener([ref](const engine::PointerEventData&) {
-        if (ref) ref->endDraging();
-    });
+    auto* carousel = scenekit::SnapStrip<Carousel>(parent, pos, {740, 280}, kCardSize, content);
+    carousel->gameObject()->template AddComponent<CollectOnShow>()->strip = carousel;
     return carousel;
 }
 
@@ -275,22 +257,6 @@ GameObject* ShopScreen(Transform* parent, const char* name, const char* title, M
                            {48, 48});
     return panel;
 }
-
-// World sprites under a canvas are not drawn: a UI image shows the preview face's overlay while
-// the overlay renderer is shown.
-class PreviewOverlay : public engine::Behaviour {
-  public:
-    engine::Ref<engine::SpriteRenderer> overlay;
-    engine::Ref<engine::Image> image;
-    void Update() override {
-        auto* o = overlay.TryGet();
-        auto* i = image.TryGet();
-        if (o == nullptr || i == nullptr) return;
-        const bool shown = o->gameObject()->activeSelf() && o->sprite() != nullptr;
-        if (i->gameObject()->activeSelf() != shown) i->gameObject()->SetActive(shown);
-        if (shown && i->sprite() != o->sprite()) i->SetSprite(o->sprite());
-    }
-};
 
 void BuildDiceShop(Transform* parent, MenuManager& menu, ItemShopObjects& o) {
     o.diceShop = ShopScreen(parent, "DiceShop", Say("تاس‌ها", "Dice"), menu);
@@ -391,7 +357,7 @@ void BuildSkinShop(Transform* parent, MenuManager& menu, ItemShopObjects& o) {
         renderer->SetActive(false);
         auto* shown = Picture(part, name, {0, 180}, {62, 62});
         shown->gameObject()->SetActive(false);
-        auto* mirror = o.skinPart->AddComponent<PreviewOverlay>();
+        auto* mirror = o.skinPart->AddComponent<scenekit::OverlayImage>();
         mirror->overlay = *slot;
         mirror->image = shown;
     }

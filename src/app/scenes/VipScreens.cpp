@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/SnapStrip.h"
 #include "core/LoadServices.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -220,26 +221,7 @@ void PromotionIcon(GameObject& root, const PromotionCardData& d) {
 // A horizontal carousel under `parent`: the content the cards go under, and its snapping.
 template <class Carousel>
 Carousel* Carousel_(Transform* parent, engine::Vector2 size, GameObject*& content) {
-    GameObject* view = UiObject("Strip", parent, {0, -10}, size);
-    view->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
-    content = UiObject("Content", view->transform(), {0, 0}, {size.x, size.y});
-    scroll->content = content->GetComponent<engine::RectTransform>();
-    scroll->vertical = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Unrestricted;
-    scroll->inertia = false;
-    GameObject* center = UiObject("Center", view->transform(), {0, 0}, {4, 4});
-    auto* carousel = view->AddComponent<Carousel>();
-    carousel->ScrollPanel = content->GetComponent<engine::RectTransform>();
-    carousel->_center = center;
-    engine::Ref<SnapCarousel> ref(carousel);
-    scroll->onBeginDrag.AddListener([ref](const engine::PointerEventData&) {
-        if (ref) ref->startDraging();
-    });
-    scroll->onEndDrag.AddListener([ref](const engine::PointerEventData&) {
-        if (ref) ref->endDraging();
-    });
-    return carousel;
+    return scenekit::SnapStrip<Carousel>(parent, {0, -10}, size, size, content);
 }
 
 }  // namespace
