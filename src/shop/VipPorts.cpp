@@ -35,13 +35,4 @@ engine::Task<nlohmann::json> VipPorts::Call(std::string id, std::string payload)
     co_return co_await session->RpcJson(std::move(id), std::move(payload));
 }
 
-void VipStandIns::Wire(VipPorts& ports) {
-    ports.gamePlayed = [this] { return gamePlayed; };
-    ports.newUser = [this] { return newUser; };
-    ports.typeStatus = [this](bool unlocked) {
-        engine::log().info("typed chat unlock {} (no chat yet)", unlocked);
-        typeStatus.push_back(unlocked);
-    };
-}
-
 }  // namespace forest

@@ -6,7 +6,6 @@
 // call. Main thread only.
 #include <functional>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -31,17 +30,6 @@ struct VipPorts {
     bool ShowDaily() const;
     void TypeStatus(bool unlocked) const;
     engine::Task<nlohmann::json> Call(std::string id, std::string payload);
-};
-
-// Stands in for the statistics panel and the in-match chat until they take these calls: holds
-// the values the choice reads and records the typing unlocks.
-class VipStandIns {
-  public:
-    int gamePlayed = 0;
-    bool newUser = false;
-    std::vector<bool> typeStatus;
-
-    void Wire(VipPorts& ports);
 };
 
 }  // namespace forest

@@ -32,6 +32,7 @@
 #include "offline/DialogManagerMenu.h"
 #include "platform/Device.h"
 #include "shop/PromotionManager.h"
+#include "shop/VipPorts.h"
 #include "testkit/Harness.h"
 #include "testkit/InputDriver.h"
 #include "testkit/LocalSettings.h"
@@ -195,8 +196,11 @@ TEST_P(LobbyMission, ReferencePictures) {
 
 TEST_P(LobbyNewGuest, AWinUnderTheGuestNameStartsTheNamePromptAndTheStarterCountdown) {
     server.SetDisplayName(meId, GetPlayerStat::kGuestName);
-    server.SetMetadata(meId, R"({"GamesWin2":1})");
+    server.SetMetadata(meId, R"({"GamesWin2":1,"GamesPlayed2":1})");
     ASSERT_NO_FATAL_FAILURE(Login());
+    // The VIP pop-up rotation and the starter pack read this fill.
+    EXPECT_TRUE(VipPorts::Current().NewUser());
+    EXPECT_EQ(VipPorts::Current().GamePlayed(), 1);
     auto* hints = DialogManagerMenu::Instance();
     ASSERT_NE(hints, nullptr);
     // The princess speaks on the dialog strip, then points at the profile; the pointer leads

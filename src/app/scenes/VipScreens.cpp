@@ -21,9 +21,11 @@
 #include "engine/Text.h"
 #include "engine/Transform.h"
 #include "items/ItemPorts.h"
+#include "liveops/GetPlayerStat.h"
 #include "shop/PromotionManager.h"
 #include "shop/VipHandler.h"
 #include "shop/VipPorts.h"
+#include "ui/MenuManager.h"
 #include "ui/ScrollSanpPromotion.h"
 #include "ui/ScrollSanpVip.h"
 
@@ -271,12 +273,13 @@ VipScreenObjects BuildVipScreens(Transform* parent) {
     GameObject* icons = UiObject("PromotionIcons", background->transform(), {0, 0}, {140, 60});
     icons->SetActive(false);
     p->iconMenu = icons;
-    GameObject* starter = ButtonObject(background->transform(), "StarterPack",
-                                       Say("بسته شروع", "Starter pack"), {0, 8},
-                                       [vips = engine::Ref<VipHandler>(o.vips)] {
-                                           if (auto* h = vips.TryGet()) h->ShowPopUp2(9);
-                                       },
-                                       {140, 40});
+    // Beside the area, not in it: a new account's icon shows while the area stays off.
+    GameObject* starter =
+        ButtonObject(parent, "StarterPack", Say("بسته شروع", "Starter pack"), {side * 310, 188},
+                     [vips = engine::Ref<VipHandler>(o.vips)] {
+                         if (auto* h = vips.TryGet()) h->ShowPopUp2(9);
+                     },
+                     {140, 40});
     p->menuTimer = Label(starter->transform(), "Timer", "", {0, -30}, {150, 20}, 12, kGold);
     starter->SetActive(false);
     p->starterPackIcon = starter;
@@ -306,9 +309,26 @@ VipScreenObjects BuildVipScreens(Transform* parent) {
     return o;
 }
 
+namespace {
+
+GetPlayerStat* Stats() {
+    auto* menu = MenuManager::Instance();
+    return menu ? dynamic_cast<GetPlayerStat*>(menu->myGetPlayerStat.TryGet()) : nullptr;
+}
+
+}  // namespace
+
 void WireOffers() {
-    static VipStandIns standIns;
-    standIns.Wire(VipPorts::Current());
+    // The pop-up rotation and the starter pack read the statistics panel's last fill.
+    auto& vip = VipPorts::Current();
+    vip.gamePlayed = [] {
+        auto* stat = Stats();
+        return stat ? stat->gamePlayed : 0;
+    };
+    vip.newUser = [] {
+        auto* stat = Stats();
+        return stat ? stat->newUser : false;
+    };
     // The item cards ask the scene's VIP list which packs are owned and open their pop-ups.
     auto& items = ItemPorts::Current();
     items.vipPackBuy = [](int entry) -> std::optional<bool> {
