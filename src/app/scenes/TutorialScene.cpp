@@ -74,12 +74,15 @@ class TutorialScreen : public engine::Behaviour {
     Lobby lobby;
     TutorialBoardLink link;
     engine::Ref<engine::GameObject> world;  // the match screen's root
+    engine::Ref<Key> key;                   // the tutorial's own
     MatchState deal;
 
   protected:
     void OnEnable() override {
         // The deal goes onto the board through its command path before the board shows.
         if (match) match->Apply(SetMatchFields{std::make_shared<MatchState>(deal)});
+        // The deal's pictures go onto the tutorial deck's faces.
+        if (Key* k = key.TryGet()) k->StartGame();
         if (world) world->SetActive(true);
     }
     void OnDisable() override {
@@ -280,6 +283,7 @@ TutorialSceneObjects BuildTutorialScene(GameObject* gameT, GameObject* menuRoot,
     CardManager* deck = BuildBoardDeck(*view.screen.camera, game.state(), "DeckTutorial");
     Key* key = TutorialKey(world, game.state(), *matchScreen->peers, view.controller, deck,
                            view.screen.camera);
+    screen->key = engine::Ref<Key>(key);
 
     // The scripted opponent.
     PathManager* board = view.screen.board;
