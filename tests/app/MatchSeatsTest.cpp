@@ -23,6 +23,7 @@
 #include "board/PlayerProfileInGame.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/RtlText.h"
 #include "match/MatchOpCode.h"
 #include "match/MatchStateSocket.h"
 #include "offline/AiManager.h"
@@ -142,6 +143,63 @@ TEST_F(MatchSeatsTest, AnotherSeatsEchoWalksItsPawnAndItsCaptureSendsTheOwnPawnH
     EXPECT_NEAR(pawn->transform()->position().x, tile.x, 1e-3f);
     EXPECT_NEAR(pawn->transform()->position().z, tile.z, 1e-3f);
     EXPECT_EQ(own.currentPosition(), b.StartTile()) << "the captured own pawn stayed";
+}
+
+// The panels of a three-seat match: each seated player's panel shows with their name, the rest
+// stay hidden; a right guess of another seat marks the won card and its count on that seat's
+// panel only.
+TEST_F(MatchSeatsTest, SeatedPanelsShowTheirPlayersAndAWonCardMarksTheWinnersPanel) {
+    hub->core.GetUserAccount = [this](std::vector<std::string> names) {
+        backend::Users users;
+        for (const std::string& name : names) {
+            backend::User user;
+            user.id = "id-" + name;
+            user.username = name;
+            user.displayName = "Player " + name;
+            users.users.push_back(user);
+        }
+        hub->PlaceSeats(users);
+    };
+    Receive(MatchOpCode::Start,
+            R"({"Table":"city3","Coin":0,"Image":[4,0,1,2,3,5,6,7,8,9,10,11,12],)"
+            R"("Box":[0,1,2,3,4,5,6,7,8,9,10,11,12],"Pos":["me","bob","cat"],"Turn":"bob",)"
+            R"("CurrentImageNumber":0,"BotUserHandle":"","allTurnNumber":1})");
+    ASSERT_TRUE(hub->imInGame);
+    harness.RunFor(14);
+    MatchBoardView& view = *objects.screen->view;
+    ASSERT_EQ(hub->avatarInGame.size(), 3u);
+    auto panelOf = [this](std::size_t seat) {
+        engine::GameObject* o = hub->avatarInGame.at(seat).TryGet();
+        return o ? o->GetComponent<Profile>() : nullptr;
+    };
+    auto drawn = [](Profile* panel, const char* path) {
+        engine::Transform* t = panel->transform()->Find(path);
+        return t ? t->GetComponent<engine::RtlText>() : nullptr;
+    };
+    for (const auto& [seat, name] : {std::pair{1u, "Player bob"}, std::pair{2u, "Player cat"}}) {
+        SCOPED_TRACE(name);
+        Profile* panel = panelOf(seat);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->gameObject()->activeInHierarchy());
+        ASSERT_NE(drawn(panel, "Name/Text"), nullptr);
+        EXPECT_EQ(drawn(panel, "Name/Text")->text(), name);
+    }
+    int shown = 0;
+    for (Profile* p : view.panels) shown += p->gameObject()->activeInHierarchy() ? 1 : 0;
+    EXPECT_EQ(shown, 3) << "an empty seat's panel shows";
+
+    Receive(MatchOpCode::Guess,
+            R"({"CurrentImageNumber":1,"Guess":true,"ImageNumber":4,"TrueAnswer":1,)"
+            R"("Sender":"cat"})");
+    harness.RunFor(3);
+    for (const auto& [seat, count] : {std::pair{1u, "0"}, std::pair{2u, "1"}}) {
+        SCOPED_TRACE(seat);
+        Profile* panel = panelOf(seat);
+        EXPECT_EQ(drawn(panel, "Cards/CardCount/Text")->text(), count);
+        engine::Transform* mark = panel->transform()->Find("Cards/Card");
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->gameObject()->activeSelf(), std::string(count) == "1");
+    }
 }
 
 TEST_F(MatchSeatsTest, TheProfileCardFillsFromTheHubAndReportsAnotherPlayerOnly) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "board/GameManager.h"
@@ -32,7 +33,9 @@ inline void TapObject(engine::GameObject* object) {
     tile->OnMouseDown();
 }
 
-inline void PlayTutorialThroughTheGuess(testkit::Harness& h) {
+// `beforeGuess` runs with the pawn on the key tile, just before the tree is tapped.
+inline void PlayTutorialThroughTheGuess(testkit::Harness& h,
+                                        const std::function<void()>& beforeGuess = {}) {
     auto* dialog = DialogManager::Instance();
     auto* script = TutorialManager::Instance();
     ASSERT_TRUE(dialog && script);
@@ -82,6 +85,7 @@ inline void PlayTutorialThroughTheGuess(testkit::Harness& h) {
     h.RunFor(6);
     EXPECT_TRUE(StandsOn(pawn, board, 46));
     EXPECT_EQ(match.View().match.positionId, (std::vector<int>{46, 21}));
+    if (beforeGuess) beforeGuess();
     TapObject(link->controller->box[0]->gameObject());
     h.RunFor(3);
 }

@@ -89,7 +89,8 @@ TEST(TutorialScene, TheLoadsFirstLobbyHintShowsTheFirstFinger) {
 namespace forest {
 namespace {
 
-TEST(TutorialSceneScreenshot, TheKingSpeaksOnTheBoardAndTheLobbyShowsTheFirstFinger) {
+TEST(TutorialSceneScreenshot,
+     TheKingSpeaksOnTheBoardTheGuessComesRightAndTheLobbyShowsTheFirstFinger) {
     for (const char* language : {"Persian", "English"}) {
         SCOPED_TRACE(language);
         TutorialWorld w(language);
@@ -97,6 +98,18 @@ TEST(TutorialSceneScreenshot, TheKingSpeaksOnTheBoardAndTheLobbyShowsTheFirstFin
         w.h.RunFor(6);
         testkit::ExpectFrameMatchesReference("app", std::string("tutorial_") + language,
                                              kLoginScreenWidth, kLoginScreenHeight);
+    }
+    // On the key tile the board is the match's: trees standing, the sought card face up on the
+    // pile, the own panel.
+    for (const char* language : {"Persian", "English"}) {
+        SCOPED_TRACE(language);
+        TutorialWorld w(language);
+        w.scene.boot->LoadTutorial();
+        w.h.RunFor(1.6);
+        ASSERT_NO_FATAL_FAILURE(PlayTutorialThroughTheGuess(w.h, [&] {
+            testkit::ExpectFrameMatchesReference("app", std::string("tutorial_key_") + language,
+                                                 kLoginScreenWidth, kLoginScreenHeight);
+        }));
     }
     for (const char* language : {"Persian", "English"}) {
         SCOPED_TRACE(language);

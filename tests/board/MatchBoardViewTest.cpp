@@ -13,6 +13,7 @@
 #include "engine/Input.h"
 #include "engine/Localization.h"
 #include "engine/Presentation.h"
+#include "engine/RtlText.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "testkit/Screenshot.h"
@@ -39,6 +40,14 @@ struct ViewRig {
         match.SetOutbox(&outbox);
         turn.localUser = turn.turn = "me";
         view = BuildMatchBoardView(match, turn, peers);
+    }
+    // Seats the first `count` of six players on their panels, as the match start does.
+    void Seat(std::size_t count) {
+        static const char* const kNames[] = {"me", "Sara", "Dariush", "Nima", "Roya", "Kian"};
+        for (std::size_t i = 0; i < count && i < view.panels.size(); ++i) {
+            view.panels[i]->gameObject()->SetActive(true);
+            view.panels[i]->SetName(kNames[i], kNames[i], std::to_string(i));
+        }
     }
     // A press and release of the pointer over a world point.
     void Press(const BoardPoint& p) {
@@ -228,6 +237,129 @@ TEST(MatchBoardView, ARememberedMarkShowsItsTreesCard) {
               Art("board/tree-out"));
 }
 
+engine::RtlText* PanelText(Profile* panel, const char* path) {
+    engine::Transform* t = panel->transform()->Find(path);
+    t = t ? t->Find("Text") : nullptr;
+    return t ? t->GetComponent<engine::RtlText>() : nullptr;
+}
+
+// A world rectangle of a drawn part.
+struct Box {
+    float left, right, bottom, top;
+    bool Overlaps(const Box& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+};
+
+Box BoxOf(const engine::SpriteRenderer& r) {
+    engine::Vector3 c[4];
+    r.GetWorldCorners(c);
+    return {c[0].x, c[2].x, c[0].y, c[2].y};
+}
+
+// Seated panels show, in the margins and clear of every tile even while pulsing, each with its
+// player's name; the others stay hidden. The own panel leads the left column (the right one in
+// Persian).
+TEST(MatchBoardView, SeatedPanelsShowTheirNamesBesideTheBoard) {
+    for (const char* language : {"English", "Persian"}) {
+        for (std::size_t seated : {2u, 4u, 6u}) {
+            SCOPED_TRACE(std::string(language) + " " + std::to_string(seated));
+            engine::Localization::SetLanguage(language);
+            ViewRig rig;
+            ASSERT_NE(rig.view.controller, nullptr);
+            rig.Seat(seated);
+            rig.harness.RunFrames(1);
+            const engine::Camera& cam = *rig.view.screen.camera;
+            const float halfHeight = cam.orthographicSize;
+            const float halfWidth = halfHeight * cam.aspect();
+            const engine::Vector3 centre = cam.transform()->position();
+            const BoardModel& model = rig.view.screen.board->model();
+            for (std::size_t i = 0; i < rig.view.panels.size(); ++i) {
+                SCOPED_TRACE(i);
+                Profile* panel = rig.view.panels[i];
+                ASSERT_EQ(panel->gameObject()->activeInHierarchy(), i < seated);
+                if (i >= seated) continue;
+                EXPECT_EQ(PanelText(panel, "Name")->text(), panel->shownName);
+                panel->transform()->SetLocalScale({1.2f, 1.2f, 1.2f});  // the turn pulse
+                const Box plate = BoxOf(
+                    *panel->transform()->Find("Plate")->GetComponent<engine::SpriteRenderer>());
+                panel->transform()->SetLocalScale({1, 1, 1});
+                EXPECT_GE(plate.left, centre.x - halfWidth);
+                EXPECT_LE(plate.right, centre.x + halfWidth);
+                EXPECT_GE(plate.bottom, centre.y - halfHeight);
+                EXPECT_LE(plate.top, centre.y + halfHeight);
+                for (int t = 0; t < model.size(); ++t) {
+                    const BoardPoint p = model[t].position;
+                    const Box tile{p.x - 0.5f, p.x + 0.5f, p.y - 0.5f, p.y + 0.5f};
+                    EXPECT_FALSE(plate.Overlaps(tile)) << "tile " << t;
+                }
+                const bool left = panel->transform()->position().x < centre.x;
+                const bool leadsLeft = std::string(language) == "English";
+                EXPECT_EQ(left, (i % 2 == 0) == leadsLeft);
+            }
+        }
+    }
+    engine::Localization::SetLanguage("Persian");
+}
+
+// A panel follows its seat's state: the countdown and its bar while the timer runs, the turn
+// glow while pulsed, the miss marks, the result label, and the own won cards; it keeps its place
+// on the screen through a zoom.
+TEST(MatchBoardView, ThePanelDrawsTimerMarksLabelAndWonCards) {
+    engine::Localization::SetLanguage("English");
+    ViewRig rig;
+    ASSERT_NE(rig.view.controller, nullptr);
+    rig.Seat(2);
+    Profile& own = *rig.view.panels[0];
+    auto shown = [&own](const char* path) {
+        return own.transform()->Find(path)->gameObject()->activeSelf();
+    };
+    own.StartTimer(19);
+    own.ScaleUp();
+    rig.harness.RunFor(1.05);
+    EXPECT_TRUE(shown("Countdown"));
+    EXPECT_EQ(PanelText(&own, "Countdown")->text(), "18");
+    EXPECT_TRUE(shown("TurnGlow"));
+    const float bar =
+        own.transform()->Find("TimerBar")->GetComponent<engine::SpriteRenderer>()->size.x;
+    EXPECT_LT(bar, 2.3f);
+    EXPECT_GT(bar, 2.0f);
+    own.EndTimer();
+    own.ScaleDown();
+    own.TurnPass(1);
+    own.SetTextInfo(kLabelSecond);
+    rig.view.controller->TrueAnswer(2);
+    rig.harness.RunFrames(1);
+    EXPECT_FALSE(shown("Countdown"));
+    EXPECT_FALSE(shown("TimerBar"));
+    EXPECT_FALSE(shown("TurnGlow"));
+    EXPECT_EQ(own.fault[0]->activeSelf(), true);
+    EXPECT_EQ(own.fault[1]->activeSelf(), false);
+    EXPECT_TRUE(shown("Label"));
+    EXPECT_EQ(PanelText(&own, "Label/Caption")->text(), "2st");
+    const objectTrue& cards = *rig.view.cardMarks[0];
+    ASSERT_EQ(cards.imageTrueAnswer.size(), 3u);
+    EXPECT_TRUE(cards.imageTrueAnswer[1]->activeSelf());
+    EXPECT_FALSE(cards.imageTrueAnswer[2]->activeSelf());
+    EXPECT_EQ(own.transform()
+                  ->Find("Cards")
+                  ->Find("CardCount")
+                  ->Find("Text")
+                  ->GetComponent<engine::RtlText>()
+                  ->text(),
+              "2");
+    // A zoom leaves the panel where it was on the screen.
+    rig.harness.RunFor(1.6);  // the camera's settling at the start is over
+    engine::Camera& cam = *rig.view.screen.camera;
+    const engine::Vector3 before = cam.WorldToScreenPoint(own.transform()->position());
+    cam.orthographicSize *= 0.6f;
+    rig.harness.RunFrames(1);
+    const engine::Vector3 after = cam.WorldToScreenPoint(own.transform()->position());
+    EXPECT_NEAR(after.x, before.x, 0.5f);
+    EXPECT_NEAR(after.y, before.y, 0.5f);
+    engine::Localization::SetLanguage("Persian");
+}
+
 }  // namespace
 }  // namespace forest
 
@@ -235,25 +367,36 @@ namespace forest {
 namespace {
 
 // The view while the local player chooses: trees standing, the roll of 3 and 5 lit, the pawn on
-// its start, in both languages.
+// its start, the seated players' panels (the own one counting down), in both languages.
 TEST(MatchBoardViewShot, ChoosingInBothLanguages) {
+    struct Case {
+        std::size_t seats;
+        const char* suffix;
+    };
     for (const char* language : {"Persian", "English"}) {
-        SCOPED_TRACE(language);
-        engine::Localization::SetLanguage(language);
-        ViewRig rig;
-        engine::Presentation::EnsureInstalled();
-        move& c = *rig.view.controller;
-        c.StartGame(true);
-        rig.view.key->StartGame();
-        rig.view.deck->StartCardGenerate();
-        rig.harness.RunFor(4.3);  // the deal ends with the sought card on the pile
-        c.CallBackDice(3, 5);
-        c.ChangeYourTurn();
-        c.DiceRoll();
-        rig.harness.RunFor(3.1);
-        rig.harness.RunFrames(2);
-        testkit::ExpectFrameMatchesReference("board", std::string("match_view_") + language, 960,
-                                             540);
+        for (const Case& k : {Case{2, ""}, Case{4, "_4_seats"}, Case{6, "_6_seats"}}) {
+            SCOPED_TRACE(std::string(language) + k.suffix);
+            engine::Localization::SetLanguage(language);
+            ViewRig rig;
+            engine::Presentation::EnsureInstalled();
+            rig.Seat(k.seats);
+            move& c = *rig.view.controller;
+            c.StartGame(true);
+            rig.view.key->StartGame();
+            rig.view.deck->StartCardGenerate();
+            rig.harness.RunFor(4.3);  // the deal ends with the sought card on the pile
+            c.CallBackDice(3, 5);
+            c.ChangeYourTurn();
+            c.DiceRoll();
+            rig.harness.RunFor(3.1);
+            // Another seat has won a card and missed a turn.
+            rig.view.cardMarks[1]->imageTrueAnswer[0]->SetActive(true);
+            rig.view.cardMarks[1]->sum->SetText("1");
+            rig.view.panels[1]->TurnPass(2);
+            rig.harness.RunFrames(2);
+            testkit::ExpectFrameMatchesReference(
+                "board", std::string("match_view_") + language + k.suffix, 960, 540);
+        }
     }
     engine::Localization::SetLanguage("Persian");
 }
@@ -266,6 +409,7 @@ TEST(MatchBoardViewShot, RightGuessRevealInBothLanguages) {
         engine::Localization::SetLanguage(language);
         ViewRig rig;
         engine::Presentation::EnsureInstalled();
+        rig.Seat(2);
         move& c = *rig.view.controller;
         c.StartGame(true);
         rig.view.key->StartGame();

@@ -282,6 +282,16 @@ void BuildInMatchChat(NakamaManager& hub, engine::Transform* uiRoot, engine::Tra
                                               p->SetActive(!p->activeSelf());
                                       },
                                       {140, 50});
+    // In the lower corner away from the roll control (the left one in English), whatever the
+    // screen's width.
+    {
+        const bool persian = engine::Localization::IsPersian();
+        auto* rt = toggle->GetComponent<engine::RectTransform>();
+        const engine::Vector2 corner{persian ? 1.f : 0.f, 0.f};
+        rt->SetAnchors(corner, corner);
+        rt->SetPivot(corner);
+        rt->SetAnchoredPosition({persian ? -16.f : 16.f, 16.f});
+    }
     toggle->SetActive(false);
     world->gameObject()->AddComponent<ShowWhileActive>()->target = toggle;
     engine::Transform* p = panel->transform();

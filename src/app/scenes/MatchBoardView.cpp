@@ -1,21 +1,28 @@
 #include "app/scenes/MatchBoardView.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/scenes/BoardArt.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Collider2D.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Localization.h"
+#include "engine/RectTransform.h"
+#include "engine/RtlText.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
 #include "engine/Transform.h"
+#include "items/AvatarSet.h"
 
 namespace forest {
 namespace {
 
 constexpr int kPawnOrder = 4;  // over the highlights
 // The deck beside the board, in the camera's space: the pile lands in the margin left of the
-// board, the laid-out row spans the view.
-const engine::Vector3 kDeckAt{-1.5f, 0, 9};
+// board under the panels, the laid-out row spans the view across its middle.
+const engine::Vector3 kDeckAt{-1.5f, -1.4f, 9};
 constexpr float kDeckScale = 1.4f;
 constexpr float kLayoutStep = 0.85f;  // camera units between laid-out cards
 
@@ -23,6 +30,202 @@ engine::Ref<engine::GameObject> Hidden(const char* name, engine::Transform* pare
     engine::GameObject* o = engine::GameObject::Create(name, parent);
     o->SetActive(false);
     return engine::Ref<engine::GameObject>(o);
+}
+
+// The seat panels, in panel units (a world unit at the camera's fitted size).
+constexpr float kPanelWidth = 2.6f, kPanelHeight = 1.35f;
+constexpr float kPanelGap = 0.1f;     // between the panels of a column
+constexpr float kPanelInset = 0.15f;  // from the view's edges
+constexpr float kPanelPulse = 1.2f;   // the turn owner's panel grows to this
+constexpr float kPanelZ = 9.5f;       // in front of the board, behind the deck's raised cards
+constexpr int kPanelOrder = 20;       // over the tiles' labels, under the resting pile
+constexpr int kCardMarks = 3;
+constexpr float kTimerBarWidth = 2.3f;
+
+engine::SpriteRenderer* PanelSprite(engine::GameObject* o, const char* address,
+                                    engine::Vector2 size, int order) {
+    auto* r = o->AddComponent<engine::SpriteRenderer>();
+    r->SetSpriteAddress(address);
+    r->size = size;
+    r->sortingOrder = kPanelOrder + order;
+    return r;
+}
+
+engine::GameObject* PanelPart(const char* name, engine::Transform* parent, float x, float y) {
+    engine::GameObject* o = engine::GameObject::Create(name, parent);
+    o->transform()->SetLocalPosition({x, y, 0});
+    return o;
+}
+
+// A world label of `width` x `height` units laid out at ten times that size (as the tiles'
+// numbers).
+engine::RtlText* PanelLabel(const char* name, engine::Transform* parent, float x, float y,
+                            engine::Vector2 size, int fontSize, engine::TextAnchor alignment) {
+    engine::GameObject* holder = PanelPart(name, parent, x, y);
+    engine::GameObject* o = engine::GameObject::Create("Text", holder->transform());
+    o->AddComponent<engine::RectTransform>()->SetSizeDelta({size.x * 10, size.y * 10});
+    o->transform()->SetLocalScale({0.1f, 0.1f, 1});
+    auto* text = o->AddComponent<engine::RtlText>();
+    text->richText = false;
+    text->raycastTarget = false;
+    text->farsi = engine::Localization::IsPersian();
+    text->SetFontSize(fontSize);
+    text->SetAlignment(alignment);
+    text->sortingOrder = kPanelOrder + 5;
+    return text;
+}
+
+// Draws what a seat panel's components hold: name and its colour, the countdown and the ring
+// (a draining bar), the turn glow, the result label, the won-card count.
+class SeatPanelArt : public engine::Behaviour {
+  public:
+    engine::Ref<Profile> profile;
+    engine::Ref<move> own;          // panel 0: the controller counts the own cards
+    engine::Ref<objectTrue> cards;  // the other panels' won-card marks
+    engine::Ref<engine::RtlText> name, countdown, label, cardCount;
+    engine::Ref<engine::SpriteRenderer> timerBar;
+    engine::Ref<engine::GameObject> glow;
+    engine::Ref<engine::Image> avatar;  // the avatar picture the hub fills
+    engine::Ref<engine::SpriteRenderer> avatarDrawn;
+    float side = 1;  // -1 in Persian: the bar drains towards the right
+
+    void Update() override {
+        Profile* p = profile.TryGet();
+        if (!p) return;
+        if (auto* n = name.TryGet()) {
+            if (n->text() != p->shownName) n->SetText(p->shownName);
+            n->SetColor(p->nameColor);
+        }
+        const bool running = p->timerRingShown;
+        if (auto* t = countdown.TryGet()) {
+            t->transform()->parent()->gameObject()->SetActive(running);
+            if (running && t->text() != p->timer) t->SetText(p->timer);
+        }
+        if (auto* bar = timerBar.TryGet()) {
+            bar->gameObject()->SetActive(running);
+            const float fill = std::clamp(p->timerFill, 0.f, 1.f);
+            bar->size = {kTimerBarWidth * fill, bar->size.y};
+            engine::Vector3 at = bar->transform()->localPosition();
+            at.x = -side * kTimerBarWidth * (1 - fill) / 2;
+            bar->transform()->SetLocalPosition(at);
+        }
+        if (auto* g = glow.TryGet()) g->SetActive(p->pulsed);
+        if (auto* l = label.TryGet()) {
+            if (l->text() != p->textInfo) l->SetText(p->textInfo);
+            l->SetColor(p->textInfoColor);
+        }
+        if (auto* c = cardCount.TryGet()) {
+            std::string count;
+            if (move* m = own.TryGet()) {
+                count = m->sumTrueAnswer;
+            } else if (objectTrue* row = cards.TryGet()) {
+                if (engine::Text* sum = row->sum.TryGet()) count = sum->text();
+            }
+            if (count.empty()) count = "0";
+            if (c->text() != count) c->SetText(count);
+        }
+        engine::Image* i = avatar.TryGet();
+        engine::SpriteRenderer* r = avatarDrawn.TryGet();
+        // The default picture stays until the hub's avatar has loaded.
+        if (i && r && i->sprite() && r->sprite() != i->sprite()) r->SetSprite(i->sprite());
+    }
+};
+
+// Keeps a camera child the same size on screen while the camera zooms: scaled with the
+// camera's size against the size it was laid out at.
+class KeepScreenSize : public engine::Behaviour {
+  public:
+    engine::Ref<engine::Camera> camera;
+    float laidOutAt = 1;
+    void Update() override {
+        engine::Camera* c = camera.TryGet();
+        if (!c || laidOutAt <= 0) return;
+        const float k = c->orthographicSize / laidOutAt;
+        if (transform()->localScale().x != k) transform()->SetLocalScale({k, k, 1});
+    }
+};
+
+// Dresses panel `p` (made under the camera) with its drawn parts; returns its won-card marks.
+objectTrue* DressSeatPanel(Profile& p, move* own) {
+    engine::Transform* t = p.transform();
+    const bool persian = engine::Localization::IsPersian();
+    const float s = persian ? -1.f : 1.f;  // mirrors the panel's insides
+    const engine::TextAnchor lead =
+        persian ? engine::TextAnchor::MiddleRight : engine::TextAnchor::MiddleLeft;
+    auto* art = p.gameObject()->AddComponent<SeatPanelArt>();
+    art->profile = engine::Ref<Profile>(&p);
+    art->own = engine::Ref<move>(own);
+    art->side = s;
+
+    engine::GameObject* glow = PanelPart("TurnGlow", t, 0, 0);
+    PanelSprite(glow, "board/tile-highlight", {kPanelWidth + 0.45f, kPanelHeight + 0.45f}, 0);
+    glow->SetActive(false);
+    art->glow = engine::Ref<engine::GameObject>(glow);
+    PanelSprite(PanelPart("Plate", t, 0, 0), "ui/panel", {kPanelWidth, kPanelHeight}, 1);
+
+    // The avatar in its frame, at the panel's leading end.
+    engine::GameObject* avatarObject = PanelPart("Avatar", t, -s * 0.78f, 0.08f);
+    // The body stands on its feet: its picture rises from the frame's lower rim.
+    art->avatarDrawn = engine::Ref<engine::SpriteRenderer>(PanelSprite(
+        PanelPart("Body", avatarObject->transform(), 0, -0.36f), "BoyJean", {0.5f, 0.72f}, 2));
+    auto* image = avatarObject->AddComponent<engine::Image>();
+    image->raycastTarget = false;
+    auto* avatar = avatarObject->AddComponent<AvatarSet>();
+    avatar->body = engine::Ref<engine::Image>(image);
+    art->avatar = engine::Ref<engine::Image>(image);
+    PanelSprite(PanelPart("Frame", avatarObject->transform(), 0, 0), "ui/avatar-frame",
+                {0.92f, 0.92f}, 3);
+
+    art->name = engine::Ref<engine::RtlText>(
+        PanelLabel("Name", t, s * 0.42f, 0.36f, {1.55f, 0.4f}, 30, lead));
+    // The miss marks, then the countdown.
+    for (std::size_t i = 0; i < p.fault.size(); ++i) {
+        engine::GameObject* mark =
+            p.fault[i] ? p.fault[i].Get() : engine::GameObject::Create("Miss", t);
+        mark->transform()->SetLocalPosition(
+            {s * (-0.2f + 0.3f * static_cast<float>(i)), -0.05f, 0});
+        PanelSprite(mark, "ui/badge-level", {0.28f, 0.28f}, 2);
+        p.fault[i] = engine::Ref<engine::GameObject>(mark);
+    }
+    art->countdown = engine::Ref<engine::RtlText>(PanelLabel(
+        "Countdown", t, s * 0.9f, -0.05f, {0.6f, 0.5f}, 36, engine::TextAnchor::MiddleCenter));
+    art->countdown->SetColor({1, 0.9f, 0.45f, 1});
+    art->countdown->transform()->parent()->gameObject()->SetActive(false);
+
+    // The won cards: three marks and the count.
+    engine::GameObject* cardsObject = PanelPart("Cards", t, 0, -0.42f);
+    auto* cards = cardsObject->AddComponent<objectTrue>();
+    for (int k = 0; k < kCardMarks; ++k) {
+        engine::GameObject* mark = PanelPart("Card", cardsObject->transform(),
+                                             s * (-0.22f + 0.24f * static_cast<float>(k)), 0);
+        PanelSprite(mark, "board/card", {0.2f, 0.28f}, 2);
+        mark->SetActive(false);
+        cards->imageTrueAnswer.emplace_back(mark);
+    }
+    cards->sum = engine::Ref<engine::Text>(
+        PanelPart("Sum", cardsObject->transform(), 0, 0)->AddComponent<engine::Text>());
+    art->cards = engine::Ref<objectTrue>(cards);
+    art->cardCount = engine::Ref<engine::RtlText>(PanelLabel("CardCount", cardsObject->transform(),
+                                                             s * 0.55f, 0, {0.6f, 0.5f}, 34,
+                                                             engine::TextAnchor::MiddleCenter));
+
+    engine::GameObject* bar = PanelPart("TimerBar", t, 0, -kPanelHeight / 2 + 0.1f);
+    art->timerBar = engine::Ref<engine::SpriteRenderer>(
+        PanelSprite(bar, "ui/button-green", {kTimerBarWidth, 0.1f}, 2));
+    bar->SetActive(false);
+
+    // The result label over the panel's middle.
+    engine::GameObject* labelObject =
+        p.textInfoObject ? p.textInfoObject.Get() : engine::GameObject::Create("Label", t);
+    labelObject->transform()->SetLocalPosition({s * 0.42f, -0.05f, 0});
+    PanelSprite(labelObject, "ui/panel", {1.6f, 0.6f}, 4)->color = {0.2f, 0.2f, 0.2f, 0.9f};
+    art->label = engine::Ref<engine::RtlText>(PanelLabel("Caption", labelObject->transform(), 0, 0,
+                                                         {1.5f, 0.5f}, 34,
+                                                         engine::TextAnchor::MiddleCenter));
+    art->label->sortingOrder = kPanelOrder + 6;
+    labelObject->SetActive(false);
+    p.textInfoObject = engine::Ref<engine::GameObject>(labelObject);
+    return cards;
 }
 
 // Draws a pawn look's body layer on the pawn's sprite.
@@ -44,12 +247,72 @@ class LookSprite : public engine::Behaviour {
 
 }  // namespace
 
+void DressResultBanners(Key& key, const engine::Camera& camera) {
+    // The result banners over the top of the board, above the reveal.
+    const engine::Vector3 centre = camera.transform()->position();
+    key.gameObject()->transform()->SetPosition({centre.x, centre.y, -3});
+    const float top = camera.orthographicSize - 1.1f;
+    for (auto [banner, address] : {std::pair{key.showBoxTrue.Get(), "board/banner-right"},
+                                   std::pair{key.showBoxFalse.Get(), "board/banner-wrong"}}) {
+        banner->transform()->SetLocalPosition({0, top, 0});
+        auto* r = banner->AddComponent<engine::SpriteRenderer>();
+        r->SetSpriteAddress(address);
+        r->size = {3.2f, 1.1f};
+        r->sortingOrder = kRevealOrder + 5;
+    }
+}
+
+CardManager* BuildBoardDeck(engine::Camera& camera, BoardState& match, const char* name) {
+    engine::GameObject* deckObject =
+        engine::GameObject::Create(name, camera.gameObject()->transform());
+    deckObject->transform()->SetLocalPosition(kDeckAt);
+    // Raised cards come towards the camera.
+    deckObject->transform()->SetLocalScale({kDeckScale, kDeckScale, -kDeckScale});
+    auto* deck = deckObject->AddComponent<CardManager>();
+    deck->allCard = Hidden("Pile", deckObject->transform());
+    deck->boardCamera = engine::Ref<engine::GameObject>(camera.gameObject());
+    deck->Bind(&match);
+    // The peek control lies over the pile, the put-back one over the peeked card.
+    engine::GameObject* peek = Hidden("Peek", deckObject->transform()).Get();
+    peek->transform()->SetLocalPosition({-4.438f, 0.154f, 2});
+    peek->AddComponent<engine::BoxCollider2D>()->size = {kCardWidth * kCardPileScale,
+                                                         kCardHeight * kCardPileScale};
+    peek->AddComponent<CardButton>()->card = engine::Ref<CardManager>(deck);
+    deck->showButton = engine::Ref<engine::GameObject>(peek);
+    engine::GameObject* putBack = Hidden("PutBack", deckObject->transform()).Get();
+    putBack->transform()->SetLocalPosition({-2, 1, 3});
+    putBack->AddComponent<engine::BoxCollider2D>()->size = {kCardWidth * 0.5f, kCardHeight * 0.4f};
+    putBack->AddComponent<PutBackButton>()->deck = engine::Ref<CardManager>(deck);
+    deck->hideButton = engine::Ref<engine::GameObject>(putBack);
+    for (int i = 0; i < 13; ++i) {
+        Card* card = BuildDeckCard(deck->allCard->transform());
+        card->transform()->SetLocalPosition(
+            {(-kDeckAt.x + kLayoutStep * static_cast<float>(i - 6)) / kDeckScale,
+             -0.4f - kDeckAt.y / kDeckScale, 0});
+        card->transform()->SetLocalScale({kCardLayoutScale, kCardLayoutScale, kCardLayoutScale});
+        deck->cards.emplace_back(card);
+    }
+    return deck;
+}
+
 MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnPeers& peers) {
     MatchBoardView view;
     view.screen = BuildBoardScreen("online", 0, 0);
     PathManager* board = view.screen.board;
     if (!board) return view;
     view.looks = std::make_unique<LookCatalogue>(LoadLookCatalogue(LookCataloguePath()));
+    // The camera widens when the margins beside the board are narrower than a pulsing panel.
+    {
+        engine::Camera& cam = *view.screen.camera;
+        const float aspect = cam.aspect() > 0 ? cam.aspect() : 16.0f / 9.0f;
+        float reach = 0;  // the board's half width from the camera's centre, tiles whole
+        const float centreX = cam.transform()->position().x;
+        for (int i = 0; i < board->model().size(); ++i)
+            reach = std::max(reach, std::abs(board->model()[i].position.x - centreX));
+        reach += 0.5f;
+        const float margin = kPanelWidth * kPanelPulse + 2 * kPanelInset;
+        cam.orthographicSize = std::max(cam.orthographicSize, (reach + margin) / aspect);
+    }
 
     // The camera.
     view.camera = view.screen.camera->gameObject()->AddComponent<CameraController>();
@@ -98,7 +361,7 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
         engine::GameObject* faceObject =
             engine::GameObject::Create("DieFace", view.screen.camera->gameObject()->transform());
         faceObject->transform()->SetLocalPosition(
-            {-8.65f + 0.9f * static_cast<float>(k), -2.6f, 9});
+            {-8.65f + 0.9f * static_cast<float>(k), -3.0f, 9});
         auto* r = faceObject->AddComponent<engine::SpriteRenderer>();
         r->size = {0.75f, 0.75f};
         r->sortingOrder = kPawnOrder;
@@ -108,16 +371,39 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
         view.dieFaces[static_cast<size_t>(k)] = f;
     }
 
-    // Panels and the score board.
-    engine::GameObject* panels = engine::GameObject::Create("Panels");
+    // Panels and the score board: the panels ride with the camera in the margins beside the
+    // board.
+    const float halfHeight = view.screen.camera->orthographicSize;
+    const float halfWidth =
+        halfHeight *
+        (view.screen.camera->aspect() > 0 ? view.screen.camera->aspect() : 16.0f / 9.0f);
+    const float lead = engine::Localization::IsPersian() ? 1.f : -1.f;
+    engine::GameObject* panels =
+        engine::GameObject::Create("Panels", view.screen.camera->gameObject()->transform());
+    panels->transform()->SetLocalPosition({0, 0, kPanelZ});
+    auto* keep = panels->AddComponent<KeepScreenSize>();
+    keep->camera = engine::Ref<engine::Camera>(view.screen.camera);
+    keep->laidOutAt = halfHeight;
     for (size_t i = 0; i < view.panels.size(); ++i) {
         engine::GameObject* o = engine::GameObject::Create("Panel", panels->transform());
+        // Across from each other by twos, from the top: the own panel leads.
+        const float column = i % 2 == 0 ? lead : -lead;
+        const float row = static_cast<float>(i / 2);
+        o->transform()->SetLocalPosition(
+            {column * (halfWidth - kPanelInset - kPanelWidth * kPanelPulse / 2),
+             halfHeight - kPanelInset - kPanelHeight * kPanelPulse / 2 -
+                 row * (kPanelHeight * kPanelPulse + kPanelGap),
+             0});
         Profile* p = o->AddComponent<Profile>();
         for (auto& f : p->fault)
             f = engine::Ref<engine::GameObject>(engine::GameObject::Create("Miss", o->transform()));
         p->textInfoObject = Hidden("Label", o->transform());
         view.panels[i] = p;
+        view.cardMarks[i] = DressSeatPanel(*p, i == 0 ? c : nullptr);
+        // The other seats' panels show once the match seats them.
+        if (i > 0) o->SetActive(false);
     }
+    for (const auto& mark : view.cardMarks[0]->imageTrueAnswer) c->imageTrueAnswer.push_back(mark);
     view.panels[0]->player = true;
     view.panels[0]->controller = engine::Ref<move>(c);
     c->profileManager = engine::Ref<Profile>(view.panels[0]);
@@ -140,21 +426,7 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
     view.key->showBoxTrue = Hidden("RightBanner", keyObject->transform());
     view.key->showBoxFalse = Hidden("WrongBanner", keyObject->transform());
     view.key->opponentHint = Hidden("OpponentHint", keyObject->transform());
-    {
-        // The result banners over the top of the board, above the reveal.
-        const engine::Vector3 centre = view.screen.camera->transform()->position();
-        keyObject->transform()->SetPosition({centre.x, centre.y, -3});
-        const float top = view.screen.camera->orthographicSize - 1.1f;
-        for (auto [banner, address] :
-             {std::pair{view.key->showBoxTrue.Get(), "board/banner-right"},
-              std::pair{view.key->showBoxFalse.Get(), "board/banner-wrong"}}) {
-            banner->transform()->SetLocalPosition({0, top, 0});
-            auto* r = banner->AddComponent<engine::SpriteRenderer>();
-            r->SetSpriteAddress(address);
-            r->size = {3.2f, 1.1f};
-            r->sortingOrder = kRevealOrder + 5;
-        }
-    }
+    DressResultBanners(*view.key, *view.screen.camera);
     view.key->controller = engine::Ref<move>(c);
     view.key->Bind(&match, &peers);
     LoadKeyArt(*view.key);
@@ -186,34 +458,7 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
                                                     ->GetComponent<engine::SpriteRenderer>());
     }
     c->tree3d = engine::Ref<Tree3d>(view.reveal);
-    engine::GameObject* deckObject =
-        engine::GameObject::Create("Deck", view.screen.camera->gameObject()->transform());
-    deckObject->transform()->SetLocalPosition(kDeckAt);
-    // Raised cards come towards the camera.
-    deckObject->transform()->SetLocalScale({kDeckScale, kDeckScale, -kDeckScale});
-    view.deck = deckObject->AddComponent<CardManager>();
-    view.deck->allCard = Hidden("Pile", deckObject->transform());
-    view.deck->boardCamera = engine::Ref<engine::GameObject>(view.screen.camera->gameObject());
-    view.deck->Bind(&match);
-    // The peek control lies over the pile, the put-back one over the peeked card.
-    engine::GameObject* peek = Hidden("Peek", deckObject->transform()).Get();
-    peek->transform()->SetLocalPosition({-4.438f, 0.154f, 2});
-    peek->AddComponent<engine::BoxCollider2D>()->size = {kCardWidth * kCardPileScale,
-                                                         kCardHeight * kCardPileScale};
-    peek->AddComponent<CardButton>()->card = engine::Ref<CardManager>(view.deck);
-    view.deck->showButton = engine::Ref<engine::GameObject>(peek);
-    engine::GameObject* putBack = Hidden("PutBack", deckObject->transform()).Get();
-    putBack->transform()->SetLocalPosition({-2, 1, 3});
-    putBack->AddComponent<engine::BoxCollider2D>()->size = {kCardWidth * 0.5f, kCardHeight * 0.4f};
-    putBack->AddComponent<PutBackButton>()->deck = engine::Ref<CardManager>(view.deck);
-    view.deck->hideButton = engine::Ref<engine::GameObject>(putBack);
-    for (int i = 0; i < 13; ++i) {
-        Card* card = BuildDeckCard(view.deck->allCard->transform());
-        card->transform()->SetLocalPosition(
-            {(-kDeckAt.x + kLayoutStep * static_cast<float>(i - 6)) / kDeckScale, -0.4f, 0});
-        card->transform()->SetLocalScale({kCardLayoutScale, kCardLayoutScale, kCardLayoutScale});
-        view.deck->cards.emplace_back(card);
-    }
+    view.deck = BuildBoardDeck(*view.screen.camera, match, "Deck");
     for (int i = 12; i >= 0; --i)
         view.key->allCards.emplace_back(view.deck->cards[static_cast<size_t>(i)].TryGet());
 

@@ -1,6 +1,7 @@
 #pragma once
 // The in-match board view: the online board screen with the local pawn and its turn controller,
-// the thirteen trees as guess targets, the key, the 3D reveal, the deck, six seat panels, the
+// the thirteen trees as guess targets, the key, the 3D reveal, the deck, six seat panels (in the
+// margins beside the board, mirrored in Persian; a panel shows while its seat is taken), the
 // score board and the board camera, wired to each other and to the match's ports. What the
 // dispatcher drives during a match. Main thread only.
 #include <array>
@@ -20,6 +21,7 @@
 #include "board/RankInGameManager.h"
 #include "board/TurnPeers.h"
 #include "board/move.h"
+#include "match/EndGameHandler.h"
 
 namespace forest {
 
@@ -31,10 +33,19 @@ struct MatchBoardView {
     CardManager* deck = nullptr;
     RankInGameManager* rank = nullptr;
     CameraController* camera = nullptr;
-    std::array<Profile*, 6> panels{};    // by seat index; panel 0 is the local player's
+    std::array<Profile*, 6> panels{};  // by seat index; panel 0 is the local player's
+    // Each panel's won-card marks and their count (panel 0's are the controller's).
+    std::array<objectTrue*, 6> cardMarks{};
     std::array<DieFace*, 2> dieFaces{};  // the local roll, upright beside the board
     std::unique_ptr<LookCatalogue> looks;
 };
+
+// A deck of thirteen drawn cards beside the board, in the camera's space, bound to `match`: the
+// pile in the left margin with its peek and put-back controls.
+CardManager* BuildBoardDeck(engine::Camera& camera, BoardState& match, const char* name);
+
+// The key's right and wrong result banners over the top of the board, above the reveal.
+void DressResultBanners(Key& key, const engine::Camera& camera);
 
 // Builds the view over `match` (the shared match state, whose outbox sends) with the given turn
 // view and peers; an empty view (controller null) when the online board does not load.

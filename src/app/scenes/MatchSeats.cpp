@@ -236,14 +236,8 @@ void MatchSeats::Build(MatchBoardView& view, BoardState& match, MatchTurnView& t
         brain->Bind(board, &match, &view.controller->dice);
         pawn->SetActive(false);
 
-        GameObject* row = GameObject::Create("Ticks" + k, parent);
-        auto* ticks = row->AddComponent<objectTrue>();
-        for (int t = 0; t < 3; ++t) {
-            GameObject* tick = GameObject::Create("Tick", row->transform());
-            tick->SetActive(false);
-            ticks->imageTrueAnswer.emplace_back(tick);
-        }
-        ticks->sum = GameObject::Create("Sum", row->transform())->AddComponent<engine::Text>();
+        // The seat's won-card marks lie on its panel.
+        objectTrue* ticks = view.cardMarks[static_cast<std::size_t>(n)];
         hub->player.emplace_back(pawn);
         hub->playerTik.emplace_back(ticks);
         hub->avatars.emplace_back(view.panels[static_cast<std::size_t>(n)]->gameObject());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/BoardArt.h"
 #include "app/scenes/MatchBoardView.h"
 #include "app/scenes/MatchScene.h"
 #include "app/scenes/SceneKit.h"
@@ -73,12 +74,15 @@ class TutorialScreen : public engine::Behaviour {
     Lobby lobby;
     TutorialBoardLink link;
     engine::Ref<engine::GameObject> world;  // the match screen's root
+    engine::Ref<Key> key;                   // the tutorial's own
     MatchState deal;
 
   protected:
     void OnEnable() override {
         // The deal goes onto the board through its command path before the board shows.
         if (match) match->Apply(SetMatchFields{std::make_shared<MatchState>(deal)});
+        // The deal's pictures go onto the tutorial deck's faces.
+        if (Key* k = key.TryGet()) k->StartGame();
         if (world) world->SetActive(true);
     }
     void OnDisable() override {
@@ -137,24 +141,8 @@ engine::Ref<GameObject> Arrow(const char* name, GameObject* world, const BoardPo
     return Hidden(o);
 }
 
-// The tutorial's deck, built like the match screen's and bound to the same board state.
-CardManager* TutorialDeck(GameObject* world, BoardState& state, MatchBoardView& view) {
-    GameObject* deckObject = GameObject::Create("DeckTutorial", world->transform());
-    auto* deck = deckObject->AddComponent<CardManager>();
-    deck->allCard = Hidden(GameObject::Create("Pile", deckObject->transform()));
-    deck->showButton = Hidden(GameObject::Create("Peek", deckObject->transform()));
-    deck->hideButton = Hidden(GameObject::Create("PutBack", deckObject->transform()));
-    deck->boardCamera = engine::Ref<GameObject>(view.screen.camera->gameObject());
-    deck->Bind(&state);
-    for (int i = 0; i < 13; ++i) {
-        deck->cards.emplace_back(
-            GameObject::Create("Card", deck->allCard->transform())->AddComponent<Card>());
-    }
-    return deck;
-}
-
 Key* TutorialKey(GameObject* world, BoardState& state, TurnPeers& peers, move* controller,
-                 CardManager* deck) {
+                 CardManager* deck, const engine::Camera* camera) {
     GameObject* keyObject = GameObject::Create("KeyTutorial", world->transform());
     auto* key = keyObject->AddComponent<Key>();
     key->hint = Hidden(GameObject::Create("Hint", keyObject->transform()));
@@ -165,6 +153,8 @@ Key* TutorialKey(GameObject* world, BoardState& state, TurnPeers& peers, move* c
     key->Bind(&state, &peers);
     for (int i = 12; i >= 0; --i)
         key->allCards.emplace_back(deck->cards[static_cast<std::size_t>(i)].TryGet());
+    LoadKeyArt(*key);
+    DressResultBanners(*key, *camera);
     return key;
 }
 
@@ -289,8 +279,11 @@ TutorialSceneObjects BuildTutorialScene(GameObject* gameT, GameObject* menuRoot,
     screen->deal = TutorialMatch();
     GameObject* world = matchScreen->gameObject();
     screen->world = engine::Ref<GameObject>(world);
-    CardManager* deck = TutorialDeck(world, game.state(), view);
-    Key* key = TutorialKey(world, game.state(), *matchScreen->peers, view.controller, deck);
+    // The tutorial's deck is drawn like the match screen's, in the same place.
+    CardManager* deck = BuildBoardDeck(*view.screen.camera, game.state(), "DeckTutorial");
+    Key* key = TutorialKey(world, game.state(), *matchScreen->peers, view.controller, deck,
+                           view.screen.camera);
+    screen->key = engine::Ref<Key>(key);
 
     // The scripted opponent.
     PathManager* board = view.screen.board;
