@@ -17,6 +17,8 @@
 
 namespace forest {
 
+class TableReward;
+
 class DiceManager : public engine::Singleton<DiceManager> {
   public:
     static constexpr float kSpacing = 250;
@@ -25,6 +27,7 @@ class DiceManager : public engine::Singleton<DiceManager> {
     std::string itemTemplate;                 // registered card template
     engine::Ref<engine::Transform> diceParent;
     std::vector<engine::Ref<Item>> dices;
+    engine::Ref<TableReward> reward1;  // the two-player unlock panel
     engine::Ref<ScrollSanp> scrollDice;
     int _count = 0;
     int _countName = 0;

@@ -9,6 +9,7 @@
 #include "items/ItemPorts.h"
 #include "items/ShopFamily.h"
 #include "items/ShopRequests.h"
+#include "items/TableReward.h"
 #include "ui/ActivateOnEnable.h"
 #include "ui/MenuManager.h"
 
@@ -76,7 +77,9 @@ void Item::TableRule(bool fromGrant) {
     if (used) return;
     Show(tableButton, true);
     tableId = 1;
-    if (auto& setValue = ItemPorts::Current().tableRewardSetValue) setValue(dice, diceName);
+    auto* manager = DiceManager::Instance();
+    if (auto* panel = manager ? manager->reward1.TryGet() : nullptr)
+        panel->SetValue(dice, diceName);
     family::Label(tableText, engine::Localization::IsPersian() ? kTableLabelFa : kTableLabelEn);
     if (Win2() >= dice.sum) {
         Show(tableButton, false);

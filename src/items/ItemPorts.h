@@ -1,7 +1,7 @@
 #pragma once
 // What the item shops need of the floors beside and above them, reached through slots the app's
-// scene wiring fills: the rewarded video, the VIP pack pop-up, the table-unlock panel, the
-// loadout, and the server calls. An empty slot skips its call (logged where it matters).
+// scene wiring fills: the rewarded video, the VIP pack pop-up, the loadout, and the server
+// calls. An empty slot skips its call (logged where it matters).
 // Main thread only.
 #include <functional>
 #include <optional>
@@ -14,7 +14,6 @@
 
 namespace forest {
 
-struct Dice;
 class Item;
 class PetItem;
 class SkinItem;
@@ -50,8 +49,6 @@ struct ItemPorts {
     std::function<void(int slot)> showAd;
     // The pop-up of the VIP pack that contains an item.
     std::function<void(engine::GameObject* popUp)> showVipPopUp;
-    // The two-player unlock panel learns the table dice and its item name.
-    std::function<void(const Dice& record, const std::string& itemName)> tableRewardSetValue;
     std::function<ItemLoadout*()> loadout;
     // The face-skin card of that name leaves the equipped state (a suit change took it off).
     std::function<void(const std::string& skin)> skinOnEquipCue;

@@ -22,6 +22,7 @@
 #include "items/DiceConfig.h"
 #include "items/ItemPorts.h"
 #include "items/ShopFixture.h"
+#include "items/TableReward.h"
 #include "testkit/Harness.h"
 #include "ui/MenuManager.h"
 
@@ -71,6 +72,7 @@ struct Shop {
         manager = GameObject::Create("dice")->AddComponent<DiceManager>();
         manager->itemTemplate = "DiceCard";
         manager->diceParent = GameObject::Create("cards")->transform();
+        manager->reward1 = GameObject::Create("reward1")->AddComponent<TableReward>();
         h.RunFrame();
         auto built = manager->SetDice();
         EXPECT_TRUE(built.IsCompleted() && built.Result());
@@ -187,6 +189,8 @@ TEST(DiceTableRule, TwoPlayerWinsUnlockOnSetUpUnequipAndGrantInBothLanguages) {
         s.stat->Win2 = 9;
         Item& card = s.Card("Dice0");
         card.SetDiceInventory(0);
+        EXPECT_EQ(s.manager->reward1->diceId, "Dice0");  // the card fills the unlock panel
+        EXPECT_EQ(s.manager->reward1->allWin, 10);
         const std::string label =
             std::string(language) == "Persian" ? "دو نفره بازی کن" : "Play 2P";
         EXPECT_EQ(card.tableText->text(), label);

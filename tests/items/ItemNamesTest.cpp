@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -105,6 +106,40 @@ void PromotionContents(std::vector<Use>& uses) {
     }
 }
 
+// An event prize "Kind-count-name" of an item kind. The fixed event replies write the kind in
+// lower case; an item prize there is read as its kind all the same.
+void EventPrize(const std::string& where, const std::string& spec, std::vector<Use>& uses) {
+    const auto first = spec.find('-');
+    const auto second = first == std::string::npos ? first : spec.find('-', first + 1);
+    if (second == std::string::npos) return;
+    std::string kind = spec.substr(0, first);
+    for (char& ch : kind) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::string name = spec.substr(second + 1, spec.find('-', second + 1) - second - 1);
+    const std::pair<const char*, Kind> kinds[] = {
+        {"dice", Kind::Dice}, {"pet", Kind::Pet}, {"suit", Kind::Suit}};
+    for (const auto& [key, k] : kinds)
+        if (kind == key) uses.push_back({where, k, name, ""});
+}
+
+// The stand-in server's event prizes: the live-ops file's milestones and the fixed event
+// replies' slots.
+void EventPrizes(std::vector<Use>& uses) {
+    const json liveops = Read("devserver/liveops.json");
+    for (const char* event : {"winLadder", "itemCollection"}) {
+        const json rewards = liveops.value(event, json::object()).value("rewards", json::array());
+        ASSERT_FALSE(rewards.empty()) << event;
+        for (const json& r : rewards)
+            EventPrize(std::string("event ") + event, r.value("reward", std::string()), uses);
+    }
+    for (const char* reply :
+         {"devserver/rpc/getEventNew.json", "devserver/rpc/getEventVer2.json"}) {
+        const json slots = Read(reply).value("data", json::object());
+        for (const auto& [key, value] : slots.items())
+            if (key.rfind("rew", 0) == 0 && value.is_string())
+                EventPrize(reply, value.get<std::string>(), uses);
+    }
+}
+
 TEST(ItemNames, EveryNameHandedToTheShopsNamesACardOfTheNeededCategory) {
     const Catalogues c;
     std::vector<Use> uses = {
@@ -130,6 +165,7 @@ TEST(ItemNames, EveryNameHandedToTheShopsNamesACardOfTheNeededCategory) {
     };
     ASSERT_NO_FATAL_FAILURE(VipContents(uses));
     ASSERT_NO_FATAL_FAILURE(PromotionContents(uses));
+    ASSERT_NO_FATAL_FAILURE(EventPrizes(uses));
     // New accounts' storage seeds: item entries of the three inventories.
     const json seeds = Read("devserver/account.json").value("storage", json::object());
     const std::pair<const char*, Kind> inventories[] = {

@@ -82,8 +82,8 @@ TEST(StandInLiveOps, ClaimsPayOnceAndOnlyWhenReached) {
     EXPECT_EQ(k.Call("collectRewardEvent", {{"MisNumber", "rew1"}}), kRefused);
     EXPECT_EQ(k.Wallet("gold"), 500);
     EXPECT_EQ(k.Call("collectRewardEvent", {{"MisNumber", "rew3"}}),
-              (json{{"item", {{"Dice", "dice_gold"}, {"Sum", -1}}}}));
-    const auto stored = k.server.ReadStorageObject(k.user, "DiceInv", "dice_gold");
+              (json{{"item", {{"Dice", "Dice4"}, {"Sum", -1}}}}));
+    const auto stored = k.server.ReadStorageObject(k.user, "DiceInv", "Dice4");
     ASSERT_TRUE(stored);
     EXPECT_EQ(json::parse(*stored)["sum"], -1);
     EXPECT_EQ(k.States(), "crcp--");
