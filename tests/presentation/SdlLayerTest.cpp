@@ -1,7 +1,11 @@
 #include "engine/SdlRenderer.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -169,6 +173,97 @@ TEST(SdlLayer, WhileOnlyThePawnMovesTheGroundIsNotDrawnAgain) {
     Walk::Pixels(*fresh, "layer_guard_fresh");
     EXPECT_EQ(fresh->drawsFromLayer(), 0);
 }
+
+// An opaque picture is copied (stretched once per size) instead of blended: it must land on the
+// pixels its blended twin does, one see-through pixel apart, inside the target and over its
+// edges, stretched up, down or not at all.
+struct Placement {
+    const char* name;
+    float x, y, w, h;  // screen rectangle, origin bottom-left
+};
+
+std::ostream& operator<<(std::ostream& os, const Placement& p) {
+    return os << p.name;
+}
+
+class OpaqueCopy : public ::testing::TestWithParam<Placement> {};
+
+TEST_P(OpaqueCopy, LandsOnThePixelsOfItsBlendedTwin) {
+    const std::string art = std::string(FOREST_ASSETS_DIR) + "/art/board/ground-1.png";
+    SDL_Surface* loaded = IMG_Load(art.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    static_cast<std::uint8_t*>(rgba->pixels)[3] = 254;  // the twin's top-left pixel
+    const std::string twinFile =
+        (std::filesystem::temp_directory_path() / "forest_opaque_twin.png").string();
+    const int srcW = rgba->w, srcH = rgba->h;
+    ASSERT_EQ(IMG_SavePNG(rgba, twinFile.c_str()), 0);
+    SDL_FreeSurface(rgba);
+
+    auto sprite = [&](const std::string& file) {
+        Sprite s;
+        s.address = file;
+        s.file = file;
+        s.width = static_cast<float>(srcW);
+        s.height = static_cast<float>(srcH);
+        return s;
+    };
+    const Sprite opaque = sprite(art), twin = sprite(twinFile);
+    const Placement& p = GetParam();
+    const Color white = Color::White();
+    const std::vector<Vertex> quad = {{{p.x, p.y}, white, {0, 0}},
+                                      {{p.x, p.y + p.h}, white, {0, 1}},
+                                      {{p.x + p.w, p.y + p.h}, white, {1, 1}},
+                                      {{p.x, p.y}, white, {0, 0}},
+                                      {{p.x + p.w, p.y + p.h}, white, {1, 1}},
+                                      {{p.x + p.w, p.y}, white, {1, 0}}};
+    auto draw = [&](const Sprite& s) {
+        auto r = SdlRenderer::CreateOffscreen(kW, kH);
+        std::vector<std::uint8_t> last;
+        for (int frame = 0; frame < 2; ++frame) {  // the second draw takes the kept stretch
+            r->BeginFrame(kW, kH, {0.4f, 0.2f, 0.6f, 1});
+            r->DrawTriangles(&s, quad);
+            r->EndFrame();
+            const std::string path =
+                (std::filesystem::temp_directory_path() / "forest_opaque_frame.png").string();
+            EXPECT_TRUE(r->SavePng(path));
+            last = testkit::LoadPng(path).rgba;
+            std::filesystem::remove(path);
+        }
+        return last;
+    };
+    const auto copied = draw(opaque), blended = draw(twin);
+    std::filesystem::remove(twinFile);
+    ASSERT_EQ(copied.size(), static_cast<std::size_t>(kW * kH * 4));
+    ASSERT_EQ(blended.size(), copied.size());
+    // Where the twin's see-through pixel lands: the top-left corner of the rectangle.
+    const int cornerX = static_cast<int>(p.x), cornerY = kH - static_cast<int>(p.y + p.h);
+    const int reachX = static_cast<int>(p.w / static_cast<float>(srcW)) + 2;
+    const int reachY = static_cast<int>(p.h / static_cast<float>(srcH)) + 2;
+    int differing = 0, outsideCorner = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * kW + x) * 4;
+            if (std::equal(copied.begin() + at, copied.begin() + at + 4, blended.begin() + at))
+                continue;
+            ++differing;
+            if (x < cornerX || x >= cornerX + reachX || y < cornerY || y >= cornerY + reachY)
+                ++outsideCorner;
+        }
+    }
+    EXPECT_EQ(outsideCorner, 0) << differing << " pixels differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SdlLayer, OpaqueCopy,
+    ::testing::Values(Placement{"Unstretched", 40, 30, 128, 128},
+                      Placement{"StretchedUp", 20.6f, 10.3f, 136.1f, 150.7f},
+                      Placement{"StretchedDown", 100.2f, 50.9f, 44.4f, 37.5f},
+                      Placement{"OverTheLeftAndTopEdges", -30.4f, 150.2f, 136.1f, 136.1f},
+                      Placement{"OverTheRightAndBottomEdges", 250.7f, -40.1f, 136.1f, 136.1f}),
+    [](const ::testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine::test
