@@ -1035,6 +1035,16 @@ bool SdlRenderer::PumpEvents() {
                         break;
                 }
                 break;
+            // Target textures lost their pixels: the kept layer and stretches are made again.
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                holdsFrame_ = false;
+                layerLength_ = -1;
+                for (auto& [tex, slots] : scaled_)
+                    for (Scaled& s : slots)
+                        if (s.texture) SDL_DestroyTexture(s.texture);
+                scaled_.clear();
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND:
                 Application::SetPaused(true);

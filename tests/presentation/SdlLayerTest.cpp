@@ -174,6 +174,33 @@ TEST(SdlLayer, WhileOnlyThePawnMovesTheGroundIsNotDrawnAgain) {
     EXPECT_EQ(fresh->drawsFromLayer(), 0);
 }
 
+// Lost target textures (a device or its targets reset) are not copied from: the frame after is
+// drawn afresh and the layer is made again from it.
+TEST(SdlLayer, ARenderTargetResetDrawsTheNextFrameAfresh) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    for (const Uint32 type : {SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}) {
+        SCOPED_TRACE(type);
+        Walk w;
+        auto steady = SdlRenderer::CreateOffscreen(kW, kH);
+        ASSERT_NE(steady, nullptr);
+        for (int f = 0; f < 3; ++f, w.Step()) Walk::Pixels(*steady, "layer_reset");
+        ASSERT_GT(steady->drawsFromLayer(), 0);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_Event e{};
+        e.type = type;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        EXPECT_TRUE(steady->PumpEvents());
+        EXPECT_TRUE(Walk::Pixels(*steady, "layer_reset") == w.Fresh());
+        EXPECT_EQ(steady->drawsFromLayer(), 0);
+        w.Step();
+        Walk::Pixels(*steady, "layer_reset");
+        w.Step();
+        EXPECT_TRUE(Walk::Pixels(*steady, "layer_reset") == w.Fresh());
+        EXPECT_GT(steady->drawsFromLayer(), 0);
+    }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 // An opaque picture is copied (stretched once per size) instead of blended: it must land on the
 // pixels its blended twin does, one see-through pixel apart, inside the target and over its
 // edges, stretched up, down or not at all.
