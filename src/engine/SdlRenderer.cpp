@@ -23,6 +23,8 @@ namespace engine {
 namespace {
 
 constexpr std::uint64_t kLabelSweepFrames = 120;
+// A kept layer is made again for a longer one only when that saves this many more draws.
+constexpr std::size_t kLayerGrowth = 16;
 
 SDL_Color ToSdl(const Color& c) {
     auto ch = [](float v) {
@@ -52,6 +54,21 @@ bool InsideShape(SpriteShape shape, float x, float y, float w, float h) {
             return y >= 0 && y <= 1 && std::fabs(x - 0.5f) <= y / 2;
     }
     return false;
+}
+
+// Every pixel fully opaque (no alpha channel or colour key, or alpha 255 throughout).
+bool Opaque(SDL_Surface* s) {
+    if (s->format->Amask == 0 && SDL_HasColorKey(s) == SDL_FALSE) return true;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba == nullptr) return false;
+    bool opaque = SDL_HasColorKey(s) == SDL_FALSE;
+    const auto* px = static_cast<const Uint8*>(rgba->pixels);
+    for (int y = 0; y < rgba->h && opaque; ++y) {
+        const Uint8* row = px + y * rgba->pitch;
+        for (int x = 0; x < rgba->w && opaque; ++x) opaque = row[x * 4 + 3] == 255;
+    }
+    SDL_FreeSurface(rgba);
+    return opaque;
 }
 
 SDL_Surface* RasteriseShape(const Sprite& s) {
@@ -181,6 +198,10 @@ SdlRenderer::~SdlRenderer() {
     }
     for (auto& [owner, image] : labels_)
         if (image.texture) SDL_DestroyTexture(image.texture);
+    if (layer_) SDL_DestroyTexture(layer_);
+    for (auto& [tex, slots] : scaled_)
+        for (Scaled& s : slots)
+            if (s.texture) SDL_DestroyTexture(s.texture);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -200,9 +221,197 @@ void SdlRenderer::BeginFrame(int width, int height, Color clear) {
     lastTable_ = nullptr;
     if (++frame_ % kLabelSweepFrames == 0) DropUnusedLabels();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    const SDL_Color c = ToSdl(clear);
+    // A frame begun before the last one was resolved leaves the layer unchecked against it.
+    if (holding_) layerLength_ = -1;
+    std::swap(now_, last_);
+    now_.width = width_;
+    now_.height = height_;
+    now_.clear = clear;
+    now_.commands.clear();
+    now_.vertices.clear();
+    now_.textsUsed = 0;
+    now_.glyphsUsed = 0;
+    clipDepth_ = 0;
+    batchOpen_ = false;
+    batchOpenTexture_ = nullptr;
+    drawsFromLayer_ = 0;
+    rebuiltLastFrame_ = rebuiltThisFrame_;
+    rebuiltThisFrame_ = false;
+    holding_ = last_.width == width_ && last_.height == height_ && last_.clear == clear;
+    if (!holding_) {
+        layerLength_ = -1;
+        ClearTarget();
+    }
+}
+
+void SdlRenderer::ClearTarget() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Color c = ToSdl(now_.clear);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::Submit(const Command& in) {
+    Command& c = now_.commands.emplace_back(in);
+    if (c.kind == Command::Kind::Triangles) {
+        const bool quad = software_ && c.texture != nullptr && c.count == 6;
+        const bool joins = batchOpen_ && c.texture == batchOpenTexture_ && !quad;
+        c.cut = clipDepth_ == 0 && !joins;
+        if (quad && AxisAlignedQuad(now_.vertices.data() + c.first, c.count, nullptr, nullptr)) {
+            batchOpen_ = false;
+        } else {
+            batchOpen_ = true;
+            batchOpenTexture_ = c.texture;
+        }
+    } else {
+        c.cut = clipDepth_ == 0;
+        batchOpen_ = false;
+        if (c.kind == Command::Kind::PushClip) ++clipDepth_;
+        if (c.kind == Command::Kind::PopClip && clipDepth_ > 0) --clipDepth_;
+    }
+    if (!holding_) {
+        Execute(now_, c);
+        return;
+    }
+    const std::size_t i = now_.commands.size() - 1;
+    if (i < last_.commands.size() && SameCommand(i)) {
+        // Held back; a label that stays in the layer stays in use.
+        if (c.kind == Command::Kind::Text) {
+            auto it = labels_.find(now_.texts[c.first].owner);
+            if (it != labels_.end()) it->second.usedFrame = frame_;
+        }
+        return;
+    }
+    Resolve(i);
+}
+
+namespace {
+bool SameText(const TextDraw& a, const TextDraw& b) {
+    if (a.owner != b.owner || a.pixelSize != b.pixelSize || !(a.origin == b.origin) ||
+        !(a.xAxis == b.xAxis) || !(a.yAxis == b.yAxis) || a.font != b.font ||
+        a.glyphs.size() != b.glyphs.size())
+        return false;
+    for (std::size_t i = 0; i < a.glyphs.size(); ++i) {
+        const TextDraw::Item &x = a.glyphs[i], &y = b.glyphs[i];
+        if (x.cp != y.cp || x.x != y.x || x.y != y.y) return false;
+        for (int k = 0; k < 4; ++k)
+            if (!(x.corners[k] == y.corners[k])) return false;
+    }
+    return true;
+}
+
+bool SameGlyph(const GlyphDraw& a, const GlyphDraw& b) {
+    if (a.cp != b.cp || a.pixelSize != b.pixelSize || !(a.origin == b.origin) ||
+        !(a.xAxis == b.xAxis) || !(a.yAxis == b.yAxis) || a.font != b.font)
+        return false;
+    for (int k = 0; k < 4; ++k)
+        if (!(a.corners[k] == b.corners[k])) return false;
+    return true;
+}
+}  // namespace
+
+bool SdlRenderer::SameCommand(std::size_t i) const {
+    const Command &a = now_.commands[i], &b = last_.commands[i];
+    if (a.kind != b.kind || a.texture != b.texture || a.handle != b.handle || a.count != b.count)
+        return false;
+    switch (a.kind) {
+        case Command::Kind::Triangles:
+            for (std::uint32_t k = 0; k < a.count; ++k) {
+                const Vertex &x = now_.vertices[a.first + k], &y = last_.vertices[b.first + k];
+                if (!(x.position == y.position) || !(x.color == y.color) || !(x.uv == y.uv))
+                    return false;
+            }
+            return true;
+        case Command::Kind::Text:
+            return SameText(now_.texts[a.first], last_.texts[b.first]);
+        case Command::Kind::Glyph:
+            return SameGlyph(now_.glyphDraws[a.first], last_.glyphDraws[b.first]);
+        case Command::Kind::PushClip:
+            return a.clip == b.clip;
+        case Command::Kind::PopClip:
+            return true;
+    }
+    return false;
+}
+
+// The first `matched` draws equal the last frame's. Draws from the kept layer when it covers a
+// part of them, keeps a longer layer when one can be cut, and draws the rest.
+void SdlRenderer::Resolve(std::size_t matched) {
+    holding_ = false;
+    const std::size_t n = now_.commands.size();
+    auto cutAt = [&](std::size_t k) { return k < n ? now_.commands[k].cut : clipDepth_ == 0; };
+    std::size_t best = 0;
+    for (std::size_t k = matched; k > 0; --k) {
+        if (cutAt(k)) {
+            best = k;
+            break;
+        }
+    }
+    const bool layerFits = layerLength_ >= 0 && static_cast<std::size_t>(layerLength_) <= matched &&
+                           cutAt(static_cast<std::size_t>(layerLength_));
+    std::size_t from = 0;
+    if (layerFits && best < static_cast<std::size_t>(layerLength_) + kLayerGrowth) {
+        from = static_cast<std::size_t>(layerLength_);
+        if (from > 0)
+            SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+        else
+            ClearTarget();
+        drawsFromLayer_ = static_cast<int>(from);
+    } else if (best > 0 && !rebuiltLastFrame_ && KeepLayer(best)) {
+        from = best;
+    } else {
+        layerLength_ = -1;
+        ClearTarget();
+    }
+    for (std::size_t k = from; k < n; ++k) Execute(now_, now_.commands[k]);
+}
+
+// Draws the first `count` draws into the layer texture and copies it to the target.
+bool SdlRenderer::KeepLayer(std::size_t count) {
+    layerLength_ = -1;
+    if (layer_ != nullptr && (layerW_ != width_ || layerH_ != height_)) {
+        SDL_DestroyTexture(layer_);
+        layer_ = nullptr;
+    }
+    if (layer_ == nullptr) {
+        const Uint32 format = surface_ != nullptr ? surface_->format->format
+                                                  : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+        layer_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (layer_ == nullptr) return false;
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+        layerW_ = width_;
+        layerH_ = height_;
+    }
+    if (SDL_SetRenderTarget(renderer_, layer_) != 0) return false;
+    ClearTarget();
+    for (std::size_t k = 0; k < count; ++k) Execute(now_, now_.commands[k]);
+    Flush();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    layerLength_ = static_cast<long>(count);
+    rebuiltThisFrame_ = true;
+    return true;
+}
+
+void SdlRenderer::Execute(const Frame& f, const Command& c) {
+    switch (c.kind) {
+        case Command::Kind::Triangles:
+            ExecuteTriangles(c.texture, f.vertices.data() + c.first, c.count);
+            break;
+        case Command::Kind::Glyph:
+            ExecuteGlyph(f.glyphDraws[c.first]);
+            break;
+        case Command::Kind::Text:
+            ExecuteText(f.texts[c.first], c.handle);
+            break;
+        case Command::Kind::PushClip:
+            ExecutePushClip(c.clip);
+            break;
+        case Command::Kind::PopClip:
+            ExecutePopClip();
+            break;
+    }
 }
 
 SDL_Texture* SdlRenderer::TextureFor(const Sprite& s) {
@@ -226,8 +435,10 @@ SDL_Texture* SdlRenderer::TextureByKey(const Sprite& s) {
     SDL_Texture* tex = nullptr;
     if (surf != nullptr) {
         tex = SDL_CreateTextureFromSurface(renderer_, surf);
+        const bool opaque = Opaque(surf);
         SDL_FreeSurface(surf);
         if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        if (tex && opaque) opaque_.insert(tex);
     } else {
         log().warn("sprite {} could not be loaded", s.address);
     }
@@ -267,16 +478,25 @@ void SdlRenderer::DrawTriangles(const Sprite* sprite, const std::vector<Vertex>&
     Record({DrawRecord::Kind::Triangles, sprite ? sprite->address : std::string(), 0,
             recording ? BoundsOf(v) : Rect{}, v.front().color});
     if (Invisible(v)) return;
-    SDL_Texture* tex = sprite ? TextureFor(*sprite) : nullptr;
+    Command c;
+    c.texture = sprite ? TextureFor(*sprite) : nullptr;
+    c.first = static_cast<std::uint32_t>(now_.vertices.size());
+    c.count = static_cast<std::uint32_t>(v.size());
+    now_.vertices.insert(now_.vertices.end(), v.begin(), v.end());
+    Submit(c);
+}
+
+void SdlRenderer::ExecuteTriangles(SDL_Texture* tex, const Vertex* v, std::size_t n) {
     if (tex != batchTexture_) Flush();
     // The software rasteriser blits faster than it fills triangles, and a call costs it little.
-    if (software_ && tex != nullptr && v.size() == 6) {
+    if (software_ && tex != nullptr && n == 6) {
         Flush();
-        if (DrawAxisAlignedQuad(tex, v)) return;
+        if (DrawAxisAlignedQuad(tex, v, n)) return;
     }
     batchTexture_ = tex;
     const auto h = static_cast<float>(height_);
-    for (const Vertex& p : v) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vertex& p = v[i];
         SDL_Vertex& out = batch_.emplace_back();
         out.position = {p.position.x, h - p.position.y};
         out.color = ToSdl(p.color);
@@ -286,11 +506,12 @@ void SdlRenderer::DrawTriangles(const Sprite* sprite, const std::vector<Vertex>&
 
 // Unrotated sprite quads (most of the UI) take the blit path, which the software renderer does
 // much faster than general triangles.
-bool SdlRenderer::DrawAxisAlignedQuad(SDL_Texture* tex, const std::vector<Vertex>& v) {
-    if (v.size() != 6) return false;
+bool SdlRenderer::AxisAlignedQuad(const Vertex* v, std::size_t n, bool* flipXOut, bool* flipYOut) {
+    if (n != 6) return false;
     const Color c = v[0].color;
     float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-    for (const Vertex& p : v) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vertex& p = v[i];
         if (!(p.color == c)) return false;
         x0 = std::min(x0, p.position.x);
         x1 = std::max(x1, p.position.x);
@@ -298,7 +519,8 @@ bool SdlRenderer::DrawAxisAlignedQuad(SDL_Texture* tex, const std::vector<Vertex
         y1 = std::max(y1, p.position.y);
     }
     bool flipX = false, flipY = false;
-    for (const Vertex& p : v) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vertex& p = v[i];
         const bool left = p.position.x == x0, right = p.position.x == x1;
         const bool bottom = p.position.y == y0, top = p.position.y == y1;
         if (!(left || right) || !(bottom || top)) return false;
@@ -308,16 +530,80 @@ bool SdlRenderer::DrawAxisAlignedQuad(SDL_Texture* tex, const std::vector<Vertex
         if (p.uv.x != u) flipX = true;
         if (p.uv.y != w) flipY = true;
     }
+    if (flipXOut != nullptr) *flipXOut = flipX;
+    if (flipYOut != nullptr) *flipYOut = flipY;
+    return true;
+}
+
+bool SdlRenderer::DrawAxisAlignedQuad(SDL_Texture* tex, const Vertex* v, std::size_t n) {
+    bool flipX = false, flipY = false;
+    if (!AxisAlignedQuad(v, n, &flipX, &flipY)) return false;
+    const Color c = v[0].color;
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (std::size_t i = 0; i < n; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
     const SDL_Color sc = ToSdl(c);
     SDL_SetTextureColorMod(tex, sc.r, sc.g, sc.b);
     SDL_SetTextureAlphaMod(tex, sc.a);
+    // Blending a fully opaque picture over the target gives the picture itself; copying it is
+    // much cheaper in software (the grass under the board covers the whole view).
+    const bool copy = sc.a == 255 && opaque_.count(tex) != 0;
+    if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     const SDL_FRect dst{x0, static_cast<float>(height_) - y1, x1 - x0, y1 - y0};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    // An opaque picture stretched the same way frame after frame is stretched once: the copy
+    // lands on the pixels the stretch would (the driver cuts the target rectangle to whole
+    // pixels the same way for both) and goes out as a plain row copy.
+    SDL_Texture* scaled = nullptr;
+    if (copy && flip == 0 && clips_.empty() && sc.r == 255 && sc.g == 255 && sc.b == 255)
+        scaled = ScaledCopy(tex, static_cast<int>(dst.w), static_cast<int>(dst.h));
+    if (scaled != nullptr)
+        SDL_RenderCopyF(renderer_, scaled, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
+    if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     return true;
+}
+
+// `tex` stretched to w x h in the target's format, kept for its last two sizes; null when it
+// needs no stretch or could not be made.
+SDL_Texture* SdlRenderer::ScaledCopy(SDL_Texture* tex, int w, int h) {
+    int tw = 0, th = 0;
+    if (w <= 0 || h <= 0 || SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 ||
+        (tw == w && th == h))
+        return nullptr;
+    auto& slots = scaled_[tex];
+    for (Scaled& s : slots) {
+        if (s.texture != nullptr && s.w == w && s.h == h) {
+            s.used = ++scaledClock_;
+            return s.texture;
+        }
+    }
+    Scaled& slot = slots[0].used <= slots[1].used ? slots[0] : slots[1];
+    if (slot.texture != nullptr) SDL_DestroyTexture(slot.texture);
+    slot = {};
+    const Uint32 format =
+        surface_ != nullptr ? surface_->format->format : SDL_GetWindowPixelFormat(window_);
+    SDL_Texture* out = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (out == nullptr) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, out) != 0) {
+        SDL_DestroyTexture(out);
+        return nullptr;
+    }
+    SDL_RenderCopy(renderer_, tex, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(out, SDL_BLENDMODE_NONE);
+    slot = {out, w, h, ++scaledClock_};
+    return out;
 }
 
 // Consecutive draws of one texture (sprites of one picture, solid shapes) go out as one list.
@@ -366,10 +652,20 @@ const SdlRenderer::Glyph& SdlRenderer::GlyphFor(const GlyphDraw& g) {
 
 void SdlRenderer::DrawGlyph(const GlyphDraw& g) {
     holdsFrame_ = false;
-    Flush();
     Record({DrawRecord::Kind::Glyph, {}, g.cp, Rect(g.origin.x, g.origin.y, 0, 0), g.corners[0]});
     if (g.corners[0].a <= 0 && g.corners[1].a <= 0 && g.corners[2].a <= 0 && g.corners[3].a <= 0)
         return;
+    Command c;
+    c.kind = Command::Kind::Glyph;
+    c.handle = TableFor(g).handle;
+    c.first = static_cast<std::uint32_t>(now_.glyphsUsed);
+    if (now_.glyphsUsed == now_.glyphDraws.size()) now_.glyphDraws.emplace_back();
+    now_.glyphDraws[now_.glyphsUsed++] = g;
+    Submit(c);
+}
+
+void SdlRenderer::ExecuteGlyph(const GlyphDraw& g) {
+    Flush();
     const Glyph& gl = GlyphFor(g);
     if (gl.texture == nullptr) return;
     const Vector2 tl = g.origin;
@@ -414,7 +710,6 @@ bool SameGlyphs(const std::vector<TextDraw::Item>& a, const std::vector<TextDraw
 
 void SdlRenderer::DrawText(const TextDraw& t) {
     holdsFrame_ = false;
-    Flush();
     bool uniform = true, visible = false;
     for (const TextDraw::Item& g : t.glyphs) {
         uniform = uniform && UniformCorners(g);
@@ -433,7 +728,24 @@ void SdlRenderer::DrawText(const TextDraw& t) {
     GlyphDraw probe;
     probe.font = t.font;
     probe.pixelSize = t.pixelSize;
-    const void* handle = TableFor(probe).handle;
+    Command c;
+    c.kind = Command::Kind::Text;
+    c.handle = TableFor(probe).handle;
+    c.first = static_cast<std::uint32_t>(now_.textsUsed);
+    if (now_.textsUsed == now_.texts.size()) now_.texts.emplace_back();
+    TextDraw& kept = now_.texts[now_.textsUsed++];
+    kept.owner = t.owner;
+    kept.font = t.font;
+    kept.pixelSize = t.pixelSize;
+    kept.origin = t.origin;
+    kept.xAxis = t.xAxis;
+    kept.yAxis = t.yAxis;
+    kept.glyphs.assign(t.glyphs.begin(), t.glyphs.end());
+    Submit(c);
+}
+
+void SdlRenderer::ExecuteText(const TextDraw& t, const void* handle) {
+    Flush();
     const auto h = static_cast<float>(height_);
     // Unscaled glyphs land on the whole pixel at or left of / above their position, as each
     // glyph drawn alone would: the image keeps that phase. Scaled ones round.
@@ -574,6 +886,13 @@ void SdlRenderer::ApplyClip() {
 
 void SdlRenderer::PushClip(const Rect& screen) {
     holdsFrame_ = false;
+    Command c;
+    c.kind = Command::Kind::PushClip;
+    c.clip = screen;
+    Submit(c);
+}
+
+void SdlRenderer::ExecutePushClip(const Rect& screen) {
     Flush();
     Rect r = screen;
     if (!clips_.empty()) {
@@ -589,12 +908,19 @@ void SdlRenderer::PushClip(const Rect& screen) {
 
 void SdlRenderer::PopClip() {
     holdsFrame_ = false;
+    Command c;
+    c.kind = Command::Kind::PopClip;
+    Submit(c);
+}
+
+void SdlRenderer::ExecutePopClip() {
     Flush();
     if (!clips_.empty()) clips_.pop_back();
     ApplyClip();
 }
 
 void SdlRenderer::EndFrame() {
+    if (holding_) Resolve(now_.commands.size());
     Flush();
     if (window_ != nullptr)
         SDL_RenderPresent(renderer_);
@@ -609,6 +935,7 @@ bool SdlRenderer::RepeatFrame() {
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {
+    if (holding_) Resolve(now_.commands.size());
     Flush();
     if (surface_ != nullptr) return IMG_SavePNG(surface_, path.c_str()) == 0;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
@@ -707,6 +1034,16 @@ bool SdlRenderer::PumpEvents() {
                     default:
                         break;
                 }
+                break;
+            // Target textures lost their pixels: the kept layer and stretches are made again.
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                holdsFrame_ = false;
+                layerLength_ = -1;
+                for (auto& [tex, slots] : scaled_)
+                    for (Scaled& s : slots)
+                        if (s.texture) SDL_DestroyTexture(s.texture);
+                scaled_.clear();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND:

@@ -3,6 +3,10 @@
 // rendering, no display needed). Sprites from PNG files, labelled shapes rasterised once per
 // sprite, glyphs from SDL2_ttf cached per font, size and code point. Main thread only; the
 // renderer must outlive nothing but itself (it owns every texture it made).
+// Draws are held back until they differ from the previous frame's: the longest unchanged run at
+// the start of a frame (ground, tiles, trees under a walking pawn) is kept in a target texture
+// and copied in, and only what follows it is drawn again. The pixels are those of a full redraw.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -10,6 +14,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -56,15 +61,51 @@ class SdlRenderer : public Renderer {
     bool isWindow() const { return window_ != nullptr; }
     // Label images composed so far (each a first draw or a change of what a label shows).
     int labelImagesMade() const { return labelImagesMade_; }
+    // Draws of the last frame that came from the kept layer instead of being drawn again.
+    int drawsFromLayer() const { return drawsFromLayer_; }
 
   private:
     SdlRenderer() = default;
+    // One draw as it arrived; its vertices, label or glyph live in the frame's pools.
+    struct Command {
+        enum class Kind { Triangles, Glyph, Text, PushClip, PopClip } kind = Kind::Triangles;
+        SDL_Texture* texture = nullptr;  // triangles
+        const void* handle = nullptr;    // glyph and label: the TTF_Font
+        std::uint32_t first = 0, count = 0;
+        Rect clip;
+        // The frame can be cut before this draw without changing how the draws go out (no clip
+        // open, no batch it would join).
+        bool cut = false;
+    };
+    struct Frame {
+        int width = 0, height = 0;
+        Color clear;
+        std::vector<Command> commands;
+        std::vector<Vertex> vertices;
+        std::vector<TextDraw> texts;
+        std::vector<GlyphDraw> glyphDraws;
+        std::size_t textsUsed = 0, glyphsUsed = 0;
+    };
+    void Submit(const Command& c);
+    bool SameCommand(std::size_t i) const;
+    // Stops holding draws back: the kept layer or a fresh one, then the draws held so far.
+    void Resolve(std::size_t matched);
+    void Execute(const Frame& f, const Command& c);
+    void ExecuteTriangles(SDL_Texture* tex, const Vertex* v, std::size_t n);
+    void ExecuteGlyph(const GlyphDraw& g);
+    void ExecuteText(const TextDraw& t, const void* handle);
+    void ExecutePushClip(const Rect& screen);
+    void ExecutePopClip();
+    bool KeepLayer(std::size_t count);
+    void ClearTarget();
     SDL_Texture* TextureFor(const Sprite& sprite);
     SDL_Texture* TextureByKey(const Sprite& sprite);
     bool Invisible(const std::vector<Vertex>& vertices) const;
+    static bool AxisAlignedQuad(const Vertex* v, std::size_t n, bool* flipX, bool* flipY);
     bool Outside(std::initializer_list<Vector2> points) const;
     void Flush();
-    bool DrawAxisAlignedQuad(SDL_Texture* texture, const std::vector<Vertex>& vertices);
+    SDL_Texture* ScaledCopy(SDL_Texture* tex, int w, int h);
+    bool DrawAxisAlignedQuad(SDL_Texture* texture, const Vertex* vertices, std::size_t n);
     struct Glyph {
         SDL_Texture* texture = nullptr;
         SDL_Surface* image = nullptr;  // RGBA32 white with coverage in alpha, for label images
@@ -111,6 +152,14 @@ class SdlRenderer : public Renderer {
     int width_ = 0, height_ = 0;
     bool software_ = false;
     std::map<std::string, SDL_Texture*> textures_;
+    std::unordered_set<const SDL_Texture*> opaque_;  // sprite textures with no see-through pixel
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<const SDL_Texture*, std::array<Scaled, 2>> scaled_;
+    std::uint64_t scaledClock_ = 0;
     std::map<std::pair<const void*, int>, GlyphTable> glyphs_;
     std::unordered_map<const Sprite*, SpriteMemo> spriteMemo_;
     // The table the last glyph came from, for the font name and size it was found for; forgotten
@@ -128,6 +177,21 @@ class SdlRenderer : public Renderer {
     // The target holds the frame last ended, drawn with recording as in recordedFrame_.
     bool holdsFrame_ = false;
     bool recordedFrame_ = false;
+
+    // This frame's draws and the last one's; the layer texture holds the first layerLength_
+    // draws of the last frame over its clear colour (-1: it holds nothing).
+    Frame now_, last_;
+    SDL_Texture* layer_ = nullptr;
+    int layerW_ = 0, layerH_ = 0;
+    long layerLength_ = -1;
+    // Draws are held back (compared with the last frame's) until resolved.
+    bool holding_ = false;
+    int clipDepth_ = 0;
+    bool batchOpen_ = false;  // what the draw path will have pending, followed as draws arrive
+    SDL_Texture* batchOpenTexture_ = nullptr;
+    int drawsFromLayer_ = 0;
+    // A layer made last frame and unusable now is not made again at once (its draws keep changing).
+    bool rebuiltThisFrame_ = false, rebuiltLastFrame_ = false;
 };
 
 }  // namespace engine
