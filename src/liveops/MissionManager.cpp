@@ -131,7 +131,10 @@ void MissionManager::SetMissionValue(const json& reply) {
     const std::string miss = eventjson::Text(mission, "miss");
     const std::int32_t progress = eventjson::Int(Member(reply, "mis"), "v");
     const std::int32_t count = Sum3(miss);
-    Write(title, Title3(miss));
+    std::string heading = Title3(miss);
+    if (heading.empty())
+        engine::log().warn("mission \"{}\": kind or mode outside the title table, no title", miss);
+    Write(title, std::move(heading));
     std::int32_t* flags[3] = {&intReward1, &intReward2, &intReward3};
     for (std::size_t k = 0; k < 3; ++k) {
         const std::string state =

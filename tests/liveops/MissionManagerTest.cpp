@@ -3,10 +3,16 @@
 #include "liveops/MissionManager.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/base_sink.h>
 
 #include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "EventFixture.h"
+#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 
@@ -57,15 +63,35 @@ TEST(MissionTitle, TableInBothLanguages) {
     engine::Localization::SetLanguage("Persian");
 }
 
-TEST(MissionValues, UnknownModeStillDrawsBarAndRewards) {
-    MissionWorld w("English");
-    w.m->GetMission(Mission("1,5,2", 1));
-    EXPECT_EQ(Text(w.m->title), "");
-    EXPECT_EQ(Text(w.m->textBar), "1");
-    EXPECT_FLOAT_EQ(w.m->bar->fillAmount(), 0.5f);
-    EXPECT_EQ(Text(w.m->reward[0]), "100 coin");
-    EXPECT_EQ(Text(w.m->reward[1]), "Spin");
-    EXPECT_TRUE(w.m->_timerShow);
+class Lines : public spdlog::sinks::base_sink<std::mutex> {
+  public:
+    std::vector<std::string> lines;
+
+  protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        lines.emplace_back(msg.payload.data(), msg.payload.size());
+    }
+    void flush_() override {}
+};
+
+TEST(MissionValues, UnknownKindOrModeIsLoggedAndStillDrawsBarAndRewards) {
+    // A mode outside the table, and kind and mode written as words.
+    for (const char* miss : {"1,5,2", "win,city1,2"}) {
+        SCOPED_TRACE(miss);
+        MissionWorld w("English");
+        auto sink = std::make_shared<Lines>();
+        engine::SetLogSink(sink);
+        w.m->GetMission(Mission(miss, 1));
+        engine::SetLogSink(nullptr);
+        EXPECT_EQ(Text(w.m->title), "");
+        ASSERT_EQ(sink->lines.size(), 1u);
+        EXPECT_NE(sink->lines[0].find(miss), std::string::npos) << sink->lines[0];
+        EXPECT_EQ(Text(w.m->textBar), "1");
+        EXPECT_FLOAT_EQ(w.m->bar->fillAmount(), 0.5f);
+        EXPECT_EQ(Text(w.m->reward[0]), "100 coin");
+        EXPECT_EQ(Text(w.m->reward[1]), "Spin");
+        EXPECT_TRUE(w.m->_timerShow);
+    }
 }
 
 TEST(MissionValues, MalformedMissionDrawsNothingAndFailsTheFetch) {
