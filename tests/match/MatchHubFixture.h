@@ -200,6 +200,10 @@ class MatchHubTest : public ::testing::Test {
   protected:
     static constexpr int kTicks = 3;
 
+    // Picture loads the seats started finish on the main thread; a routine left waiting on one
+    // would outlive the test.
+    void TearDown() override { engine::MainThread::Drain(); }
+
     void SetUp() override {
         Log().clear();
         game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();

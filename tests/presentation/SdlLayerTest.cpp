@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "UiFixture.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Font.h"
@@ -223,8 +225,10 @@ TEST_P(OpaqueCopy, LandsOnThePixelsOfItsBlendedTwin) {
     SDL_FreeSurface(loaded);
     ASSERT_NE(rgba, nullptr);
     static_cast<std::uint8_t*>(rgba->pixels)[3] = 254;  // the twin's top-left pixel
-    const std::string twinFile =
-        (std::filesystem::temp_directory_path() / "forest_opaque_twin.png").string();
+    // One file per process: the placements run side by side under ctest.
+    const std::string twinFile = (std::filesystem::temp_directory_path() /
+                                  ("forest_opaque_twin_" + std::to_string(::getpid()) + ".png"))
+                                     .string();
     const int srcW = rgba->w, srcH = rgba->h;
     ASSERT_EQ(IMG_SavePNG(rgba, twinFile.c_str()), 0);
     SDL_FreeSurface(rgba);
