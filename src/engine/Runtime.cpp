@@ -73,7 +73,9 @@ GameObject* Runtime::CreateObject(std::string name, Transform* parent, bool buil
     } else {
         scene->roots_.push_back(go->transform_);
     }
-    if (!building) Refresh(go);
+    // A new object has no children and no component but its transform: what Refresh would
+    // walk is that one component.
+    if (!building) RefreshComponent(go->transform_);
     return go;
 }
 

@@ -349,16 +349,15 @@ void SdlRenderer::Resolve(std::size_t matched) {
     }
     const bool layerFits = layerLength_ >= 0 && static_cast<std::size_t>(layerLength_) <= matched &&
                            cutAt(static_cast<std::size_t>(layerLength_));
+    const std::size_t kept = layerFits ? static_cast<std::size_t>(layerLength_) : 0;
     std::size_t from = 0;
-    if (layerFits && best < static_cast<std::size_t>(layerLength_) + kLayerGrowth) {
-        from = static_cast<std::size_t>(layerLength_);
-        if (from > 0)
-            SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-        else
-            ClearTarget();
-        drawsFromLayer_ = static_cast<int>(from);
-    } else if (best > 0 && !rebuiltLastFrame_ && KeepLayer(best)) {
+    if (best > 0 && (!layerFits || best >= kept + kLayerGrowth) && !rebuiltLastFrame_ &&
+        KeepLayer(best)) {
         from = best;
+    } else if (layerFits) {
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+        from = kept;
+        drawsFromLayer_ = static_cast<int>(from);
     } else {
         layerLength_ = -1;
         ClearTarget();
@@ -368,7 +367,6 @@ void SdlRenderer::Resolve(std::size_t matched) {
 
 // Draws the first `count` draws into the layer texture and copies it to the target.
 bool SdlRenderer::KeepLayer(std::size_t count) {
-    layerLength_ = -1;
     if (layer_ != nullptr && (layerW_ != width_ || layerH_ != height_)) {
         SDL_DestroyTexture(layer_);
         layer_ = nullptr;

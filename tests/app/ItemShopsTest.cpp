@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,16 +18,21 @@
 #include "core/NakamaSessionManager.h"
 #include "core/configGame.h"
 #include "engine/Application.h"
+#include "engine/AssetCatalogue.h"
 #include "engine/Font.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Localization.h"
+#include "engine/RtlText.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "items/DiceManager.h"
 #include "items/ItemCatalogue.h"
 #include "items/PetManager.h"
+#include "items/SkinCatalogue.h"
 #include "items/SkinManager.h"
 #include "items/SuitManager.h"
+#include "items/TableReward.h"
 #include "platform/Device.h"
 #include "testkit/Harness.h"
 #include "testkit/InputDriver.h"
@@ -218,6 +224,89 @@ TEST_P(ItemShopScreens, StripsHoldTheShippedCataloguesAndANewPlayerPicksASuit) {
         EXPECT_FALSE(Shown(s.screen));
         m.input.Tap(menu.shop->transform()->Find("Close")->gameObject());
     }
+}
+
+// The last table card of each size in catalogue order fills that size's unlock panel.
+std::string LastTableCard(const char* prefix, const std::vector<bool>& table) {
+    std::string name;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i]) name = prefix + std::to_string(i);
+    return name;
+}
+
+TEST_P(ItemShopScreens, UnlockPanelsNameTheTableItemsAndTheStickersPartShowsTheFreeStickers) {
+    const std::string language = GetParam();
+    Menu m(language);
+    ASSERT_NO_FATAL_FAILURE(m.LogIn());
+    MenuManager& menu = *m.scene.menu;
+    SuitItem* jeans = SuitManager::Instance()->Find("BoyJean");
+    ASSERT_NE(jeans, nullptr);
+    m.Centre(*jeans);
+    m.Tap(jeans->useButton);
+    ASSERT_TRUE(m.h.RunUntil([&] { return !SuitManager::Instance()->PickerOpen(); }, 10));
+
+    const auto dice = catalogue::DiceFromJson(catalogue::ReadFile(Asset("dice.json")));
+    const auto skins = catalogue::SkinsFromJson(catalogue::ReadFile(Asset("skins.json")));
+    std::vector<bool> tableDice, fourPlayer, sixPlayer;
+    for (const Dice& d : dice) tableDice.push_back(d.diceTag == DiceCategory::Table);
+    for (const Skin& s : skins) {
+        fourPlayer.push_back(s.tag == SkinCategory::Table && s.price == 2);
+        sixPlayer.push_back(s.tag == SkinCategory::Table && s.price == 3);
+    }
+    const bool persian = language == "Persian";
+    struct Panel {
+        TableReward* panel;
+        std::string item;
+        const char* winInfoEnd;
+    } const panels[] = {
+        {DiceManager::Instance()->reward1.Get(), LastTableCard("Dice", tableDice),
+         persian ? " برد در بازي دو نفره" : " wins in a 2 players game"},
+        {SkinManager::Instance()->reward2.Get(), LastTableCard("Skin", fourPlayer),
+         persian ? " برد در بازي چهار نفره" : " wins in a 4 players game"},
+        {SkinManager::Instance()->reward3.Get(), LastTableCard("Skin", sixPlayer),
+         persian ? " برد در بازي شش نفره" : " wins in a 6 players game"},
+    };
+    for (const Panel& p : panels) {
+        ASSERT_NE(p.panel, nullptr);
+        SCOPED_TRACE(p.item);
+        ASSERT_FALSE(p.item.empty()) << "the shipped catalogue has no table item of this size";
+        EXPECT_TRUE(p.panel->set);
+        EXPECT_EQ(p.panel->diceId, p.item);
+        const std::string info = p.panel->winInfo->text();
+        EXPECT_EQ(info.substr(info.size() - std::string(p.winInfoEnd).size()), p.winInfoEnd);
+    }
+    ASSERT_NO_FATAL_FAILURE(m.OpenShop("DiceButton"));
+    EXPECT_TRUE(Shown(panels[0].panel->gameObject()));
+    m.input.Tap(menu.diceShop->transform()->Find("Close")->gameObject());
+    m.input.Tap(menu.shop->transform()->Find("Close")->gameObject());
+
+    // The face-skin screen's other tab.
+    ASSERT_NO_FATAL_FAILURE(m.OpenShop("SkinButton"));
+    EXPECT_TRUE(Shown(panels[1].panel->gameObject()));
+    EXPECT_TRUE(Shown(panels[2].panel->gameObject()));
+    m.input.Tap(menu.skinShop->transform()->Find("StickersTab")->gameObject());
+    EXPECT_FALSE(Shown(menu.skinPart));
+    ASSERT_TRUE(Shown(menu.stickerPart));
+    const json chat = json::parse(
+        std::ifstream(std::string(FOREST_ASSETS_DIR) + "/chat/catalogue.json"), nullptr, false);
+    ASSERT_TRUE(chat.is_object());
+    const json& stickers = chat["stickerPack"][0];
+    ASSERT_FALSE(stickers.empty());
+    engine::Transform* part = menu.stickerPart->transform();
+    for (std::size_t i = 0; i < stickers.size(); ++i) {
+        engine::Transform* card = part->Find("Sticker" + std::to_string(i) + "/Picture");
+        ASSERT_NE(card, nullptr) << i;
+        auto* picture = card->gameObject()->GetComponent<engine::Image>();
+        EXPECT_EQ(picture->sprite(),
+                  engine::AssetCatalogue::LoadSprite(stickers[i].get<std::string>()))
+            << i;
+    }
+    m.h.RunFor(0.2);
+    testkit::ExpectFrameMatchesReference("app", "sticker_part_" + language, kLoginScreenWidth,
+                                         kLoginScreenHeight);
+    m.input.Tap(menu.skinShop->transform()->Find("FacesTab")->gameObject());
+    EXPECT_TRUE(Shown(menu.skinPart));
+    EXPECT_FALSE(Shown(menu.stickerPart));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ItemShopScreens, ::testing::Values("Persian", "English"),

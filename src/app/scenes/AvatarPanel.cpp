@@ -1,6 +1,7 @@
 #include "app/scenes/AvatarPanel.h"
 
 #include <string>
+#include <utility>
 
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/SnapStrip.h"
@@ -82,10 +83,22 @@ TableReward* BuildUnlockPanel(engine::Transform* parent, engine::Vector2 pos, in
     reward->city4 = players == 4;
     reward->city6 = players == 6;
     auto* t = panel->transform();
-    // The item's picture is the panel's button: it opens the item in its shop.
+    // The item's picture is the panel's button: it opens the item in its shop. A dice panel
+    // shows the skin's two dice, a face-skin panel its picture.
     engine::GameObject* item = scenekit::UiObject("Item", t, {-130, 0}, {110, 110});
-    reward->itemImage = item->AddComponent<engine::Image>();
-    reward->itemImage->preserveAspect = true;
+    if (players == 2) {
+        item->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0});  // takes the taps
+        for (auto [die, x] : {std::pair{&reward->dice1, -27.f}, std::pair{&reward->dice2, 27.f}}) {
+            auto* image =
+                scenekit::UiObject(x < 0 ? "Die1" : "Die2", item->transform(), {x, 0}, {50, 50})
+                    ->AddComponent<engine::Image>();
+            image->preserveAspect = true;
+            *die = image;
+        }
+    } else {
+        reward->itemImage = item->AddComponent<engine::Image>();
+        reward->itemImage->preserveAspect = true;
+    }
     engine::Ref<TableReward> target(reward);
     item->AddComponent<engine::Button>()->onClick.AddListener([target, players] {
         auto* panel = target.TryGet();

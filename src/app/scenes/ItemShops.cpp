@@ -4,10 +4,14 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "app/scenes/AvatarPanel.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/SnapStrip.h"
+#include "chat/TextChatStringe.h"
 #include "core/LoadServices.h"
+#include "engine/AssetCatalogue.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -32,6 +36,7 @@
 #include "items/SkinManager.h"
 #include "items/SuitConfig.h"
 #include "items/SuitManager.h"
+#include "items/TableReward.h"
 #include "ui/MenuManager.h"
 #include "ui/ScrollSanp.h"
 #include "ui/ScrollSanpPet.h"
@@ -62,22 +67,59 @@ constexpr engine::Color kCount{0.85f, 0.2f, 0.2f, 1};
 template <class Card>
 using Action = void (Card::*)();
 
-// A card button, hidden until the card's set-up shows it.
+// What the parts of one card read: the language and the shared sprites, looked up once a card.
+struct Look {
+    bool persian = engine::Localization::IsPersian();
+    engine::SpritePtr panel = engine::AssetCatalogue::LoadSprite("ui/panel");
+    engine::SpritePtr button = engine::AssetCatalogue::LoadSprite("ui/button");
+    engine::SpritePtr pressed = engine::AssetCatalogue::LoadSprite("ui/button-pressed");
+    engine::SpritePtr disabled = engine::AssetCatalogue::LoadSprite("ui/button-disabled");
+    engine::SpritePtr coin = engine::AssetCatalogue::LoadSprite("ui/coin");
+    const char* Say(const char* fa, const char* en) const { return persian ? fa : en; }
+};
+
+// A card's text on `go` itself: where a label would only fill its parent's rectangle, the parent
+// carries it (one scene object instead of two).
+engine::RtlText* OwnLabel(const Look& look, GameObject* go, const std::string& text, int fontSize,
+                          engine::Color color = engine::Color::White()) {
+    auto* label = go->AddComponent<engine::RtlText>();
+    label->farsi = look.persian;
+    label->SetText(text);
+    label->SetFontSize(fontSize);
+    label->SetColor(color);
+    label->SetAlignment(engine::TextAnchor::MiddleCenter);
+    label->raycastTarget = false;
+    return label;
+}
+
+engine::RtlText* CardLabel(const Look& look, Transform* t, const char* name, engine::Vector2 pos,
+                           engine::Vector2 size, int fontSize,
+                           engine::Color color = engine::Color::White()) {
+    return OwnLabel(look, UiObject(name, t, pos, size), "", fontSize, color);
+}
+
+// A card button with its caption on its face, hidden until the card's set-up shows it.
 template <class Card>
-GameObject* CardButton(Transform* t, const char* name, const std::string& text,
+GameObject* CardButton(const Look& look, Transform* t, const char* name, const std::string& text,
                        engine::Ref<Card> card, Action<Card> action) {
-    GameObject* button = scenekit::ButtonObject(t, name, text, {0, kButtonY},
-                                                [card, action] {
-                                                    if (auto* c = card.TryGet()) (c->*action)();
-                                                },
-                                                {176, 40});
-    button->SetActive(false);
-    return button;
+    GameObject* go = UiObject(name, t, {0, kButtonY}, {176, 40});
+    go->SetActive(false);
+    auto* face = go->AddComponent<engine::Image>();
+    face->SetSprite(look.button);
+    face->type = engine::Image::Type::Sliced;
+    auto* button = go->AddComponent<engine::Button>();
+    button->transition = engine::Selectable::Transition::SpriteSwap;
+    button->spriteState.pressedSprite = look.pressed;
+    button->spriteState.disabledSprite = look.disabled;
+    button->onClick.AddListener([card, action] {
+        if (auto* c = card.TryGet()) (c->*action)();
+    });
+    OwnLabel(look, go, text, 22, {0.2f, 0.12f, 0.02f, 1});
+    return go;
 }
 
 engine::RtlText* ButtonLabel(GameObject* button) {
-    Transform* label = button->transform()->Find("Label");
-    return label ? label->gameObject()->GetComponent<engine::RtlText>() : nullptr;
+    return button->GetComponent<engine::RtlText>();
 }
 
 engine::Image* Picture(Transform* t, const char* name, engine::Vector2 pos, engine::Vector2 size) {
@@ -98,12 +140,12 @@ void Centre(Card& card) {
 
 // The frame, name label, tap-to-centre and the six buttons every kind has.
 template <class Card>
-Card* CardFrame(GameObject& root, engine::Ref<engine::RtlText>& nameText) {
+Card* CardFrame(const Look& look, GameObject& root, engine::Ref<engine::RtlText>& nameText) {
     auto* rect = root.GetComponent<engine::RectTransform>();
     if (rect == nullptr) rect = root.AddComponent<engine::RectTransform>();
     rect->SetSizeDelta(kCardSize);
     auto* face = root.AddComponent<engine::Image>();
-    face->SetSpriteAddress("ui/panel");
+    face->SetSprite(look.panel);
     face->type = engine::Image::Type::Sliced;
     Transform* t = root.transform();
     auto* card = root.AddComponent<Card>();
@@ -111,20 +153,20 @@ Card* CardFrame(GameObject& root, engine::Ref<engine::RtlText>& nameText) {
     root.AddComponent<engine::Button>()->onClick.AddListener([ref] {
         if (auto* c = ref.TryGet()) Centre(*c);
     });
-    nameText = Label(t, "Name", "", {0, -28}, {190, 30}, 18, kGold);
-    card->buyButton = CardButton<Card>(t, "Buy", "", ref, &Card::Buy);
+    nameText = CardLabel(look, t, "Name", {0, -28}, {190, 30}, 18, kGold);
+    card->buyButton = CardButton<Card>(look, t, "Buy", "", ref, &Card::Buy);
     card->priceText = ButtonLabel(card->buyButton.Get());
     GameObject* buy = card->buyButton.Get();
     UiObject("Coin", buy->transform(), {-66, 0}, {26, 26})
         ->AddComponent<engine::Image>()
-        ->SetSpriteAddress("ui/coin");
-    card->useButton = CardButton<Card>(t, "Use", Say("استفاده", "Use"), ref, &Card::Use);
+        ->SetSprite(look.coin);
+    card->useButton = CardButton<Card>(look, t, "Use", look.Say("استفاده", "Use"), ref, &Card::Use);
     card->equipButton =
-        CardButton<Card>(t, "Equipped", Say("برداشتن", "Take off"), ref, &Card::UnEquip);
-    card->videoButton =
-        CardButton<Card>(t, "Video", Say("تماشای ویدیو", "Watch a video"), ref, &Card::Video);
+        CardButton<Card>(look, t, "Equipped", look.Say("برداشتن", "Take off"), ref, &Card::UnEquip);
+    card->videoButton = CardButton<Card>(
+        look, t, "Video", look.Say("تماشای ویدیو", "Watch a video"), ref, &Card::Video);
     // The VIP badge sits in a corner: a VIP pack's card may be owned, and its use button shown.
-    card->vpiButton = CardButton<Card>(t, "Vip", "VIP", ref, &Card::Vip);
+    card->vpiButton = CardButton<Card>(look, t, "Vip", "VIP", ref, &Card::Vip);
     auto* badge = card->vpiButton->template GetComponent<engine::RectTransform>();
     badge->SetSizeDelta({64, 30});
     badge->SetAnchoredPosition({-62, 106});
@@ -135,73 +177,80 @@ Card* CardFrame(GameObject& root, engine::Ref<engine::RtlText>& nameText) {
 // The offer marks (sold for good, games per purchase) and the ownership badges (owned for good,
 // games left) of the counted kinds.
 template <class Card>
-void CountMarks(Card& card) {
+void CountMarks(const Look& look, Card& card) {
     Transform* t = card.transform();
     GameObject* forever = UiObject("Forever", t, {0, -60}, {190, 26});
-    Label(forever->transform(), "Text", Say("همیشگی", "Forever"), {0, 0}, {190, 26}, 16);
+    forever->SetActive(false);
+    OwnLabel(look, forever, look.Say("همیشگی", "Forever"), 16);
     card.infinity = forever;
-    GameObject* games = UiObject("Games", t, {0, -60}, {190, 26});
-    const float side = engine::Localization::IsPersian() ? 1.f : -1.f;
-    card.sumText = Label(games->transform(), "Count", "", {side * 34, 0}, {60, 26}, 16);
-    Label(games->transform(), "Caption", Say("بازی", "games"), {-side * 20, 0}, {80, 26}, 16);
+    // The caption carries the count beside it.
+    const float side = look.persian ? 1.f : -1.f;
+    GameObject* games = UiObject("Games", t, {-side * 20, -60}, {80, 26});
+    games->SetActive(false);
+    OwnLabel(look, games, look.Say("بازی", "games"), 16);
+    card.sumText = CardLabel(look, games->transform(), "Count", {side * 54, 0}, {60, 26}, 16);
     card.SumOrder = games;
-    for (auto* mark : {&card.infinity, &card.SumOrder}) (*mark)->SetActive(false);
 
     GameObject* owned = UiObject("OwnedForever", t, {74, 106}, {40, 40});
-    owned->AddComponent<engine::Image>()->SetColor(kGold);
-    Label(owned->transform(), "Text", "∞", {0, 0}, {40, 40}, 22);
     owned->SetActive(false);
+    owned->AddComponent<engine::Image>()->SetColor(kGold);
+    OwnLabel(look, owned, "∞", 22);
     card.myInfinity = owned;
     GameObject* left = UiObject("GamesLeft", t, {74, 106}, {40, 40});
-    left->AddComponent<engine::Image>()->SetColor(kCount);
-    card.mySumText = Label(left->transform(), "Text", "0", {0, 0}, {40, 40}, 20);
     left->SetActive(false);
+    left->AddComponent<engine::Image>()->SetColor(kCount);
+    card.mySumText = OwnLabel(look, left, "0", 20);
     card.mySum = left;
 }
 
 void DiceCard(GameObject& root) {
+    const Look look;
     engine::Ref<engine::RtlText> name;
-    auto* card = CardFrame<Item>(root, name);
+    auto* card = CardFrame<Item>(look, root, name);
     card->diceNameText = name;
     Transform* t = root.transform();
     card->dice1 = Picture(t, "Dice1", {-32, 52}, {58, 58});
     card->dice2 = Picture(t, "Dice2", {32, 52}, {58, 58});
-    card->tableButton = CardButton<Item>(t, "Table", "", engine::Ref<Item>(card), &Item::Table);
+    card->tableButton =
+        CardButton<Item>(look, t, "Table", "", engine::Ref<Item>(card), &Item::Table);
     card->tableText = ButtonLabel(card->tableButton.Get());
-    CountMarks(*card);
+    CountMarks(look, *card);
 }
 
 void PetCard(GameObject& root) {
+    const Look look;
     engine::Ref<engine::RtlText> name;
-    auto* card = CardFrame<PetItem>(root, name);
+    auto* card = CardFrame<PetItem>(look, root, name);
     card->NameText = name;
     card->petImage = Picture(root.transform(), "Picture", {0, 50}, {110, 110});
-    CountMarks(*card);
+    CountMarks(look, *card);
 }
 
 void SuitCard(GameObject& root) {
+    const Look look;
     engine::Ref<engine::RtlText> name;
-    auto* card = CardFrame<SuitItem>(root, name);
+    auto* card = CardFrame<SuitItem>(look, root, name);
     card->NameText = name;
     Transform* t = root.transform();
     card->Image = Picture(t, "Picture", {0, 46}, {100, 130});
-    CountMarks(*card);
+    CountMarks(look, *card);
     // The first-suit picker's pointer.
     GameObject* arrow = UiObject("arrow", t, {0, 112}, {30, 30});
-    arrow->AddComponent<engine::Image>()->SetColor(kGold);
-    Label(arrow->transform(), "Text", "!", {0, 0}, {30, 30}, 22, {0.2f, 0.12f, 0.02f, 1});
     arrow->SetActive(false);
+    arrow->AddComponent<engine::Image>()->SetColor(kGold);
+    OwnLabel(look, arrow, "!", 22, {0.2f, 0.12f, 0.02f, 1});
     card->arrow = arrow;
 }
 
 void SkinCard(GameObject& root) {
+    const Look look;
     engine::Ref<engine::RtlText> name;
-    auto* card = CardFrame<SkinItem>(root, name);
+    auto* card = CardFrame<SkinItem>(look, root, name);
     card->NameText = name;
     Transform* t = root.transform();
     card->itemImage = Picture(t, "Picture", {0, 50}, {110, 110});
     card->tableButton =
-        CardButton<SkinItem>(t, "Table", "", engine::Ref<SkinItem>(card), &SkinItem::Table);
+        CardButton<SkinItem>(look, t, "Table", "", engine::Ref<SkinItem>(card), &SkinItem::Table);
     card->tableText = ButtonLabel(card->tableButton.Get());
 }
 
@@ -222,6 +271,15 @@ Carousel* Strip(Transform* parent, engine::Vector2 pos, GameObject*& content) {
     auto* carousel = scenekit::SnapStrip<Carousel>(parent, pos, {740, 280}, kCardSize, content);
     carousel->gameObject()->template AddComponent<CollectOnShow>()->strip = carousel;
     return carousel;
+}
+
+// A table-unlock panel at reduced size in a shop's top corner, across from the face-skin tabs.
+TableReward* UnlockPanel(Transform* parent, float y, float scale, int players) {
+    const float side = engine::Localization::IsPersian() ? -1.f : 1.f;
+    TableReward* panel = BuildUnlockPanel(parent, {side * 250, y}, players);
+    panel->transform()->SetLocalScale({scale, scale, 1});
+    panel->gameObject()->SetActive(true);
+    return panel;
 }
 
 template <class T>
@@ -271,6 +329,7 @@ void BuildDiceShop(Transform* parent, MenuManager& menu, ItemShopObjects& o) {
     manager->itemTemplate = kDiceCard;
     manager->diceParent = content->transform();
     manager->scrollDice = o.diceStrip;
+    manager->reward1 = UnlockPanel(t, 140, 0.5f, 2);
     menu.diceShop = o.diceShop;
 }
 
@@ -319,12 +378,45 @@ void BuildSuitShop(Transform* parent, MenuManager& menu, ItemShopObjects& o) {
     menu.randomText->SetActive(false);
 }
 
+// The stickers part shows the match chat's free sticker page: the first pack of the chat
+// catalogue, the file every client holds in the same order, one small card a sticker.
+void FillStickerPart(Transform* part) {
+    std::vector<std::string> stickers;
+    try {
+        const auto file = TextChatStringe::ReadCatalogueFile(std::string(FOREST_ASSETS_DIR) +
+                                                             "/chat/catalogue.json");
+        const auto& packs = file.at("stickerPack");
+        if (packs.is_array() && !packs.empty() && packs[0].is_array())
+            for (const auto& sticker : packs[0])
+                if (sticker.is_string()) stickers.push_back(sticker.get<std::string>());
+    } catch (const std::exception& e) {
+        engine::log().error("stickers part: {}", e.what());
+    }
+    Label(part, "Caption", Say("استیکرهای رایگان چت بازی", "Free stickers of the match chat"),
+          {0, 110}, {700, 34}, 22, kGold);
+    const float side = engine::Localization::IsPersian() ? -1.f : 1.f;
+    const float middle = (static_cast<float>(stickers.size()) - 1) / 2;
+    for (std::size_t i = 0; i < stickers.size(); ++i) {
+        const float x = side * (static_cast<float>(i) - middle) * 116;
+        GameObject* card = UiObject("Sticker" + std::to_string(i), part, {x, -20}, {104, 104});
+        auto* frame = card->AddComponent<engine::Image>();
+        frame->SetSpriteAddress("ui/panel");
+        frame->type = engine::Image::Type::Sliced;
+        auto* picture = Picture(card->transform(), "Picture", {0, 0}, {80, 80});
+        if (auto sprite = engine::AssetCatalogue::LoadSprite(stickers[i]))
+            picture->SetSprite(sprite);
+        else
+            engine::log().warn("stickers part: no picture {}", stickers[i]);
+    }
+}
+
 void BuildSkinShop(Transform* parent, MenuManager& menu, ItemShopObjects& o) {
     o.skinShop = ShopScreen(parent, "SkinShop", Say("چهره‌ها", "Faces"), menu);
     Transform* t = o.skinShop->transform();
     o.skinPart = UiObject("SkinPart", t, {0, 0}, kPanelSize);
     o.stickerPart = UiObject("StickerPart", t, {0, 0}, kPanelSize);
     o.stickerPart->SetActive(false);
+    FillStickerPart(o.stickerPart->transform());
     engine::Ref<MenuManager> hub(&menu);
     engine::Ref<GameObject> faces(o.skinPart), stickers(o.stickerPart);
     const float side = engine::Localization::IsPersian() ? 1.f : -1.f;
@@ -366,6 +458,8 @@ void BuildSkinShop(Transform* parent, MenuManager& menu, ItemShopObjects& o) {
     manager->itemTemplate = kSkinCard;
     manager->skinParent = content->transform();
     manager->scrollSkin = o.skinStrip;
+    manager->reward2 = UnlockPanel(part, 190, 0.4f, 4);
+    manager->reward3 = UnlockPanel(part, 100, 0.4f, 6);
     menu.skinShop = o.skinShop;
     menu.skinPart = o.skinPart;
     menu.stickerPart = o.stickerPart;
