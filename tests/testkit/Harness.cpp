@@ -34,8 +34,10 @@ void Harness::RunFor(double seconds) {
 
 bool Harness::RunUntil(const std::function<bool()>& pred, double timeoutSeconds) {
     using Clock = std::chrono::steady_clock;
-    // A real-time cap keeps a test whose other thread never answers from hanging.
-    auto realDeadline = Clock::now() + std::chrono::seconds(30);
+    // A real-time cap keeps a test whose other thread never answers from hanging. It is far
+    // above what a wait takes on a loaded machine under the sanitizers: the virtual timeout is
+    // the one a test means.
+    auto realDeadline = Clock::now() + std::chrono::seconds(120);
     double end = engine::Time::unscaledTime() + timeoutSeconds;
     while (!pred()) {
         if (engine::Time::unscaledTime() >= end || Clock::now() > realDeadline) return pred();

@@ -147,14 +147,6 @@ def _glasses(ctx):
     ink(ctx, 3)
 
 
-def _flower_crown(ctx):
-    for k in range(7):
-        a = math.pi * (1.1 + k * 0.8 / 6)
-        x, y = AV_W / 2 + 28 * math.cos(a), 42 + 24 * math.sin(a)
-        shape(ctx, lambda x=x, y=y: ctx.arc(x, y, 5, 0, 2 * math.pi), [ROSE, GOLD, LILAC][k % 3],
-              (x - 5, y - 5, x + 5, y + 5), 1.6)
-
-
 def _mask(ctx):
     rounded_rect(ctx, AV_W / 2 - 24, 40, 48, 14, 7)
     ctx.set_source_rgba(*rgb(INK))
@@ -172,7 +164,21 @@ def _cap(ctx):
           (AV_W / 2, 30, AV_W / 2 + 36, 38), 2.6)
 
 
-for _k, _fn in enumerate([_glasses, _flower_crown, _mask, _cap]):
+def _moustache(ctx):
+    # Two curled halves under the nose, meeting in the middle.
+    for side in (-1, 1):
+        ctx.move_to(AV_W / 2, 58)
+        ctx.curve_to(AV_W / 2 + side * 8, 52, AV_W / 2 + side * 18, 54, AV_W / 2 + side * 22, 60)
+        ctx.curve_to(AV_W / 2 + side * 24, 64, AV_W / 2 + side * 18, 66, AV_W / 2 + side * 16, 62)
+        ctx.curve_to(AV_W / 2 + side * 10, 62, AV_W / 2 + side * 4, 64, AV_W / 2, 62)
+        ctx.close_path()
+        ctx.set_source_rgba(*rgb(BARK))
+        ctx.fill_preserve()
+        ink(ctx, 2)
+
+
+# In the catalogue's kind order: glasses, mask, hat, moustache.
+for _k, _fn in enumerate([_glasses, _mask, _cap, _moustache]):
 
     @sprite(f"Skin{_k}", f"skins/Skin{_k}.png", AV_W, AV_H, pivot=(0.5, 0.05))
     def face_skin(ctx, s, fn=_fn):
