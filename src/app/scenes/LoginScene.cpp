@@ -176,7 +176,7 @@ LoginSceneObjects BuildLoginScene() {
     GameObject* menuRoot = ForestCover(root, "Menu");
     engine::Transform* m = menuRoot->transform();
     Label(m, "Title", Say("جنگل", "Forest"), {0, 196}, {600, 50}, 34);
-    BuildLobbyBar(m);  // balances, room counters, badges and the not-enough popups
+    BuildLobbyBar(m);               // balances, room counters, badges and the not-enough popups
     scenes::BuildRewardFlights(m);  // coins and tickets flying to the balances
     menu->playButtons = UiObject("PlayButtons", m, {0, 150}, {400, 60});
     ButtonObject(menu->playButtons->transform(), "Play", Say("بازی", "Play"), {0, 0},
@@ -209,10 +209,11 @@ LoginSceneObjects BuildLoginScene() {
     // The friends and clan screens are built with the other root screens below; their buttons
     // sit with the lobby's, under every menu screen.
     const float side = engine::Localization::IsPersian() ? 1.f : -1.f;
+    // One row with the videos button between them.
     GameObject* friendsButton = ButtonObject(m, "FriendsButton", Say("دوستان", "Friends"),
-                                             {side * 240, -110}, [] {}, {200, 48});
+                                             {side * 240, -100}, [] {}, {200, 48});
     GameObject* clanButton =
-        ButtonObject(m, "ClanButton", Say("قبیله", "Clans"), {-side * 240, -110}, [] {}, {200, 48});
+        ButtonObject(m, "ClanButton", Say("قبیله", "Clans"), {-side * 240, -100}, [] {}, {200, 48});
     {
         // The loadout as the player wears it, shown small under the lobby buttons.
         AvatarInfo* avatar = BuildMenuAvatar(m, {0, -182});
