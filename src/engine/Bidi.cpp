@@ -45,6 +45,16 @@ BidiParagraph Bidi::Shape(std::u32string_view logical, bool rightToLeft) {
     return p;
 }
 
+bool Bidi::RightToLeftBase(std::u32string_view logical, bool neutralRightToLeft) {
+    bool leftToRight = false;
+    for (char32_t c : logical) {
+        const FriBidiCharType t = fribidi_get_bidi_type(static_cast<FriBidiChar>(c));
+        if (t == FRIBIDI_TYPE_RTL || t == FRIBIDI_TYPE_AL) return true;
+        leftToRight = leftToRight || t == FRIBIDI_TYPE_LTR;
+    }
+    return leftToRight ? false : neutralRightToLeft;
+}
+
 std::vector<int> Bidi::VisualOrder(const BidiParagraph& p, int start, int count) {
     std::vector<int> order(static_cast<size_t>(count));
     std::iota(order.begin(), order.end(), 0);

@@ -23,6 +23,10 @@ class Bidi {
     // Visual order of the code points [start, start + count) of a shaped paragraph: entry i is
     // the logical index (relative to start) shown at visual position i, left to right.
     static std::vector<int> VisualOrder(const BidiParagraph& paragraph, int start, int count);
+    // The base direction of a paragraph: right to left with any strong right-to-left letter
+    // (Hebrew or Arabic script), else left to right with any strong left-to-right letter, else
+    // (digits, punctuation, pictures only) `neutralRightToLeft`.
+    static bool RightToLeftBase(std::u32string_view logical, bool neutralRightToLeft);
     // Shape and reorder a single line.
     static std::u32string LogicalToVisual(std::u32string_view logical, bool rightToLeft);
 };

@@ -211,8 +211,11 @@ void RtlText::Build() {
     while (start <= styled_.text.size()) {
         size_t end = styled_.text.find(U'\n', start);
         if (end == std::u32string::npos) end = styled_.text.size();
-        BidiParagraph p =
-            Bidi::Shape(std::u32string_view(styled_.text).substr(start, end - start), true);
+        // English keeps its end punctuation and arrows where they were typed; a figure with no
+        // letter reads in the label's language.
+        const std::u32string_view logical =
+            std::u32string_view(styled_.text).substr(start, end - start);
+        BidiParagraph p = Bidi::Shape(logical, Bidi::RightToLeftBase(logical, farsi));
         std::copy(p.shaped.begin(), p.shaped.end(), shaped_.begin() + static_cast<long>(start));
         if (end < styled_.text.size()) shaped_[end] = U'\n';
         paragraphs.push_back(std::move(p));

@@ -1,14 +1,16 @@
 // The lobby after a guest's login on the stand-in server: the fixed daily mission reaches the
 // menu's Mission screen, the button carries badge and countdown, the reward bubble points at the
 // button without ever covering a screen opened over the lobby (reference pictures of the lobby
-// and of the open screen in both languages); a new guest with a win under the guest name is
-// asked for a name and sees the starter pack's countdown.
+// and of the open screen in both languages); no lobby button lies over another; a new guest with a
+// win under the guest name is asked for a name and sees the starter pack's countdown.
 #include "app/scenes/EventPanels.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,10 +20,13 @@
 #include "core/StreamNakama.h"
 #include "core/configGame.h"
 #include "engine/Application.h"
+#include "engine/Button.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Font.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Prefs.h"
+#include "engine/RectTransform.h"
 #include "engine/RtlText.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -113,7 +118,9 @@ TEST_P(LobbyMission, TheLoginsMissionReachesTheMissionScreenAndItsButton) {
     ASSERT_NE(button, nullptr);
     EXPECT_FALSE(Shown(page));
 
-    // The fixed mission: rewards 100 and 200 coins and a wheel turn; the second claimable.
+    // The fixed mission: first place in 3 games, rewards 100 and 200 coins and a wheel turn;
+    // the second claimable.
+    EXPECT_EQ(Text(mission->title), persian ? "3 بازی ،نفر اول شو! " : "Be the first in 3 games");
     EXPECT_EQ(Text(mission->reward[0]), persian ? "100 سکه" : "100 coin");
     EXPECT_EQ(Text(mission->reward[2]), persian ? "گردونه شانس" : "Spin");
     EXPECT_TRUE(Shown(mission->alert.Get()));
@@ -160,6 +167,55 @@ TEST_P(LobbyMission, TheRewardBubbleNeverTakesATapMeantForAScreenOverTheLobby) {
     // On the lobby the player closes it.
     input.Tap(close);
     EXPECT_FALSE(bubble->activeSelf());
+}
+
+// Corners of the lobby buttons that take taps, with their names; a button inside another (the
+// mission bubble's close) belongs to it, a hidden or see-through one takes no tap.
+struct ButtonBox {
+    std::string name;
+    float left, bottom, right, top;
+};
+std::vector<ButtonBox> LobbyButtons(engine::GameObject* lobby) {
+    std::vector<ButtonBox> boxes;
+    for (auto* button : lobby->GetComponentsInChildren<engine::Button>()) {
+        engine::GameObject* go = button->gameObject();
+        bool inner = false, seeThrough = false;
+        for (engine::GameObject* up = go->Parent(); up && up != lobby; up = up->Parent()) {
+            inner = inner || up->GetComponent<engine::Button>() != nullptr;
+            if (auto* group = up->GetComponent<engine::CanvasGroup>())
+                seeThrough = seeThrough || !group->blocksRaycasts || group->alpha <= 0;
+        }
+        if (inner || seeThrough) continue;
+        engine::Vector3 c[4];
+        go->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+        boxes.push_back({go->name(), c[0].x, c[0].y, c[2].x, c[2].y});
+    }
+    return boxes;
+}
+
+TEST_P(LobbyMission, NoLobbyButtonLiesOverAnother) {
+    ASSERT_NO_FATAL_FAILURE(Login());
+    // The data set runs both events: their entries are among the lobby's buttons.
+    for (const char* entry : {"LiveEventButton", "LiveEventVer2Button"})
+        ASSERT_TRUE(Shown(engine::GameObject::Find(entry))) << entry;
+    engine::GameObject* lobby = scene.menu->playButtons->Parent();
+    for (const auto& [width, height] :
+         {std::pair{kLoginScreenWidth, kLoginScreenHeight}, std::pair{540, 960}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::Application::SetScreenSize(width, height);
+        h.RunFrame();
+        const auto boxes = LobbyButtons(lobby);
+        EXPECT_GE(boxes.size(), 14u);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const ButtonBox& a = boxes[i];
+                const ButtonBox& b = boxes[j];
+                const bool apart = a.right <= b.left || b.right <= a.left || a.top <= b.bottom ||
+                                   b.top <= a.bottom;
+                EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+            }
+        }
+    }
 }
 
 TEST_P(LobbyMission, ReferencePictures) {

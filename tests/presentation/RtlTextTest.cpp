@@ -14,9 +14,8 @@ namespace engine::test {
 namespace {
 
 // FriBidi's own reference: the whole line shaped and reordered in one call, right-to-left base.
-std::u32string Reference(const std::u32string& logical) {
+std::u32string Reference(const std::u32string& logical, FriBidiParType base = FRIBIDI_PAR_RTL) {
     std::vector<FriBidiChar> in(logical.begin(), logical.end()), out(logical.size() + 1);
-    FriBidiParType base = FRIBIDI_PAR_RTL;
     EXPECT_NE(fribidi_log2vis(in.data(), static_cast<FriBidiStrIndex>(in.size()), &base, out.data(),
                               nullptr, nullptr, nullptr),
               0);
@@ -54,6 +53,67 @@ TEST_F(RtlTextTest, PersianSentenceWithNumberMatchesFriBidiOrder) {
         ASSERT_EQ(t->displayedLines().size(), 1u);
         EXPECT_EQ(t->displayedLines()[0], Reference(Utf8ToCodePoints(c.logicalForReference)));
     }
+}
+
+TEST_F(RtlTextTest, ALetterFixesTheReadingDirectionAndFiguresFollowTheLabel) {
+    const std::u32string persian = U"سلام، خوش آمدی!";
+    const std::u32string mixed = U"Ali با 12 امتیاز (Gold) برد.";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool persianLabel;
+        std::u32string shown;  // lines joined by line feeds, left to right
+    };
+    const Case cases[] = {
+        {"English sentence", "I am the king of this land.", true, U"I am the king of this land."},
+        {"English question in brackets", "Ready (yes)?", true, U"Ready (yes)?"},
+        {"comparison", "a < b", true, U"a < b"},
+        {"arrow at the end", "Next >", true, U"Next >"},
+        {"rich-text tags", "<color=red>Well done!</color> <sprite=2>", true, U"Well done! \uFFFC"},
+        {"Persian sentence", CodePointsToUtf8(persian), false, Reference(persian)},
+        // Any Persian letter makes the base right to left, even after an English first word.
+        {"Persian with English words and digits", CodePointsToUtf8(mixed), false, Reference(mixed)},
+        {"one paragraph of each", "Hello.\n" + CodePointsToUtf8(persian), true,
+         U"Hello.\n" + Reference(persian)},
+        {"digits only", "120", true, U"120"},
+        {"score in an English label", "3 / 4", false, U"3 / 4"},
+        {"score in a Persian label", "3 / 4", true, U"4 / 3"},
+        {"rank and coin picture in a Persian label", "7.<sprite=0>", true, U"\uFFFC.7"},
+        {"empty", "", true, U""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RtlText* t = Label(c.text);
+        t->farsi = c.persianLabel;
+        t->preserveNumbers = true;
+        t->Refresh();
+        EXPECT_EQ(Utf8ToCodePoints(t->displayedText()), c.shown) << t->displayedText();
+    }
+}
+
+TEST_F(RtlTextTest, EnglishKeepsItsAlignmentAndItsPunctuationAtTheEnd) {
+    auto renderer = std::make_shared<NullRenderer>();
+    renderer->recording = true;
+    Renderer::SetCurrent(renderer);
+    GameObject* go = Element("Label", {0, 0}, {400, 40}, nullptr, false);
+    auto* t = go->AddComponent<RtlText>();
+    t->SetFontSize(10);
+    t->SetAlignment(TextAnchor::MiddleRight);
+    t->SetText("<color=#FF0000>ab</color>.");
+    t->SetColor(Color::Blue());
+    Presentation::LayoutPass();
+    Presentation::RenderFrame(*renderer);
+    std::vector<DrawRecord> glyphs;
+    for (const auto& r : renderer->records())
+        if (r.kind == DrawRecord::Kind::Glyph) glyphs.push_back(r);
+    ASSERT_EQ(glyphs.size(), 3u);
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const DrawRecord& a, const DrawRecord& b) { return a.bounds.x < b.bounds.x; });
+    // Still flush with the right edge (x 600), the full stop (plain, blue) rightmost.
+    EXPECT_NEAR(glyphs[2].bounds.x, 600 - 5, 0.5f);
+    EXPECT_EQ(glyphs[2].color, Color::Blue());
+    EXPECT_EQ(glyphs[0].color, Color::Red());
+    Renderer::SetCurrent(nullptr);
 }
 
 TEST_F(RtlTextTest, WrappedLinesAreEachOrderedOnTheirOwn) {

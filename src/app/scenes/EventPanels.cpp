@@ -98,8 +98,8 @@ GameObject* State(Transform* parent, const std::string& name, Vector2 pos, Vecto
 
 // The parts both screens share: pictures, countdown, bar, current reward, entry button.
 template <class Screen>
-void Common(Screen* screen, GameObject* page, Transform* lobby, float entryX, MenuManager* menu,
-            void (MenuManager::*open)(), const char* entry) {
+void Common(Screen* screen, GameObject* page, Transform* lobby, Vector2 entry, MenuManager* menu,
+            void (MenuManager::*open)(), const char* name) {
     Transform* p = page->transform();
     screen->backImage = Picture(p, "Back", {0, -30}, {660, 380}, kBack);
     screen->eventImage = Picture(p, "EventPicture", {-230, 120}, {180, 120});
@@ -117,12 +117,12 @@ void Common(Screen* screen, GameObject* page, Transform* lobby, float entryX, Me
     Ink(screen->ended->transform(), "Text", Say("پایان رویداد", "Event over"), {0, 0}, {300, 40},
         20);
     GameObject* button =
-        ButtonObject(lobby, std::string(entry) + "Button", Say("رویداد", "Event"), {entryX, -110},
+        ButtonObject(lobby, std::string(name) + "Button", Say("رویداد", "Event"), entry,
                      [menu, open, screen = engine::Ref<Screen>(screen)] {
                          if (auto* s = screen.TryGet()) s->ShowEvent();
                          if (menu) (menu->*open)();
                      },
-                     {200, 56});
+                     {200, 48});
     button->SetActive(false);
     button->transform()->SetAsFirstSibling();  // under the pages it opens
     screen->liveEvent = button;
@@ -176,7 +176,9 @@ EventPanelObjects BuildEventPanels(Transform* parent, GameObject* wheel, MenuMan
         Panel(parent, "LiveEvent", Say("چالش بردها", "Win ladder"), {0, 0}, {720, 480});
     Transform* p = page->transform();
     auto* ladder = managers->AddComponent<EventManager>();
-    Common(ladder, page, parent, side * -120.f, menu, &MenuManager::ShowLiveEvent, "LiveEvent");
+    // The two entries flank the offline button, clear of the lobby's rows of buttons.
+    Common(ladder, page, parent, {side * -240.f, 100}, menu, &MenuManager::ShowLiveEvent,
+           "LiveEvent");
     ladder->winText = Ink(p, "Wins", "", {0, 75}, {300, 30}, 18);
     ladder->playGame = State(p, "LadderPlay", {0, 110}, {300, 50});
     ButtonObject(ladder->playGame->transform(), "LadderPlayButton", Say("بازی", "Play"), {0, 0},
@@ -217,7 +219,7 @@ EventPanelObjects BuildEventPanels(Transform* parent, GameObject* wheel, MenuMan
         Panel(parent, "LiveEventVer2", Say("جمع آوری آیتم", "Item collection"), {0, 0}, {720, 480});
     p = page->transform();
     auto* items = managers->AddComponent<EventManagerVer2>();
-    Common(items, page, parent, side * 120.f, menu, &MenuManager::ShowLiveEventVer2,
+    Common(items, page, parent, {side * 240.f, 100}, menu, &MenuManager::ShowLiveEventVer2,
            "LiveEventVer2");
     items->itemImage = Picture(p, "ItemPicture", {side * -60, 90}, {48, 48});
     items->itemText = Ink(p, "ItemCount", "", {side * 20, 90}, {120, 30}, 18);

@@ -209,10 +209,11 @@ LoginSceneObjects BuildLoginScene() {
     // The friends and clan screens are built with the other root screens below; their buttons
     // sit with the lobby's, under every menu screen.
     const float side = engine::Localization::IsPersian() ? 1.f : -1.f;
+    // One row with the videos button between them.
     GameObject* friendsButton = ButtonObject(m, "FriendsButton", Say("دوستان", "Friends"),
-                                             {side * 240, -110}, [] {}, {200, 48});
+                                             {side * 240, -100}, [] {}, {200, 48});
     GameObject* clanButton =
-        ButtonObject(m, "ClanButton", Say("قبیله", "Clans"), {-side * 240, -110}, [] {}, {200, 48});
+        ButtonObject(m, "ClanButton", Say("قبیله", "Clans"), {-side * 240, -100}, [] {}, {200, 48});
     {
         // The loadout as the player wears it, shown small under the lobby buttons.
         AvatarInfo* avatar = BuildMenuAvatar(m, {0, -182});
