@@ -12,6 +12,7 @@
 #include "engine/AssetCatalogue.h"
 #include "engine/Input.h"
 #include "engine/Localization.h"
+#include "engine/Prefs.h"
 #include "engine/Presentation.h"
 #include "engine/RtlText.h"
 #include "engine/SpriteRenderer.h"
@@ -360,6 +361,22 @@ TEST(MatchBoardView, ThePanelDrawsTimerMarksLabelAndWonCards) {
     engine::Localization::SetLanguage("Persian");
 }
 
+// The doubles banner shows when the roll lands on a pair and goes again by itself.
+TEST(MatchBoardView, TheDoublesBannerShowsForAWhileAfterAPair) {
+    ViewRig rig;
+    ASSERT_NE(rig.view.controller, nullptr);
+    move& c = *rig.view.controller;
+    c.StartGame(true);
+    rig.harness.RunFor(2);
+    c.CallBackDice(4, 4);
+    c.ChangeYourTurn();
+    c.DiceRoll();
+    rig.harness.RunFor(3.2);
+    EXPECT_TRUE(c.doubleDiceText->activeInHierarchy());
+    rig.harness.RunFor(2);
+    EXPECT_FALSE(c.doubleDiceText->activeSelf());
+}
+
 }  // namespace
 }  // namespace forest
 
@@ -377,6 +394,7 @@ TEST(MatchBoardViewShot, ChoosingInBothLanguages) {
         for (const Case& k : {Case{2, ""}, Case{4, "_4_seats"}, Case{6, "_6_seats"}}) {
             SCOPED_TRACE(std::string(language) + k.suffix);
             engine::Localization::SetLanguage(language);
+            engine::Prefs::SetInt("arrowTimer", 2);  // a later match: no timer tip
             ViewRig rig;
             engine::Presentation::EnsureInstalled();
             rig.Seat(k.seats);
@@ -397,6 +415,30 @@ TEST(MatchBoardViewShot, ChoosingInBothLanguages) {
             testkit::ExpectFrameMatchesReference(
                 "board", std::string("match_view_") + language + k.suffix, 960, 540);
         }
+    }
+    engine::Localization::SetLanguage("Persian");
+}
+
+// The first turn of a first match: the turn banner and the timer's tip beside the own panel.
+TEST(MatchBoardViewShot, TurnStartInBothLanguages) {
+    for (const char* language : {"Persian", "English"}) {
+        SCOPED_TRACE(language);
+        engine::Localization::SetLanguage(language);
+        engine::Prefs::DeleteKey("arrowTimer");
+        ViewRig rig;
+        engine::Presentation::EnsureInstalled();
+        rig.Seat(3);
+        move& c = *rig.view.controller;
+        c.StartGame(true);
+        rig.view.key->StartGame();
+        rig.harness.RunFor(2);
+        c.CallBackDice(2, 6);
+        c.ChangeYourTurn();
+        rig.harness.RunFor(1);  // the panel's pulse has settled
+        EXPECT_TRUE(c.yourTurn->activeInHierarchy());
+        EXPECT_TRUE(c.arrowTimer->activeInHierarchy());
+        testkit::ExpectFrameMatchesReference("board", std::string("turn_start_") + language, 960,
+                                             540);
     }
     engine::Localization::SetLanguage("Persian");
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/scenes/BoardArt.h"
+#include "app/scenes/SceneKit.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Collider2D.h"
 #include "engine/GameObject.h"
@@ -41,6 +42,7 @@ constexpr float kPanelZ = 9.5f;       // in front of the board, behind the deck'
 constexpr int kPanelOrder = 20;       // over the tiles' labels, under the resting pile
 constexpr int kCardMarks = 3;
 constexpr float kTimerBarWidth = 2.3f;
+constexpr int kNoticeOrder = 2600;  // over the deck's resting pile, under a lifted card
 
 engine::SpriteRenderer* PanelSprite(engine::GameObject* o, const char* address,
                                     engine::Vector2 size, int order) {
@@ -128,6 +130,35 @@ class SeatPanelArt : public engine::Behaviour {
         engine::SpriteRenderer* r = avatarDrawn.TryGet();
         // The default picture stays until the hub's avatar has loaded.
         if (i && r && i->sprite() && r->sprite() != i->sprite()) r->SetSprite(i->sprite());
+    }
+};
+
+// A notice (banner or tip) over the board: a gold plate with its words, hidden until the turn
+// controller shows it.
+void DressNotice(engine::GameObject& o, engine::Vector3 at, engine::Vector2 size,
+                 const char* words) {
+    o.transform()->SetLocalPosition(at);
+    auto* plate = o.AddComponent<engine::SpriteRenderer>();
+    plate->SetSpriteAddress("ui/button");
+    plate->size = size;
+    plate->sortingOrder = kNoticeOrder;
+    engine::RtlText* text =
+        PanelLabel("Words", o.transform(), 0, 0.03f, {size.x - 0.3f, size.y - 0.1f}, 30,
+                   engine::TextAnchor::MiddleCenter);
+    text->sortingOrder = kNoticeOrder + 1;
+    text->SetColor({0.2f, 0.12f, 0.02f, 1});
+    text->SetText(words);
+}
+
+// A banner that plays once: it goes again a while after each showing.
+class ShownForAWhile : public engine::Behaviour {
+  public:
+    double seconds = 2;
+
+  protected:
+    void OnEnable() override {
+        CancelInvoke();
+        Invoke([this] { gameObject()->SetActive(false); }, seconds);
     }
 };
 
@@ -337,10 +368,60 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
     c->playerPet = engine::Ref<engine::GameObject>(pet);
     c->_startPositionPet = pet->transform()->position();
     engine::GameObject* hud = engine::GameObject::Create("Hud");
-    for (auto* ref : {&c->diceRoll, &c->dice3d, &c->yourTurn, &c->yourSecondDice, &c->nameTag,
-                      &c->playerSprite, &c->allCanvas, &c->arrowTimer, &c->arrowLose, &c->arrowDice,
-                      &c->allDice, &c->doubleDiceText}) {
+    for (auto* ref :
+         {&c->diceRoll, &c->dice3d, &c->nameTag, &c->playerSprite, &c->allCanvas, &c->allDice}) {
         *ref = Hidden("HudPart", hud->transform());
+    }
+    {
+        // The turn's banners across the board's upper middle, the first-time tips beside what
+        // they point at: the own panel's timer and miss marks, the roll control's corner.
+        const engine::Camera& cam = *view.screen.camera;
+        const float hh = cam.orthographicSize;
+        const float hw = hh * (cam.aspect() > 0 ? cam.aspect() : 16.0f / 9.0f);
+        const float side = engine::Localization::IsPersian() ? -1.f : 1.f;
+        engine::GameObject* notices = engine::GameObject::Create("Notices", cam.transform());
+        notices->transform()->SetLocalPosition({0, 0, kPanelZ - 0.5f});
+        auto* keep = notices->AddComponent<KeepScreenSize>();
+        keep->camera = engine::Ref<engine::Camera>(view.screen.camera);
+        keep->laidOutAt = hh;
+        using scenekit::Say;
+        struct Notice {
+            engine::Ref<engine::GameObject>* ref;
+            engine::Vector3 at;
+            engine::Vector2 size;
+            const char* words;
+        };
+        // The banners over the grass inside the board's right half, the tips over the left
+        // half's, near the own panel (mirrored in Persian); the roll tip above the roll control.
+        const Notice list[] = {
+            {&c->yourTurn, {side * 3.85f, 2.3f, 0}, {3.0f, 0.8f}, Say("نوبت توست", "Your turn")},
+            {&c->yourSecondDice,
+             {side * 3.85f, 2.3f, 0},
+             {3.4f, 0.8f},
+             Say("تاس دوم را بازی کن", "Play your second die")},
+            {&c->doubleDiceText,
+             {side * 3.85f, 1.2f, 0},
+             {3.0f, 0.8f},
+             Say("جفت آوردی!", "Doubles")},
+            {&c->arrowTimer,
+             {-side * 3.85f, 2.3f, 0},
+             {3.4f, 0.9f},
+             Say("پیش از پایان زمان حرکت کن", "Move before your time runs out")},
+            {&c->arrowLose,
+             {-side * 3.85f, 2.3f, 0},
+             {3.4f, 0.9f},
+             Say("با سه نوبت از دست رفته، از بازی بیرونی", "Miss three turns and you are out")},
+            {&c->arrowDice,
+             {side * (hw - 1.6f), -hh + 2.19f, 0},
+             {2.9f, 0.6f},
+             Say("برای ریختن تاس بزن", "Tap to roll the dice")},
+        };
+        for (const Notice& n : list) {
+            *n.ref = Hidden("Notice", notices->transform());
+            DressNotice(*n.ref->Get(), n.at, n.size, n.words);
+        }
+        for (auto* once : {&c->doubleDiceText, &c->yourSecondDice})
+            (*once)->AddComponent<ShownForAWhile>();
     }
     c->anim = engine::Ref<engine::Animation>(pawn->AddComponent<engine::Animation>());
     auto* face = pawn->AddComponent<PlayerFace>();
