@@ -1,11 +1,13 @@
 #pragma once
 // RtlText: the right-to-left text component. It shapes Arabic-script text (joining forms,
 // lam-alef ligatures, mirrored brackets) and orders each laid-out line for display through
-// FriBidi, so game code hands it logical text as typed. Features: nine-way alignment, colour,
-// Persian digits unless numbers are preserved, rich-text <color> and <sprite=N> tags (with
-// <noparse> and EscapeTags for player-supplied text, or richText off altogether), a four-corner
-// colour gradient, and Refresh. Works under a canvas (rect units) and in world space (a world
-// unit holds ten font-size units, so size 10 is one unit high). Main thread only.
+// FriBidi, so game code hands it logical text as typed. A paragraph with a Persian letter reads
+// right to left, one with only Latin letters left to right, one of figures alone as `farsi` says.
+// Features: nine-way alignment, colour, Persian digits unless numbers are preserved, rich-text
+// <color> and <sprite=N> tags (with <noparse> and EscapeTags for player-supplied text, or
+// richText off altogether), a four-corner colour gradient, and Refresh. Works under a canvas (rect
+// units) and in world space (a world unit holds ten font-size units, so size 10 is one unit high).
+// Main thread only.
 #include <string>
 #include <vector>
 
@@ -29,7 +31,8 @@ class RtlText : public Graphic, public ILayoutElement, public TextLabel, public 
     void SetText(std::string text) override;
 
     bool richText = true;
-    // Persian digits for ASCII digits unless preserveNumbers.
+    // Persian digits for ASCII digits unless preserveNumbers; figures without letters read right
+    // to left.
     bool farsi = true;
     bool preserveNumbers = false;
     bool enableVertexGradient = false;

@@ -176,7 +176,7 @@ LoginSceneObjects BuildLoginScene() {
     GameObject* menuRoot = ForestCover(root, "Menu");
     engine::Transform* m = menuRoot->transform();
     Label(m, "Title", Say("جنگل", "Forest"), {0, 196}, {600, 50}, 34);
-    BuildLobbyBar(m);               // balances, room counters, badges and the not-enough popups
+    BuildLobbyBar(m);  // balances, room counters, badges and the not-enough popups
     scenes::BuildRewardFlights(m);  // coins and tickets flying to the balances
     menu->playButtons = UiObject("PlayButtons", m, {0, 150}, {400, 60});
     ButtonObject(menu->playButtons->transform(), "Play", Say("بازی", "Play"), {0, 0},
