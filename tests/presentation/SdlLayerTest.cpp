@@ -258,7 +258,9 @@ TEST_P(OpaqueCopy, LandsOnThePixelsOfItsBlendedTwin) {
             r->DrawTriangles(&s, quad);
             r->EndFrame();
             const std::string path =
-                (std::filesystem::temp_directory_path() / "forest_opaque_frame.png").string();
+                (std::filesystem::temp_directory_path() /
+                 ("forest_opaque_frame_" + std::to_string(::getpid()) + ".png"))
+                    .string();
             EXPECT_TRUE(r->SavePng(path));
             last = testkit::LoadPng(path).rgba;
             std::filesystem::remove(path);

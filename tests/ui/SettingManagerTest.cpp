@@ -3,6 +3,7 @@
 #include "ui/SettingManager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -100,7 +101,9 @@ TEST(SettingManagerTest, StoredSoundIsAppliedAtCreation) {
 }
 
 TEST(SettingManagerTest, SoundButtonTogglesAndTheMuteSurvivesARestart) {
-    const auto dir = std::filesystem::temp_directory_path() / "forest-settings-sound";
+    // One folder a process: two runs of the suite on one machine must not share it.
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("forest-settings-sound-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const std::string path = (dir / "prefs.sqlite").string();
     {
