@@ -3,6 +3,9 @@
 #include <fribidi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "UiFixture.h"
 #include "engine/Font.h"
 #include "engine/NullRenderer.h"
@@ -32,6 +35,29 @@ class RtlTextTest : public ::testing::Test, public UiFixture {
         t->SetFontSize(10);
         t->SetText(text);
         return t;
+    }
+
+    // A right-aligned, blue label in a 400-wide box centred on screen x 400, drawn once; its
+    // glyphs from left to right.
+    struct Drawn {
+        RtlText* label;
+        std::vector<DrawRecord> glyphs;
+    };
+    Drawn DrawRightAligned(const std::string& text, NullRenderer& renderer) {
+        GameObject* go = Element("Label", {0, 0}, {400, 40}, nullptr, false);
+        auto* t = go->AddComponent<RtlText>();
+        t->SetFontSize(10);
+        t->SetAlignment(TextAnchor::MiddleRight);
+        t->SetText(text);
+        t->SetColor(Color::Blue());
+        Presentation::LayoutPass();
+        Presentation::RenderFrame(renderer);
+        Drawn d{t, {}};
+        for (const auto& r : renderer.records())
+            if (r.kind == DrawRecord::Kind::Glyph) d.glyphs.push_back(r);
+        std::sort(d.glyphs.begin(), d.glyphs.end(),
+                  [](const DrawRecord& a, const DrawRecord& b) { return a.bounds.x < b.bounds.x; });
+        return d;
     }
 };
 
@@ -95,20 +121,8 @@ TEST_F(RtlTextTest, EnglishKeepsItsAlignmentAndItsPunctuationAtTheEnd) {
     auto renderer = std::make_shared<NullRenderer>();
     renderer->recording = true;
     Renderer::SetCurrent(renderer);
-    GameObject* go = Element("Label", {0, 0}, {400, 40}, nullptr, false);
-    auto* t = go->AddComponent<RtlText>();
-    t->SetFontSize(10);
-    t->SetAlignment(TextAnchor::MiddleRight);
-    t->SetText("<color=#FF0000>ab</color>.");
-    t->SetColor(Color::Blue());
-    Presentation::LayoutPass();
-    Presentation::RenderFrame(*renderer);
-    std::vector<DrawRecord> glyphs;
-    for (const auto& r : renderer->records())
-        if (r.kind == DrawRecord::Kind::Glyph) glyphs.push_back(r);
+    const auto glyphs = DrawRightAligned("<color=#FF0000>ab</color>.", *renderer).glyphs;
     ASSERT_EQ(glyphs.size(), 3u);
-    std::sort(glyphs.begin(), glyphs.end(),
-              [](const DrawRecord& a, const DrawRecord& b) { return a.bounds.x < b.bounds.x; });
     // Still flush with the right edge (x 600), the full stop (plain, blue) rightmost.
     EXPECT_NEAR(glyphs[2].bounds.x, 600 - 5, 0.5f);
     EXPECT_EQ(glyphs[2].color, Color::Blue());
@@ -167,25 +181,11 @@ TEST_F(RtlTextTest, DrawsRightAlignedColouredAndGradientGlyphs) {
     auto renderer = std::make_shared<NullRenderer>();
     renderer->recording = true;
     Renderer::SetCurrent(renderer);
-    GameObject* go = Element("Label", {0, 0}, {400, 40}, nullptr, false);
-    auto* t = go->AddComponent<RtlText>();
-    t->SetFontSize(10);
-    t->SetAlignment(TextAnchor::MiddleRight);
-    t->SetText("<color=#FF0000>الف</color>ب");
-    t->SetColor(Color::Blue());
-    Presentation::LayoutPass();
-    Presentation::RenderFrame(*renderer);
-    std::vector<DrawRecord> glyphs;
-    for (const auto& r : renderer->records())
-        if (r.kind == DrawRecord::Kind::Glyph) glyphs.push_back(r);
+    auto [t, glyphs] = DrawRightAligned("<color=#FF0000>الف</color>ب", *renderer);
     ASSERT_EQ(glyphs.size(), 4u);
     // Right-aligned in a 400-wide box centred on screen x 400: the line ends at x 600.
-    float maxX = 0;
-    for (const auto& g : glyphs) maxX = std::max(maxX, g.bounds.x);
-    EXPECT_NEAR(maxX, 600 - 5, 0.5f);
+    EXPECT_NEAR(glyphs.back().bounds.x, 600 - 5, 0.5f);
     // Visual order: the last logical letter (plain, blue) is leftmost; the tagged ones red.
-    std::sort(glyphs.begin(), glyphs.end(),
-              [](const DrawRecord& a, const DrawRecord& b) { return a.bounds.x < b.bounds.x; });
     EXPECT_EQ(glyphs[0].color, Color::Blue());
     EXPECT_EQ(glyphs[3].color, Color::Red());
     // A gradient tints the corners of every glyph.
