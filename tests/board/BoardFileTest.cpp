@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <spdlog/sinks/base_sink.h>
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -13,6 +12,7 @@
 #include "board/BoardFixtures.h"
 #include "board/TutorialTiles.h"
 #include "engine/Log.h"
+#include "testkit/LogLines.h"
 
 namespace forest {
 namespace {
@@ -69,16 +69,7 @@ TEST(BoardFile, BrokenFilesStopTheLoadNamingFileAndFirstFault) {
     EXPECT_EQ(LoadError(Fixture("small.json")), "");
 }
 
-class Lines : public spdlog::sinks::base_sink<std::mutex> {
-  public:
-    std::vector<std::string> lines;
-
-  protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override {
-        lines.emplace_back(msg.payload.data(), msg.payload.size());
-    }
-    void flush_() override {}
-};
+using Lines = testkit::LogLines;
 
 TEST(BoardFile, LoadBoardLogsAndYieldsNothingForABoardThatCannotLoad) {
     auto sink = std::make_shared<Lines>();

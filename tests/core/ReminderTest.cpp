@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <spdlog/sinks/base_sink.h>
-
 #include "core/FireBaseManager.h"
 #include "core/LoadServices.h"
 #include "engine/GameObject.h"
@@ -22,6 +20,7 @@
 #include "platform/LocalNotifications.h"
 #include "platform/Push.h"
 #include "testkit/Harness.h"
+#include "testkit/LogLines.h"
 
 namespace forest {
 namespace {
@@ -116,16 +115,7 @@ TEST(Reminders, SwitchedOffSchedulesNothingButStillCancels) {
     EXPECT_TRUE(LocalNotifications::All().empty());
 }
 
-class Lines : public spdlog::sinks::base_sink<std::mutex> {
-  public:
-    std::vector<std::string> lines;
-
-  protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override {
-        lines.emplace_back(msg.payload.data(), msg.payload.size());
-    }
-    void flush_() override {}
-};
+using Lines = testkit::LogLines;
 
 TEST(PushToken, StoredAndAttributedNeverLogged) {
     struct Case {

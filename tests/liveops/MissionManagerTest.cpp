@@ -3,7 +3,6 @@
 #include "liveops/MissionManager.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/base_sink.h>
 
 #include <chrono>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
+#include "testkit/LogLines.h"
 
 namespace forest::eventtest {
 namespace {
@@ -63,16 +63,7 @@ TEST(MissionTitle, TableInBothLanguages) {
     engine::Localization::SetLanguage("Persian");
 }
 
-class Lines : public spdlog::sinks::base_sink<std::mutex> {
-  public:
-    std::vector<std::string> lines;
-
-  protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override {
-        lines.emplace_back(msg.payload.data(), msg.payload.size());
-    }
-    void flush_() override {}
-};
+using Lines = testkit::LogLines;
 
 TEST(MissionValues, UnknownKindOrModeIsLoggedAndStillDrawsBarAndRewards) {
     // A mode outside the table, and kind and mode written as words.
