@@ -106,8 +106,8 @@ TEST_F(Layout, SizesFollowARectangleAddedAboveChildrenAndAChildlessResize) {
     auto* rt = child->GetComponent<RectTransform>();
     rt->SetAnchors({0, 0}, {1, 1});
     EXPECT_EQ(rt->size(), (Vector2{-20, -10})) << "no parent rectangle yet";
-    holder->AddComponent<RectTransform>()->SetSizeDelta({400, 200});
-    EXPECT_EQ(rt->size(), (Vector2{380, 190})) << "the new parent rectangle is read";
+    holder->AddComponent<RectTransform>();  // 100 x 100
+    EXPECT_EQ(rt->size(), (Vector2{80, 90})) << "the new parent rectangle is read";
 
     GameObject* leaf = Element("Leaf", {0, 0}, {300, 100});
     auto* leafRt = leaf->GetComponent<RectTransform>();
