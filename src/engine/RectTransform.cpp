@@ -25,12 +25,12 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 Vector2 RectTransform::size() const {
-    if (cachedSizeEpoch_ == sizeEpoch_) return cachedSize_;
+    if (cachedSizeEpoch_ == cacheEpoch_) return cachedSize_;
     RectTransform* parent = parentRect();
     Vector2 ps = parent ? parent->size() : Vector2{0, 0};
     cachedSize_ = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
                    ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-    cachedSizeEpoch_ = sizeEpoch_;
+    cachedSizeEpoch_ = cacheEpoch_;
     return cachedSize_;
 }
 
@@ -42,8 +42,15 @@ void RectTransform::KeepAnchoredPosition() {
 }
 
 void RectTransform::RectChanged() {
-    InvalidateSizes();
-    if (Transform* t = transform()) t->MarkLayoutDirty();
+    Transform* t = transform();
+    if (t == nullptr || t->childCount() > 0) {
+        InvalidateSizes();
+    } else {
+        // Only descendants read this size through the parent chain.
+        ++sizeEpoch_;
+        cachedSizeEpoch_ = 0;
+    }
+    if (t) t->MarkLayoutDirty();
 }
 
 Rect RectTransform::rect() const {

@@ -19,10 +19,16 @@ class RectTransform : public Component {
   public:
     enum class Axis { Horizontal, Vertical };
 
-    RectTransform() { InvalidateSizes(); }
+    // A new rectangle reaches no cached size until it is attached above others (the runtime
+    // invalidates them then).
+    RectTransform() { ++sizeEpoch_; }
     ~RectTransform() override { InvalidateSizes(); }
-    // Sizes are cached until any rectangle, parent link or RectTransform of the scene changes.
-    static void InvalidateSizes() { ++sizeEpoch_; }
+    // Sizes are cached until a rectangle with children, a parent link or a RectTransform above
+    // others changes; a childless rectangle drops only its own.
+    static void InvalidateSizes() {
+        ++sizeEpoch_;
+        ++cacheEpoch_;
+    }
     // Engine-internal: moves whenever any rectangle's size or pivot may have changed.
     static std::uint64_t SizeEpoch() { return sizeEpoch_; }
 
@@ -80,6 +86,7 @@ class RectTransform : public Component {
     void KeepAnchoredPosition();
 
     static inline std::uint64_t sizeEpoch_ = 1;
+    static inline std::uint64_t cacheEpoch_ = 1;
     mutable std::uint64_t cachedSizeEpoch_ = 0;
     mutable Vector2 cachedSize_{};
     Rect laidOut_{};

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "engine/ContentSizeFitter.h"
+#include "engine/LayoutGroup.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/RectTransform.h"
@@ -36,6 +38,13 @@ void Runtime::LogFailure(const char* what, const Object* object, std::exception_
 }
 
 // ---- objects ---------------------------------------------------------------------------------
+
+namespace {
+bool DrivesLayout(Component* c) {
+    return detail::ComponentCast<LayoutGroup>(c) != nullptr ||
+           detail::ComponentCast<ContentSizeFitter>(c) != nullptr;
+}
+}  // namespace
 
 Scene* Runtime::TargetScene() {
     if (buildingScene) return buildingScene;
@@ -84,6 +93,12 @@ void Runtime::Attach(GameObject* go, std::unique_ptr<Component> component) {
     c->gameObject_ = go;
     go->components_.push_back(std::move(component));
     StructureChanged();
+    if (DrivesLayout(c)) ++go->transform_->layoutDrivers_;
+    // Only the rectangles below can read this one as their parent's: a childless object leaves
+    // every cached size as it was.
+    if (!go->transform_->children_.empty() && detail::ComponentCast<RectTransform>(c) != nullptr) {
+        RectTransform::InvalidateSizes();
+    }
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         behaviours.push_back(b);
         updaters.push_back(b);
@@ -121,27 +136,32 @@ void Runtime::Refresh(GameObject* root) {
 }
 
 void Runtime::RefreshComponent(Component* c) {
-    if (!c->awoken_ && LiveActive(c)) {
+    // Liveness walks to the root; it is read again only after a hook, which may change it.
+    bool live = LiveActive(c);
+    if (!c->awoken_ && live) {
         c->awoken_ = true;
         for (const auto& [type, instance] : c->registryRecords_) {
             SingletonRegistry::RegisterRaw(type, instance, c->Handle());
         }
         Guard("Awake", c, [&] { c->Awake(); });
+        live = LiveActive(c);
     }
-    if (c->enabledState_ && !(LiveActive(c) && c->IsEnabledFlag())) {
+    if (c->enabledState_ && !(live && c->IsEnabledFlag())) {
         c->enabledState_ = false;
         StructureChanged();
         Guard("OnDisable", c, [&] { c->OnDisable(); });
+        live = LiveActive(c);
     }
-    bool active = LiveActive(c);
+    const bool active = live;
     if (active != c->lastHierarchyActive_ && (!active || c->awoken_)) {
         c->lastHierarchyActive_ = active;
         if (!active) {
             if (auto* b = dynamic_cast<Behaviour*>(c)) StopRoutinesOf(b);
         }
         Guard("OnHierarchyActiveChanged", c, [&] { c->OnHierarchyActiveChanged(active); });
+        live = LiveActive(c);
     }
-    if (!c->enabledState_ && c->awoken_ && LiveActive(c) && c->IsEnabledFlag()) {
+    if (!c->enabledState_ && c->awoken_ && live && c->IsEnabledFlag()) {
         c->enabledState_ = true;
         StructureChanged();
         if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->started_ && !b->startQueued_) {
@@ -257,6 +277,7 @@ void Runtime::ProcessDestruction() {
         } else if (auto* c = dynamic_cast<Component*>(object)) {
             GameObject* go = c->gameObject_;
             if (go && !go->IsDestroyed()) {
+                if (DrivesLayout(c)) --go->transform_->layoutDrivers_;
                 std::erase_if(go->components_, [c](auto& p) { return p.get() == c; });
                 go->transform_->MarkLayoutDirty();
             }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/ContentSizeFitter.h"
-#include "engine/LayoutGroup.h"
 #include "engine/Runtime.h"
 
 namespace engine {
@@ -64,12 +62,15 @@ void Transform::MarkLayoutDirty() {
 }
 
 void Transform::MarkLayoutParentsDirty(Transform* t) {
-    while (t->parent_ != nullptr && (t->parent_->GetComponent<LayoutGroup>() != nullptr ||
-                                     t->parent_->GetComponent<ContentSizeFitter>() != nullptr)) {
+    while (t->parent_ != nullptr && t->parent_->layoutDrivers_ > 0) {
         t = t->parent_;
         t->layoutDirty_ = true;
     }
-    for (Transform* p = t->parent_; p != nullptr; p = p->parent_) p->layoutPending_ = true;
+    // A pending node has its ancestors pending up to where the layout pass will reach it (the
+    // pass clears a node before its children), so the walk can stop there.
+    for (Transform* p = t->parent_; p != nullptr && !p->layoutPending_; p = p->parent_) {
+        p->layoutPending_ = true;
+    }
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {

@@ -114,6 +114,9 @@ class Transform : public Component {
     mutable bool worldValid_ = false;
     bool layoutDirty_ = true;     // lay this subtree out again
     bool layoutPending_ = false;  // something below is dirty
+    // Layout groups and fitters on this object (kept by the runtime on attach and removal), so
+    // a change below need not scan the parent's components.
+    int layoutDrivers_ = 0;
 };
 
 }  // namespace engine

@@ -100,6 +100,28 @@ TEST_F(Layout, ParentResizeKeepsAnchoredPositionAndRaisesTheResizeHook) {
     EXPECT_GT(probe->resized, before);
 }
 
+TEST_F(Layout, SizesFollowARectangleAddedAboveChildrenAndAChildlessResize) {
+    GameObject* holder = GameObject::Create("Holder", canvas->transform());
+    GameObject* child = Element("Child", {0, 0}, {-20, -10}, holder->transform());
+    auto* rt = child->GetComponent<RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    EXPECT_EQ(rt->size(), (Vector2{-20, -10})) << "no parent rectangle yet";
+    holder->AddComponent<RectTransform>();  // 100 x 100
+    EXPECT_EQ(rt->size(), (Vector2{80, 90})) << "the new parent rectangle is read";
+
+    GameObject* leaf = Element("Leaf", {0, 0}, {300, 100});
+    auto* leafRt = leaf->GetComponent<RectTransform>();
+    EXPECT_EQ(leafRt->size(), (Vector2{300, 100}));
+    leafRt->SetSizeDelta({250, 80});
+    EXPECT_EQ(leafRt->size(), (Vector2{250, 80}));
+    GameObject* inner = Element("Inner", {0, 0}, {0, 0}, leaf->transform());
+    auto* innerRt = inner->GetComponent<RectTransform>();
+    innerRt->SetAnchors({0, 0}, {1, 1});
+    EXPECT_EQ(innerRt->size(), (Vector2{250, 80}));
+    leafRt->SetSizeDelta({200, 60});
+    EXPECT_EQ(innerRt->size(), (Vector2{200, 60})) << "a parent resize reaches the child";
+}
+
 TEST_F(Layout, GroupsPlaceActiveChildrenInSiblingOrder) {
     GameObject* row = Element("Row", {0, 0}, {500, 100}, nullptr, false);
     auto* h = row->AddComponent<HorizontalLayoutGroup>();
