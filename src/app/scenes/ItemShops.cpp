@@ -447,7 +447,8 @@ void BuildSkinShop(Transform* parent, MenuManager& menu, ItemShopObjects& o) {
         GameObject* renderer = GameObject::Create(name, part);
         *slot = renderer->AddComponent<engine::SpriteRenderer>();
         renderer->SetActive(false);
-        auto* shown = Picture(part, name, {0, 180}, {62, 62});
+        // Face skins are drawn on the body's frame, so they share the preview's rectangle.
+        auto* shown = Picture(part, name, {0, 128}, {110, 164});
         shown->gameObject()->SetActive(false);
         auto* mirror = o.skinPart->AddComponent<scenekit::OverlayImage>();
         mirror->overlay = *slot;
