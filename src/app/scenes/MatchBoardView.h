@@ -44,6 +44,10 @@ struct MatchBoardView {
 // pile in the left margin with its peek and put-back controls.
 CardManager* BuildBoardDeck(engine::Camera& camera, BoardState& match, const char* name);
 
+// The name over `pawn` (the shown name of `panel`, the seat's, tinted by `face`) and the
+// placement label of `face` above it, riding with the pawn. Returns the name's object.
+engine::GameObject* DressPawnName(engine::GameObject& pawn, PlayerFace& face, Profile* panel);
+
 // The key's right and wrong result banners over the top of the board, above the reveal.
 void DressResultBanners(Key& key, const engine::Camera& camera);
 
