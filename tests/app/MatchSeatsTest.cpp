@@ -25,6 +25,7 @@
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/RtlText.h"
+#include "engine/SpriteRenderer.h"
 #include "match/MatchOpCode.h"
 #include "match/MatchStateSocket.h"
 #include "offline/AiManager.h"
@@ -245,6 +246,28 @@ TEST_F(MatchSeatsTest, ASeatsNameRidesOverItsPawnAndALeaversLabelAboveIt) {
         EXPECT_TRUE(overHead(pawn, text));
         EXPECT_FALSE(pawn->transform()->Find("PlacementLabel")->gameObject()->activeSelf());
     }
+    // At home the pawns stand side by side: their names stack, none over another.
+    objects.screen->view->panels[0]->SetName("Player me", "me", "id-me");
+    harness.RunFrames(2);
+    std::vector<std::pair<engine::Vector3, engine::Vector3>> plates;
+    for (engine::GameObject* pawn : {objects.screen->view->controller->gameObject(),
+                                     hub->allPlayer.at(1).Get(), hub->allPlayer.at(2).Get()}) {
+        engine::Transform* plate = pawn->transform()->Find("Name/Plate");
+        ASSERT_TRUE(plate && plate->gameObject()->activeInHierarchy()) << pawn->name();
+        engine::Vector3 c[4];
+        plate->GetComponent<engine::SpriteRenderer>()->GetWorldCorners(c);
+        plates.emplace_back(c[0], c[2]);
+    }
+    for (std::size_t i = 0; i < plates.size(); ++i) {
+        for (std::size_t j = i + 1; j < plates.size(); ++j) {
+            const auto& a = plates[i];
+            const auto& b = plates[j];
+            const bool apart = a.second.x <= b.first.x || b.second.x <= a.first.x ||
+                               a.second.y <= b.first.y || b.second.y <= a.first.y;
+            EXPECT_TRUE(apart) << "name " << i << " over name " << j;
+        }
+    }
+
     engine::GameObject* bob = hub->allPlayer.at(1).TryGet();
     Receive(MatchOpCode::Move, R"({"Position":20,"Turn":"bob","Sender":"bob","Kick":false,)"
                                R"("Dice1":0,"Dice2":0,"TurnTime":0,"allTurnNumber":2})");

@@ -1,6 +1,8 @@
 #include "app/scenes/MatchBoardView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <utility>
 
 #include "app/scenes/BoardArt.h"
@@ -27,6 +29,7 @@ constexpr float kPawnNameRise = 0.64f, kPawnLabelRise = 1.02f;
 constexpr float kPawnNameWidth = 1.8f;
 constexpr float kPawnTextScale = 0.1f;  // laid out at ten times the world size
 constexpr int kPawnWordsOrder = 14;
+constexpr float kPawnWordsStep = 0.38f;  // a name's height with its gap, when names stack
 // The deck beside the board, in the camera's space: the pile lands in the margin left of the
 // board under the panels, the laid-out row spans the view across its middle.
 const engine::Vector3 kDeckAt{-1.5f, -1.4f, 9};
@@ -296,6 +299,17 @@ class LookSprite : public engine::Behaviour {
     std::string shown_;
 };
 
+}  // namespace
+
+// The names over the pawns of one view: where pawns stand close (side by side at home, or on one
+// tile), their names stack, so each stays readable.
+class PawnNameArt;
+class PawnNames {
+  public:
+    std::vector<engine::Ref<PawnNameArt>> arts;
+    void Arrange();
+};
+
 // The name over a pawn and the placement label above it, drawn each frame from the seat's
 // panel (the shown name) and the pawn's look (the name's tint, the label and its colour).
 class PawnNameArt : public engine::Behaviour {
@@ -304,9 +318,35 @@ class PawnNameArt : public engine::Behaviour {
     engine::Ref<Profile> panel;
     engine::Ref<engine::RtlText> name, label;
     engine::Ref<engine::SpriteRenderer> namePlate;
-    engine::Ref<engine::GameObject> labelHolder;
+    engine::Ref<engine::GameObject> nameObject, labelHolder;
+    std::shared_ptr<PawnNames> group;
+
+    // The name's half width on its plate; 0 while it is not shown.
+    float HalfWidth() const {
+        const engine::GameObject* o = nameObject.TryGet();
+        const engine::SpriteRenderer* plate = namePlate.TryGet();
+        if (!o || !plate || !o->activeInHierarchy() || !plate->gameObject()->activeSelf()) return 0;
+        return plate->size.x / 2;
+    }
+    // Raises the name and the label `level` name heights.
+    void SetLevel(int level) {
+        if (level == level_) return;
+        level_ = level;
+        const float up = kPawnWordsStep * static_cast<float>(level);
+        if (engine::GameObject* o = nameObject.TryGet())
+            o->transform()->SetLocalPosition({0, kPawnNameRise + up, -0.01f});
+        if (engine::GameObject* o = labelHolder.TryGet())
+            o->transform()->SetLocalPosition({0, kPawnLabelRise + up, -0.02f});
+    }
 
     void Update() override {
+        Draw();
+        if (group) group->Arrange();
+    }
+
+  private:
+    int level_ = 0;
+    void Draw() {
         PlayerFace* f = face.TryGet();
         if (!f) return;
         if (engine::RtlText* n = name.TryGet()) {
@@ -332,6 +372,8 @@ class PawnNameArt : public engine::Behaviour {
         }
     }
 };
+
+namespace {
 
 // A world text of `width` x `height` units on a dark plate, for the words over a pawn.
 engine::RtlText* PawnText(engine::GameObject* holder, engine::Vector2 size, int fontSize, int order,
@@ -360,11 +402,46 @@ engine::RtlText* PawnText(engine::GameObject* holder, engine::Vector2 size, int 
 
 }  // namespace
 
-engine::GameObject* DressPawnName(engine::GameObject& pawn, PlayerFace& face, Profile* panel) {
+void PawnNames::Arrange() {
+    struct Placed {
+        float x, y, half;
+        int level;
+    };
+    std::vector<Placed> placed;
+    std::erase_if(arts, [](const engine::Ref<PawnNameArt>& a) { return !a.TryGet(); });
+    for (const auto& ref : arts) {
+        PawnNameArt* a = ref.TryGet();
+        const float half = a->HalfWidth();
+        if (half <= 0) continue;
+        const engine::Vector3 at = a->transform()->position();
+        // The lowest level no name already placed close by takes.
+        int level = 0;
+        for (bool taken = true; taken;) {
+            taken = false;
+            for (const Placed& p : placed) {
+                if (p.level == level && std::abs(p.x - at.x) < p.half + half &&
+                    std::abs(p.y - at.y) < kPawnWordsStep) {
+                    ++level;
+                    taken = true;
+                    break;
+                }
+            }
+        }
+        placed.push_back({at.x, at.y, half, level});
+        a->SetLevel(level);
+    }
+}
+
+engine::GameObject* DressPawnName(MatchBoardView& view, engine::GameObject& pawn, PlayerFace& face,
+                                  Profile* panel) {
     auto* art = pawn.AddComponent<PawnNameArt>();
     art->face = engine::Ref<PlayerFace>(&face);
     art->panel = engine::Ref<Profile>(panel);
+    if (!view.pawnNames) view.pawnNames = std::make_shared<PawnNames>();
+    art->group = view.pawnNames;
+    view.pawnNames->arts.emplace_back(art);
     engine::GameObject* nameObject = engine::GameObject::Create("Name", pawn.transform());
+    art->nameObject = engine::Ref<engine::GameObject>(nameObject);
     nameObject->transform()->SetLocalPosition({0, kPawnNameRise, -0.01f});
     engine::SpriteRenderer* plate = nullptr;
     art->name = engine::Ref<engine::RtlText>(
@@ -592,7 +669,7 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
     }
     for (const auto& mark : view.cardMarks[0]->imageTrueAnswer) c->imageTrueAnswer.push_back(mark);
     // The own name over the pawn shows with the match's intro and rebuild.
-    c->nameTag = engine::Ref<engine::GameObject>(DressPawnName(*pawn, *face, view.panels[0]));
+    c->nameTag = engine::Ref<engine::GameObject>(DressPawnName(view, *pawn, *face, view.panels[0]));
     c->nameTag->SetActive(false);
     view.panels[0]->player = true;
     view.panels[0]->controller = engine::Ref<move>(c);

@@ -199,7 +199,7 @@ void MatchSeats::Build(MatchBoardView& view, BoardState& match, MatchTurnView& t
 
         auto* client = pawn->AddComponent<ClientMove>();
         client->profile = view.panels[static_cast<std::size_t>(n)];
-        DressPawnName(*pawn, *face, view.panels[static_cast<std::size_t>(n)]);
+        DressPawnName(view, *pawn, *face, view.panels[static_cast<std::size_t>(n)]);
         client->playerFace = face;
         client->anim = pawn->AddComponent<engine::Animation>();
         GameObject* pet = GameObject::Create("SeatPet" + k, parent);
