@@ -23,7 +23,9 @@
 #include "board/PlayerProfileInGame.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Localization.h"
 #include "engine/RtlText.h"
+#include "engine/SpriteRenderer.h"
 #include "match/MatchOpCode.h"
 #include "match/MatchStateSocket.h"
 #include "offline/AiManager.h"
@@ -200,6 +202,87 @@ TEST_F(MatchSeatsTest, SeatedPanelsShowTheirPlayersAndAWonCardMarksTheWinnersPan
         ASSERT_NE(mark, nullptr);
         EXPECT_EQ(mark->gameObject()->activeSelf(), std::string(count) == "1");
     }
+}
+
+// Each seated player's name rides over their pawn as their panel names them, and follows the
+// pawn's walk; a player who leaves gets the placement label over their pawn, the others none.
+TEST_F(MatchSeatsTest, ASeatsNameRidesOverItsPawnAndALeaversLabelAboveIt) {
+    engine::Localization::SetLanguage("English");
+    hub->core.GetUserAccount = [this](std::vector<std::string> names) {
+        backend::Users users;
+        for (const std::string& name : names) {
+            backend::User user;
+            user.id = "id-" + name;
+            user.username = name;
+            user.displayName = "Player " + name;
+            users.users.push_back(user);
+        }
+        hub->PlaceSeats(users);
+    };
+    Receive(MatchOpCode::Start,
+            R"({"Table":"city3","Coin":0,"Image":[4,0,1,2,3,5,6,7,8,9,10,11,12],)"
+            R"("Box":[0,1,2,3,4,5,6,7,8,9,10,11,12],"Pos":["me","bob","cat"],"Turn":"bob",)"
+            R"("CurrentImageNumber":0,"BotUserHandle":"","allTurnNumber":1})");
+    ASSERT_TRUE(hub->imInGame);
+    harness.RunFor(14);
+    auto words = [](engine::GameObject* pawn, const char* path) -> engine::RtlText* {
+        engine::Transform* t = pawn->transform()->Find(path);
+        t = t ? t->Find("Text") : nullptr;
+        return t ? t->GetComponent<engine::RtlText>() : nullptr;
+    };
+    auto overHead = [](engine::GameObject* pawn, engine::RtlText* text) {
+        const engine::Vector3 p = pawn->transform()->position();
+        const engine::Vector3 t = text->transform()->position();
+        return std::abs(t.x - p.x) < 1e-3f && t.y > p.y + 0.31f &&
+               text->gameObject()->activeInHierarchy();
+    };
+    for (const auto& [seat, name] : {std::pair{1u, "Player bob"}, std::pair{2u, "Player cat"}}) {
+        SCOPED_TRACE(name);
+        engine::GameObject* pawn = hub->allPlayer.at(seat).TryGet();
+        ASSERT_NE(pawn, nullptr);
+        engine::RtlText* text = words(pawn, "Name");
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), name);
+        EXPECT_TRUE(overHead(pawn, text));
+        EXPECT_FALSE(pawn->transform()->Find("PlacementLabel")->gameObject()->activeSelf());
+    }
+    // At home the pawns stand side by side: their names stack, none over another.
+    objects.screen->view->panels[0]->SetName("Player me", "me", "id-me");
+    harness.RunFrames(2);
+    std::vector<std::pair<engine::Vector3, engine::Vector3>> plates;
+    for (engine::GameObject* pawn : {objects.screen->view->controller->gameObject(),
+                                     hub->allPlayer.at(1).Get(), hub->allPlayer.at(2).Get()}) {
+        engine::Transform* plate = pawn->transform()->Find("Name/Plate");
+        ASSERT_TRUE(plate && plate->gameObject()->activeInHierarchy()) << pawn->name();
+        engine::Vector3 c[4];
+        plate->GetComponent<engine::SpriteRenderer>()->GetWorldCorners(c);
+        plates.emplace_back(c[0], c[2]);
+    }
+    for (std::size_t i = 0; i < plates.size(); ++i) {
+        for (std::size_t j = i + 1; j < plates.size(); ++j) {
+            const auto& a = plates[i];
+            const auto& b = plates[j];
+            const bool apart = a.second.x <= b.first.x || b.second.x <= a.first.x ||
+                               a.second.y <= b.first.y || b.second.y <= a.first.y;
+            EXPECT_TRUE(apart) << "name " << i << " over name " << j;
+        }
+    }
+
+    engine::GameObject* bob = hub->allPlayer.at(1).TryGet();
+    Receive(MatchOpCode::Move, R"({"Position":20,"Turn":"bob","Sender":"bob","Kick":false,)"
+                               R"("Dice1":0,"Dice2":0,"TurnTime":0,"allTurnNumber":2})");
+    harness.RunFor(12);
+    const BoardPoint tile20 = Model()[Model().IndexOfId(20)].position;
+    ASSERT_NEAR(bob->transform()->position().x, tile20.x, 1e-3f);
+    EXPECT_TRUE(overHead(bob, words(bob, "Name")));
+
+    Receive(MatchOpCode::PlayerLeft, "bob");
+    harness.RunFor(1);
+    ASSERT_TRUE(bob->transform()->Find("PlacementLabel")->gameObject()->activeInHierarchy());
+    EXPECT_EQ(words(bob, "PlacementLabel")->text(), "Out");
+    engine::GameObject* cat = hub->allPlayer.at(2).TryGet();
+    EXPECT_FALSE(cat->transform()->Find("PlacementLabel")->gameObject()->activeSelf());
+    engine::Localization::SetLanguage("Persian");
 }
 
 TEST_F(MatchSeatsTest, TheProfileCardFillsFromTheHubAndReportsAnotherPlayerOnly) {

@@ -6,22 +6,33 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TutorialPlay.h"
 #include "app/scenes/LoginScene.h"
 #include "backend/Client.h"
+#include "board/CameraController.h"
+#include "board/ClientMove.h"
 #include "board/GameManager.h"
+#include "board/Profile.h"
+#include "board/move.h"
 #include "core/CheckPing.h"
 #include "core/LoadServices.h"
 #include "core/configGame.h"
 #include "engine/Application.h"
+#include "engine/Canvas.h"
 #include "engine/Font.h"
 #include "engine/Localization.h"
 #include "engine/Prefs.h"
+#include "engine/Presentation.h"
+#include "engine/RectTransform.h"
+#include "engine/RtlText.h"
 #include "engine/Settings.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "offline/DialogManager.h"
 #include "offline/DialogManagerMenu.h"
@@ -71,6 +82,56 @@ TEST(TutorialScene, TheMatchPlaysOnTheOnlineBoardToTheFinishPanel) {
     EXPECT_FALSE(script->finish->activeSelf());
     w.h.RunFor(9.1);
     EXPECT_TRUE(script->finish->activeSelf());
+}
+
+// A seat panel's plate on the screen, and a screen control's rectangle.
+struct ScreenBox {
+    float left, bottom, right, top;
+    bool Overlaps(const ScreenBox& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+};
+
+ScreenBox PlateOnScreen(const Profile& panel) {
+    const engine::Camera* cam = CameraController::Instance()->cam.Get();
+    engine::Vector3 c[4];
+    panel.transform()->Find("Plate")->GetComponent<engine::SpriteRenderer>()->GetWorldCorners(c);
+    const engine::Vector3 a = cam->WorldToScreenPoint(c[0]), b = cam->WorldToScreenPoint(c[2]);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// The tutorial's opponent is seated from the start: its panel shows with its name across from
+// the own one, and the skip control lies clear of both panels, in either language.
+TEST(TutorialScene, TheOpponentsPanelShowsAndTheSkipControlLiesClearOfThePanels) {
+    for (const auto& [language, rival] :
+         {std::pair{"English", "Rival"}, std::pair{"Persian", "رقیب"}}) {
+        SCOPED_TRACE(language);
+        TutorialWorld w(language);
+        w.scene.boot->LoadTutorial();
+        w.h.RunFor(6);  // the first line is up, with the skip control
+        auto* link = dynamic_cast<TutorialBoardLink*>(TutorialManager::Instance()->board());
+        ASSERT_NE(link, nullptr);
+        Profile* rivalPanel = link->opponent->profile.Get();
+        ASSERT_TRUE(rivalPanel->gameObject()->activeInHierarchy());
+        EXPECT_EQ(rivalPanel->shownName, rival);
+        EXPECT_EQ(
+            rivalPanel->transform()->Find("Name/Text")->GetComponent<engine::RtlText>()->text(),
+            rival);
+        Profile* own = link->controller->profileManager.Get();
+        ASSERT_TRUE(own->gameObject()->activeInHierarchy());
+        engine::GameObject* skip = DialogManager::Instance()->bigSkip.Get();
+        ASSERT_TRUE(skip->activeInHierarchy());
+        engine::Presentation::LayoutPass();
+        engine::Vector3 c[4];
+        skip->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+        const engine::Canvas* canvas =
+            skip->GetComponentInParent<engine::Canvas>(true)->rootCanvas();
+        const engine::Vector2 a = canvas->WorldToScreen(c[0]), b = canvas->WorldToScreen(c[2]);
+        const ScreenBox button{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                               std::max(a.y, b.y)};
+        for (Profile* panel : {own, rivalPanel})
+            EXPECT_FALSE(button.Overlaps(PlateOnScreen(*panel))) << panel->shownName;
+    }
 }
 
 TEST(TutorialScene, TheLoadsFirstLobbyHintShowsTheFirstFinger) {

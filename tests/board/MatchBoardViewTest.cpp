@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/scenes/BoardArt.h"
+#include "board/PathManager.h"
 #include "board/TurnRig.h"
 #include "engine/Animation.h"
 #include "engine/Application.h"
@@ -359,6 +361,147 @@ TEST(MatchBoardView, ThePanelDrawsTimerMarksLabelAndWonCards) {
     EXPECT_NEAR(after.x, before.x, 0.5f);
     EXPECT_NEAR(after.y, before.y, 0.5f);
     engine::Localization::SetLanguage("Persian");
+}
+
+engine::RtlText* PawnWords(engine::GameObject* pawn, const char* path) {
+    engine::Transform* t = pawn->transform()->Find(path);
+    t = t ? t->Find("Text") : nullptr;
+    return t ? t->GetComponent<engine::RtlText>() : nullptr;
+}
+
+// The own name rides over the pawn from the intro on, as the panel's `SetName` gives it (shaped
+// right to left in Persian), over the tiles' numbers, tinted by the look; the reset hides it.
+TEST(MatchBoardView, TheOwnNameRidesOverThePawnInTheLooksTint) {
+    for (const char* language : {"English", "Persian"}) {
+        SCOPED_TRACE(language);
+        engine::Localization::SetLanguage(language);
+        ViewRig rig;
+        ASSERT_NE(rig.view.controller, nullptr);
+        move& c = *rig.view.controller;
+        engine::GameObject* pawn = c.gameObject();
+        rig.Seat(2);
+        rig.harness.RunFrames(1);
+        ASSERT_TRUE(c.nameTag);
+        EXPECT_FALSE(c.nameTag->activeInHierarchy()) << "the name shows before the intro";
+        c.StartGame(true);
+        rig.harness.RunFrames(1);
+        ASSERT_TRUE(c.nameTag->activeInHierarchy());
+        engine::RtlText* name = PawnWords(pawn, "Name");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), "me");
+        EXPECT_EQ(name->farsi, engine::Localization::IsPersian());
+        EXPECT_GT(name->sortingOrder, kTileLabelOrder + 1);
+        const engine::Vector3 head = pawn->transform()->position();
+        EXPECT_NEAR(name->transform()->position().x, head.x, 1e-4f);
+        EXPECT_GT(name->transform()->position().y, head.y + 0.31f) << "the name covers the pawn";
+
+        rig.view.panels[0]->SetName("بهار", "me", "0");
+        rig.harness.RunFrames(1);
+        EXPECT_EQ(name->text(), "بهار");
+        PlayerFace& face = *c.playerFace;
+        face.HidePlayer();
+        rig.harness.RunFrames(1);
+        EXPECT_EQ(name->color(), face.color);
+        face.ShowPlayer();
+        rig.harness.RunFrames(1);
+        EXPECT_EQ(name->color(), engine::Color::White());
+        // The gold colour is the panel's name only.
+        rig.view.panels[0]->nameColor = rig.view.panels[0]->gold;
+        rig.harness.RunFrames(1);
+        EXPECT_EQ(name->color(), engine::Color::White());
+
+        // The name moves with the pawn.
+        pawn->transform()->SetPosition({head.x + 3, head.y - 2, head.z});
+        rig.harness.RunFrames(1);
+        EXPECT_NEAR(name->transform()->position().x, head.x + 3, 1e-4f);
+        c.ResetScenes();
+        rig.harness.RunFrames(1);
+        EXPECT_FALSE(c.nameTag->activeSelf());
+    }
+    engine::Localization::SetLanguage("Persian");
+}
+
+// The placement label over the own pawn shows the first label in its colour, keeps it, and the
+// match reset clears it; the name stays where it was under it.
+TEST(MatchBoardView, ThePawnsPlacementLabelShowsTheFirstLabelUntilTheReset) {
+    struct Case {
+        const char* language;
+        const char* first;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"English", kLabelFirst, "1st"},
+        {"English", kLabelKicked, "kicked"},
+        {"Persian", kLabelSecond, kLabelSecond},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.language) + " " + k.shown);
+        engine::Localization::SetLanguage(k.language);
+        ViewRig rig;
+        ASSERT_NE(rig.view.controller, nullptr);
+        move& c = *rig.view.controller;
+        engine::GameObject* pawn = c.gameObject();
+        rig.Seat(2);
+        PlayerFace& face = *c.playerFace;
+        face.colours.aval = engine::Color::Red();
+        face.colours.ban = engine::Color::Blue();
+        face.colours.dovom = engine::Color::Green();
+        c.StartGame(true);
+        rig.harness.RunFrames(1);
+        engine::GameObject* holder = pawn->transform()->Find("PlacementLabel")->gameObject();
+        EXPECT_FALSE(holder->activeSelf());
+        face.SetCharacterText(k.first);
+        face.SetCharacterText(kLabelThird);  // a later label changes nothing
+        rig.harness.RunFrames(1);
+        ASSERT_TRUE(holder->activeInHierarchy());
+        engine::RtlText* label = PawnWords(pawn, "PlacementLabel");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), k.shown);
+        EXPECT_EQ(label->color(), face.textColor);
+        EXPECT_NE(label->color(), engine::Color::White());
+        EXPECT_GT(holder->transform()->position().y, pawn->transform()->Find("Name")->position().y);
+        c.ResetScenes();
+        rig.harness.RunFrames(1);
+        EXPECT_FALSE(holder->activeSelf());
+        EXPECT_EQ(label->text(), "");
+    }
+    engine::Localization::SetLanguage("Persian");
+}
+
+// Through a zoom the resting deck keeps its size and place on the screen, and the pile's peek
+// control still lies over it.
+TEST(MatchBoardView, TheRestingDeckKeepsItsScreenSizeThroughAZoom) {
+    ViewRig rig;
+    ASSERT_NE(rig.view.controller, nullptr);
+    rig.view.controller->StartGame(true);
+    rig.view.key->StartGame();
+    rig.view.deck->StartCardGenerate();
+    rig.harness.RunFor(4.3);
+    engine::Camera& cam = *rig.view.screen.camera;
+    Card* sought = rig.view.deck->CardAt(12);
+    ASSERT_NE(sought, nullptr);
+    auto screenCorners = [&cam](const engine::SpriteRenderer& r) {
+        engine::Vector3 c[4];
+        r.GetWorldCorners(c);
+        return std::pair{cam.WorldToScreenPoint(c[0]), cam.WorldToScreenPoint(c[2])};
+    };
+    auto peekAt = [&] {
+        return cam.WorldToScreenPoint(rig.view.deck->showButton->transform()->position());
+    };
+    const auto before = screenCorners(*sought->card);
+    const engine::Vector3 peekBefore = peekAt();
+    for (float zoom : {0.6f, 1.0f}) {
+        SCOPED_TRACE(zoom);
+        cam.orthographicSize = rig.view.camera->orginalSize * zoom;
+        rig.harness.RunFrames(1);
+        const auto after = screenCorners(*sought->card);
+        EXPECT_NEAR(after.first.x, before.first.x, 0.5f);
+        EXPECT_NEAR(after.first.y, before.first.y, 0.5f);
+        EXPECT_NEAR(after.second.x, before.second.x, 0.5f);
+        EXPECT_NEAR(after.second.y, before.second.y, 0.5f);
+        EXPECT_NEAR(peekAt().x, peekBefore.x, 0.5f);
+        EXPECT_NEAR(peekAt().y, peekBefore.y, 0.5f);
+    }
 }
 
 // The doubles banner shows when the roll lands on a pair and goes again by itself.

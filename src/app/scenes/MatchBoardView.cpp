@@ -1,6 +1,8 @@
 #include "app/scenes/MatchBoardView.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <utility>
 
 #include "app/scenes/BoardArt.h"
@@ -21,6 +23,13 @@ namespace forest {
 namespace {
 
 constexpr int kPawnOrder = 4;  // over the highlights
+// The words over a pawn: its name just over its head, a placement label above that, both over
+// the tiles' numbers and under the panels.
+constexpr float kPawnNameRise = 0.64f, kPawnLabelRise = 1.02f;
+constexpr float kPawnNameWidth = 1.8f;
+constexpr float kPawnTextScale = 0.1f;  // laid out at ten times the world size
+constexpr int kPawnWordsOrder = 14;
+constexpr float kPawnWordsStep = 0.38f;  // a name's height with its gap, when names stack
 // The deck beside the board, in the camera's space: the pile lands in the margin left of the
 // board under the panels, the laid-out row spans the view across its middle.
 const engine::Vector3 kDeckAt{-1.5f, -1.4f, 9};
@@ -162,18 +171,32 @@ class ShownForAWhile : public engine::Behaviour {
     }
 };
 
-// Keeps a camera child the same size on screen while the camera zooms: scaled with the
-// camera's size against the size it was laid out at.
+// Keeps a camera child the same size and place on screen while the camera zooms: its scale
+// and its offset from the camera's centre follow the camera's size against the size it was laid
+// out at; its depth stays.
 class KeepScreenSize : public engine::Behaviour {
   public:
     engine::Ref<engine::Camera> camera;
     float laidOutAt = 1;
+    engine::Vector3 laidOutScale{1, 1, 1};
+    engine::Vector3 laidOutPlace{};  // the local position at the laid-out size
+
+    void Start() override {
+        laidOutScale = transform()->localScale();
+        laidOutPlace = transform()->localPosition();
+    }
     void Update() override {
         engine::Camera* c = camera.TryGet();
         if (!c || laidOutAt <= 0) return;
         const float k = c->orthographicSize / laidOutAt;
-        if (transform()->localScale().x != k) transform()->SetLocalScale({k, k, 1});
+        if (k == shown_) return;
+        shown_ = k;
+        transform()->SetLocalScale({laidOutScale.x * k, laidOutScale.y * k, laidOutScale.z});
+        transform()->SetLocalPosition({laidOutPlace.x * k, laidOutPlace.y * k, laidOutPlace.z});
     }
+
+  private:
+    float shown_ = 1;
 };
 
 // Dresses panel `p` (made under the camera) with its drawn parts; returns its won-card marks.
@@ -278,6 +301,162 @@ class LookSprite : public engine::Behaviour {
 
 }  // namespace
 
+// The names over the pawns of one view: where pawns stand close (side by side at home, or on one
+// tile), their names stack, so each stays readable.
+class PawnNameArt;
+class PawnNames {
+  public:
+    std::vector<engine::Ref<PawnNameArt>> arts;
+    void Arrange();
+};
+
+// The name over a pawn and the placement label above it, drawn each frame from the seat's
+// panel (the shown name) and the pawn's look (the name's tint, the label and its colour).
+class PawnNameArt : public engine::Behaviour {
+  public:
+    engine::Ref<PlayerFace> face;
+    engine::Ref<Profile> panel;
+    engine::Ref<engine::RtlText> name, label;
+    engine::Ref<engine::SpriteRenderer> namePlate;
+    engine::Ref<engine::GameObject> nameObject, labelHolder;
+    std::shared_ptr<PawnNames> group;
+
+    // The name's half width on its plate; 0 while it is not shown.
+    float HalfWidth() const {
+        const engine::GameObject* o = nameObject.TryGet();
+        const engine::SpriteRenderer* plate = namePlate.TryGet();
+        if (!o || !plate || !o->activeInHierarchy() || !plate->gameObject()->activeSelf()) return 0;
+        return plate->size.x / 2;
+    }
+    // Raises the name and the label `level` name heights.
+    void SetLevel(int level) {
+        if (level == level_) return;
+        level_ = level;
+        const float up = kPawnWordsStep * static_cast<float>(level);
+        if (engine::GameObject* o = nameObject.TryGet())
+            o->transform()->SetLocalPosition({0, kPawnNameRise + up, -0.01f});
+        if (engine::GameObject* o = labelHolder.TryGet())
+            o->transform()->SetLocalPosition({0, kPawnLabelRise + up, -0.02f});
+    }
+
+    void Update() override {
+        Draw();
+        if (group) group->Arrange();
+    }
+
+  private:
+    int level_ = 0;
+    void Draw() {
+        PlayerFace* f = face.TryGet();
+        if (!f) return;
+        if (engine::RtlText* n = name.TryGet()) {
+            const Profile* p = panel.TryGet();
+            const std::string& shown = p ? p->shownName : f->username;
+            if (n->text() != shown) {
+                n->SetText(shown);
+                // The plate fits the name, within the pawn's reach.
+                if (engine::SpriteRenderer* plate = namePlate.TryGet()) {
+                    plate->size.x = std::min(n->preferredWidth() * kPawnTextScale + 0.16f,
+                                             kPawnNameWidth + 0.16f);
+                    plate->gameObject()->SetActive(!shown.empty());
+                }
+            }
+            n->SetColor(f->name3dColor);
+        }
+        if (engine::GameObject* holder = labelHolder.TryGet()) {
+            if (holder->activeSelf() != f->labelShown) holder->SetActive(f->labelShown);
+        }
+        if (engine::RtlText* l = label.TryGet()) {
+            if (l->text() != f->text) l->SetText(f->text);
+            l->SetColor(f->textColor);
+        }
+    }
+};
+
+namespace {
+
+// A world text of `width` x `height` units on a dark plate, for the words over a pawn.
+engine::RtlText* PawnText(engine::GameObject* holder, engine::Vector2 size, int fontSize, int order,
+                          engine::SpriteRenderer** plateOut) {
+    auto* plate = engine::GameObject::Create("Plate", holder->transform())
+                      ->AddComponent<engine::SpriteRenderer>();
+    plate->SetSpriteAddress("ui/panel");
+    plate->size = {size.x + 0.16f, size.y};
+    plate->color = {0.12f, 0.1f, 0.08f, 0.82f};
+    plate->sortingOrder = order;
+    if (plateOut) *plateOut = plate;
+    engine::GameObject* o = engine::GameObject::Create("Text", holder->transform());
+    // The text's box is taller than the plate: a line that overflows its box is not drawn.
+    o->AddComponent<engine::RectTransform>()->SetSizeDelta(
+        {size.x / kPawnTextScale, (size.y + 0.3f) / kPawnTextScale});
+    o->transform()->SetLocalScale({kPawnTextScale, kPawnTextScale, 1});
+    auto* text = o->AddComponent<engine::RtlText>();
+    text->richText = false;
+    text->raycastTarget = false;
+    text->farsi = engine::Localization::IsPersian();
+    text->SetFontSize(fontSize);
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    text->sortingOrder = order + 1;
+    return text;
+}
+
+}  // namespace
+
+void PawnNames::Arrange() {
+    struct Placed {
+        float x, y, half;
+        int level;
+    };
+    std::vector<Placed> placed;
+    std::erase_if(arts, [](const engine::Ref<PawnNameArt>& a) { return !a.TryGet(); });
+    for (const auto& ref : arts) {
+        PawnNameArt* a = ref.TryGet();
+        const float half = a->HalfWidth();
+        if (half <= 0) continue;
+        const engine::Vector3 at = a->transform()->position();
+        // The lowest level no name already placed close by takes.
+        int level = 0;
+        for (bool taken = true; taken;) {
+            taken = false;
+            for (const Placed& p : placed) {
+                if (p.level == level && std::abs(p.x - at.x) < p.half + half &&
+                    std::abs(p.y - at.y) < kPawnWordsStep) {
+                    ++level;
+                    taken = true;
+                    break;
+                }
+            }
+        }
+        placed.push_back({at.x, at.y, half, level});
+        a->SetLevel(level);
+    }
+}
+
+engine::GameObject* DressPawnName(MatchBoardView& view, engine::GameObject& pawn, PlayerFace& face,
+                                  Profile* panel) {
+    auto* art = pawn.AddComponent<PawnNameArt>();
+    art->face = engine::Ref<PlayerFace>(&face);
+    art->panel = engine::Ref<Profile>(panel);
+    if (!view.pawnNames) view.pawnNames = std::make_shared<PawnNames>();
+    art->group = view.pawnNames;
+    view.pawnNames->arts.emplace_back(art);
+    engine::GameObject* nameObject = engine::GameObject::Create("Name", pawn.transform());
+    art->nameObject = engine::Ref<engine::GameObject>(nameObject);
+    nameObject->transform()->SetLocalPosition({0, kPawnNameRise, -0.01f});
+    engine::SpriteRenderer* plate = nullptr;
+    art->name = engine::Ref<engine::RtlText>(
+        PawnText(nameObject, {kPawnNameWidth, 0.34f}, 30, kPawnWordsOrder, &plate));
+    art->namePlate = engine::Ref<engine::SpriteRenderer>(plate);
+    plate->gameObject()->SetActive(false);  // until the seat has a name
+    engine::GameObject* holder = engine::GameObject::Create("PlacementLabel", pawn.transform());
+    holder->transform()->SetLocalPosition({0, kPawnLabelRise, -0.02f});
+    art->label = engine::Ref<engine::RtlText>(
+        PawnText(holder, {1.1f, 0.38f}, 32, kPawnWordsOrder + 2, nullptr));
+    holder->SetActive(false);
+    art->labelHolder = engine::Ref<engine::GameObject>(holder);
+    return nameObject;
+}
+
 void DressResultBanners(Key& key, const engine::Camera& camera) {
     // The result banners over the top of the board, above the reveal.
     const engine::Vector3 centre = camera.transform()->position();
@@ -299,6 +478,11 @@ CardManager* BuildBoardDeck(engine::Camera& camera, BoardState& match, const cha
     deckObject->transform()->SetLocalPosition(kDeckAt);
     // Raised cards come towards the camera.
     deckObject->transform()->SetLocalScale({kDeckScale, kDeckScale, -kDeckScale});
+    // Through a zoom the deck keeps its size and place on screen, as the panels do; at the base
+    // size its cards' flights and the laid-out row land where they were laid out.
+    auto* keep = deckObject->AddComponent<KeepScreenSize>();
+    keep->camera = engine::Ref<engine::Camera>(&camera);
+    keep->laidOutAt = camera.orthographicSize;
     auto* deck = deckObject->AddComponent<CardManager>();
     deck->allCard = Hidden("Pile", deckObject->transform());
     deck->boardCamera = engine::Ref<engine::GameObject>(camera.gameObject());
@@ -368,8 +552,7 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
     c->playerPet = engine::Ref<engine::GameObject>(pet);
     c->_startPositionPet = pet->transform()->position();
     engine::GameObject* hud = engine::GameObject::Create("Hud");
-    for (auto* ref :
-         {&c->diceRoll, &c->dice3d, &c->nameTag, &c->playerSprite, &c->allCanvas, &c->allDice}) {
+    for (auto* ref : {&c->diceRoll, &c->dice3d, &c->playerSprite, &c->allCanvas, &c->allDice}) {
         *ref = Hidden("HudPart", hud->transform());
     }
     {
@@ -485,6 +668,9 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
         if (i > 0) o->SetActive(false);
     }
     for (const auto& mark : view.cardMarks[0]->imageTrueAnswer) c->imageTrueAnswer.push_back(mark);
+    // The own name over the pawn shows with the match's intro and rebuild.
+    c->nameTag = engine::Ref<engine::GameObject>(DressPawnName(view, *pawn, *face, view.panels[0]));
+    c->nameTag->SetActive(false);
     view.panels[0]->player = true;
     view.panels[0]->controller = engine::Ref<move>(c);
     c->profileManager = engine::Ref<Profile>(view.panels[0]);

@@ -25,6 +25,8 @@
 
 namespace forest {
 
+class PawnNames;
+
 struct MatchBoardView {
     BoardScreen screen;
     move* controller = nullptr;
@@ -38,11 +40,18 @@ struct MatchBoardView {
     std::array<objectTrue*, 6> cardMarks{};
     std::array<DieFace*, 2> dieFaces{};  // the local roll, upright beside the board
     std::unique_ptr<LookCatalogue> looks;
+    std::shared_ptr<PawnNames> pawnNames;  // the names over the pawns, stacked where they crowd
 };
 
 // A deck of thirteen drawn cards beside the board, in the camera's space, bound to `match`: the
 // pile in the left margin with its peek and put-back controls.
 CardManager* BuildBoardDeck(engine::Camera& camera, BoardState& match, const char* name);
+
+// The name over `pawn` (the shown name of `panel`, the seat's, tinted by `face`) and the
+// placement label of `face` above it, riding with the pawn; the names of one view stack where
+// their pawns crowd. Returns the name's object.
+engine::GameObject* DressPawnName(MatchBoardView& view, engine::GameObject& pawn, PlayerFace& face,
+                                  Profile* panel);
 
 // The key's right and wrong result banners over the top of the board, above the reveal.
 void DressResultBanners(Key& key, const engine::Camera& camera);

@@ -74,9 +74,11 @@ class SeatTap : public engine::Behaviour, public engine::MouseHandler {
     }
 };
 
-// The voice indicator above a seat's head: its microphone picture drawn in the board's world, and
-// a tap on it presses the mute button while the button is shown.
-constexpr float kIndicatorHeight = 0.45f;  // over the pawn's centre, clear of its tap area
+// The voice indicator beside a seat's head: its microphone picture drawn in the board's world,
+// and a tap on it presses the mute button while the button is shown. The name takes the place
+// over the head.
+constexpr float kIndicatorHeight = 0.2f;  // over the pawn's centre
+constexpr float kIndicatorSide = 0.38f;   // right of the pawn, clear of its tap area
 constexpr float kIndicatorSize = 0.2f;
 
 class IndicatorSprite : public engine::Behaviour {
@@ -111,7 +113,7 @@ GameObject* IndicatorMark(const std::string& name, engine::Transform* parent, fl
 
 RosterItemSub* SeatIndicator(GameObject& pawn, PlayerFace& face) {
     GameObject* voice = GameObject::Create("Voice", pawn.transform());
-    voice->transform()->SetLocalPosition({0, kIndicatorHeight, kTapDepth});
+    voice->transform()->SetLocalPosition({kIndicatorSide, kIndicatorHeight, kTapDepth});
     auto* sub = voice->AddComponent<RosterItemSub>();
     face.rosterUsername = &sub->username;
     sub->MicrophoneStatusImage = voice->AddComponent<engine::Image>();
@@ -197,6 +199,7 @@ void MatchSeats::Build(MatchBoardView& view, BoardState& match, MatchTurnView& t
 
         auto* client = pawn->AddComponent<ClientMove>();
         client->profile = view.panels[static_cast<std::size_t>(n)];
+        DressPawnName(view, *pawn, *face, view.panels[static_cast<std::size_t>(n)]);
         client->playerFace = face;
         client->anim = pawn->AddComponent<engine::Animation>();
         GameObject* pet = GameObject::Create("SeatPet" + k, parent);

@@ -75,6 +75,7 @@ class TutorialScreen : public engine::Behaviour {
     TutorialBoardLink link;
     engine::Ref<engine::GameObject> world;  // the match screen's root
     engine::Ref<Key> key;                   // the tutorial's own
+    engine::Ref<Profile> opponentPanel;     // the scripted opponent's seat panel
     MatchState deal;
 
   protected:
@@ -83,9 +84,15 @@ class TutorialScreen : public engine::Behaviour {
         if (match) match->Apply(SetMatchFields{std::make_shared<MatchState>(deal)});
         // The deal's pictures go onto the tutorial deck's faces.
         if (Key* k = key.TryGet()) k->StartGame();
+        // The opponent is seated from the start, as a match seats its players.
+        if (Profile* p = opponentPanel.TryGet()) {
+            p->SetName(scenekit::Say("رقیب", "Rival"), deal.Pos.back(), "");
+            p->gameObject()->SetActive(true);
+        }
         if (world) world->SetActive(true);
     }
     void OnDisable() override {
+        if (Profile* p = opponentPanel.TryGet()) p->gameObject()->SetActive(false);
         if (world) world->SetActive(false);
     }
 };
@@ -238,8 +245,9 @@ TutorialSceneObjects BuildTutorialScene(GameObject* gameT, GameObject* menuRoot,
         face->AddComponent<engine::Image>()->SetSpriteAddress(kPortraits[i]);
         dialog->Portrait(i) = Hidden(face);
     }
+    // Over the board's top middle, between the seat panels in the corners (either language).
     dialog->bigSkip = Hidden(ButtonObject(t, "BigSkip", Say("رد کردن آموزش", "Skip tutorial"),
-                                          {260, 220}, [script] { script->ExitTutorial(); }));
+                                          {0, 250}, [script] { script->ExitTutorial(); }));
 
     // The script's screen objects.
     GameObject* question =
@@ -297,6 +305,7 @@ TutorialSceneObjects BuildTutorialScene(GameObject* gameT, GameObject* menuRoot,
     body->SetSpriteAddress("board/pawn-Red-down");
     auto* remote = opponent->AddComponent<ClientMove>();
     remote->profile = engine::Ref<Profile>(view.panels[1]);
+    screen->opponentPanel = engine::Ref<Profile>(view.panels[1]);
     remote->anim = engine::Ref<engine::Animation>(opponent->AddComponent<engine::Animation>());
     screen->opponentSeat.tile = model.StartTile();
     remote->Bind(board, screen->match, &screen->turn, &screen->opponentLinks,
