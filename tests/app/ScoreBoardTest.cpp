@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,13 +19,17 @@
 #include "board/GameManager.h"
 #include "engine/Application.h"
 #include "engine/AssetCatalogue.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/Font.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Prefs.h"
 #include "engine/Presentation.h"
 #include "engine/Random.h"
+#include "engine/RectTransform.h"
 #include "engine/RtlText.h"
+#include "engine/SpriteRenderer.h"
 #include "match/MatchOpCode.h"
 #include "match/MatchStateSocket.h"
 #include "platform/Analytics.h"
@@ -111,6 +116,8 @@ struct ScoreRig {
         engine::GameObject* mode = scenekit::UiObject("mode", canvas->transform(), {0, 0}, {1, 1});
         objects = scenes::BuildMatchScene(*hub, *game, menuCamera, canvas->transform(), menu,
                                           mode->transform());
+        menu->SetActive(false);  // the lobby's picker, behind the match screen in the game
+        mode->SetActive(false);
         hub->SetSocket(socket);
         hub->match = backend::Match{};
         hub->match->matchId = "m.1";
@@ -126,14 +133,18 @@ struct ScoreRig {
         hub->GetEvenetExecutedOnTheMainThread(state);
     }
 
-    // A four-seat match under way, its intro over.
-    void StartFourSeats() {
+    // A match of `seats` (a JSON list) under way, its intro over.
+    void Start(const char* table, const char* seats) {
         Receive(MatchOpCode::Start,
-                R"({"Table":"city3","Coin":0,"Image":[4,0,1,2,3,5,6,7,8,9,10,11,12],)"
-                R"("Box":[0,1,2,3,4,5,6,7,8,9,10,11,12],"Pos":["me","Sara","Dariush","Kian"],)"
-                R"("Turn":"Sara","CurrentImageNumber":0,"BotUserHandle":"","allTurnNumber":1})");
+                std::string(R"({"Table":")") + table +
+                    R"(","Coin":0,"Image":[4,0,1,2,3,5,6,7,8,9,10,11,12],)"
+                    R"("Box":[0,1,2,3,4,5,6,7,8,9,10,11,12],"Pos":)" +
+                    seats +
+                    R"(,"Turn":"Sara","CurrentImageNumber":0,"BotUserHandle":"",)"
+                    R"("allTurnNumber":1})");
         h.RunFor(14);
     }
+    void StartFourSeats() { Start("city3", R"(["me","Sara","Dariush","Kian"])"); }
 
     engine::GameObject* Ui(const char* name) const { return engine::GameObject::Find(name); }
     engine::GameObject* Board() const { return hub->rankInGame->rankPanel.Get(); }
@@ -249,6 +260,106 @@ TEST_P(ScoreBoardRecord, OpensWithTheRowsBestFirstAndMarkedPlayersLast) {
 INSTANTIATE_TEST_SUITE_P(Languages, ScoreBoardRecord, ::testing::Values("Persian", "English"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
+                         });
+
+// Screen rectangles, y up.
+struct Box {
+    float left, bottom, right, top;
+    bool Overlaps(const Box& o) const {
+        return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+    }
+};
+
+Box ScreenBox(const engine::Vector2 (&c)[4]) {
+    Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const engine::Vector2& p : c) {
+        b = {std::min(b.left, p.x), std::min(b.bottom, p.y), std::max(b.right, p.x),
+             std::max(b.top, p.y)};
+    }
+    return b;
+}
+
+Box UiBox(const engine::GameObject& o) {
+    engine::Presentation::LayoutPass();
+    engine::Vector3 w[4];
+    o.GetComponent<engine::RectTransform>()->GetWorldCorners(w);
+    const engine::Canvas* canvas = o.GetComponentInParent<engine::Canvas>(true)->rootCanvas();
+    engine::Vector2 c[4];
+    for (int i = 0; i < 4; ++i) c[i] = canvas->WorldToScreen(w[i]);
+    return ScreenBox(c);
+}
+
+// A sprite's rectangle grown by a tenth of its size on each side: a seat panel's turn pulse.
+Box WorldBox(const engine::SpriteRenderer& r, const engine::Camera& cam) {
+    engine::Vector3 w[4];
+    r.GetWorldCorners(w);
+    engine::Vector2 c[4];
+    for (int i = 0; i < 4; ++i) {
+        const engine::Vector3 s = cam.WorldToScreenPoint(w[i]);
+        c[i] = {s.x, s.y};
+    }
+    Box b = ScreenBox(c);
+    const float dx = (b.right - b.left) / 10, dy = (b.top - b.bottom) / 10;
+    return {b.left - dx, b.bottom - dy, b.right + dx, b.top + dy};
+}
+
+bool UnderGround(const engine::Transform* t) {
+    for (; t; t = t->parent()) {
+        if (t->gameObject()->name() == "Ground") return true;
+    }
+    return false;
+}
+
+struct PlaceCase {
+    const char* name;
+    const char* language;
+    int width, height;
+};
+
+class MarginControls : public ::testing::TestWithParam<PlaceCase> {};
+
+// Six seats, the roll control and its tip shown: the score-board button and the zoom switch
+// cover no tile, tree, pawn, seat panel, card, die or the roll control, nor the chat button.
+TEST_P(MarginControls, CoverNothingOfTheMatchView) {
+    const PlaceCase& c = GetParam();
+    ScoreRig rig(c.language, std::nullopt, c.width, c.height);
+    ASSERT_NE(rig.objects.screen, nullptr);
+    rig.Start("city6", R"(["me","Sara","Dariush","Kian","Roya","Dara"])");
+    MatchBoardView& view = *rig.objects.screen->view;
+    view.controller->diceRoll->SetActive(true);
+    view.controller->arrowDice->SetActive(true);
+    rig.h.RunFrames(2);
+    int panels = 0;
+    for (Profile* p : view.panels) panels += p->gameObject()->activeInHierarchy() ? 1 : 0;
+    ASSERT_EQ(panels, 6);
+
+    const engine::Camera& cam = *view.screen.camera;
+    engine::GameObject* chat = rig.Ui("ChatButton");
+    ASSERT_NE(chat, nullptr);
+    for (engine::GameObject* control : {rig.Ui("ScoreBoardButton"), rig.Switch()}) {
+        ASSERT_TRUE(Shown(control));
+        SCOPED_TRACE(control->name());
+        const Box b = UiBox(*control);
+        EXPECT_GE(b.left, 0);
+        EXPECT_LE(b.right, static_cast<float>(c.width));
+        EXPECT_FALSE(b.Overlaps(UiBox(*chat)));
+        for (auto* r : rig.hub->game->GetComponentsInChildren<engine::SpriteRenderer>()) {
+            if (!r->isActiveAndEnabled() || UnderGround(r->transform())) continue;
+            EXPECT_FALSE(b.Overlaps(WorldBox(*r, cam))) << r->gameObject()->name();
+        }
+    }
+    testkit::ExpectFrameMatchesReference("app", std::string("margin_controls_") + c.name, c.width,
+                                         c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(, MarginControls,
+                         ::testing::Values(PlaceCase{"PersianWide", "Persian", 960, 540},
+                                           PlaceCase{"EnglishWide", "English", 960, 540},
+                                           PlaceCase{"PersianNarrow", "Persian", 800, 600},
+                                           PlaceCase{"EnglishNarrow", "English", 800, 600},
+                                           PlaceCase{"EnglishLong", "English", 1170, 540}),
+                         [](const ::testing::TestParamInfo<PlaceCase>& info) {
+                             return std::string(info.param.name);
                          });
 
 struct ZoomCase {

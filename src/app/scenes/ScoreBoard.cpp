@@ -25,11 +25,12 @@ constexpr Vector2 kPanelSize{660, 470};
 constexpr Vector2 kRowSize{620, 44};
 constexpr float kRowGap = 6;
 constexpr Vector2 kMarkSize{58, 28};
-constexpr Vector2 kControlSize{124, 48};
-constexpr float kMarginInset = 14;  // from the screen's right edge
+// The margin beside the board is a sixth of a 4:3 screen's width: the controls fit it there.
+constexpr Vector2 kControlSize{112, 44};
+constexpr float kMarginInset = 8;  // from the screen's right edge
 // Heights of the margin controls from the screen's middle: below the third pair of seat panels,
 // above the roll control's tip in the lower right.
-constexpr float kButtonY = -10, kZoomY = -72;
+constexpr float kButtonY = -10, kZoomY = -64;
 
 // One column of the board, in English reading order; Persian mirrors the x.
 struct Column {
@@ -227,7 +228,7 @@ ScoreBoardObjects BuildScoreBoard(MatchBoardView& view, engine::Transform* uiRoo
                                                  {0, 0}, flip(true), kControlSize);
         for (GameObject* face : {on, off}) {
             // The Persian words are the wider: both faces take the smaller size.
-            face->transform()->Find("Label")->GetComponent<engine::RtlText>()->SetFontSize(18);
+            face->transform()->Find("Label")->GetComponent<engine::RtlText>()->SetFontSize(16);
             face->SetActive(false);
         }
         camera->zoomOn = engine::Ref<GameObject>(on);
