@@ -29,6 +29,7 @@ using RankRecord = std::array<RankUser, 6>;
 
 class RankInGameObj : public engine::Behaviour {
   public:
+    std::string pos;  // the place label; the scene keeps it on the row's shown place
     std::string playerName;
     std::string trueAnswer = "0", falseAnswer = "0", doubleDice = "0", kickPlayer = "0";
     int trueAnswerSum = 0, falseAnswerSum = 0, doubleDiceSum = 0, kickPlayerSum = 0;

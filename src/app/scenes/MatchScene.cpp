@@ -9,6 +9,7 @@
 #include "app/scenes/MatchBoardView.h"
 #include "app/scenes/MatchSeats.h"
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/ScoreBoard.h"
 #include "core/NakamaSessionManager.h"
 #include "engine/Collider2D.h"
 #include "engine/GameObject.h"
@@ -220,6 +221,7 @@ MatchSceneObjects BuildMatchScene(NakamaManager& hub, GameManager& game, engine:
 
     hub.gameObject()->AddComponent<MatchSocketLink>();
     BuildInMatchChat(hub, root, world->transform());
+    BuildScoreBoard(view, root, world->transform());
     WireMatchHub(hub, *picker, game);
     return o;
 }
