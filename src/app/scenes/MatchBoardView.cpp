@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/scenes/BoardArt.h"
+#include "app/scenes/PawnLook.h"
 #include "app/scenes/SceneKit.h"
 #include "engine/AssetCatalogue.h"
 #include "engine/Collider2D.h"
@@ -282,23 +283,6 @@ objectTrue* DressSeatPanel(Profile& p, move* own) {
     return cards;
 }
 
-// Draws a pawn look's body layer on the pawn's sprite.
-class LookSprite : public engine::Behaviour {
-  public:
-    engine::Ref<PlayerFace> face;
-    engine::Ref<engine::SpriteRenderer> body;
-    void Update() override {
-        PlayerFace* f = face.TryGet();
-        engine::SpriteRenderer* r = body.TryGet();
-        if (!f || !r || f->renderer.sprite == shown_) return;
-        shown_ = f->renderer.sprite;
-        r->SetSpriteAddress(shown_);
-    }
-
-  private:
-    std::string shown_;
-};
-
 }  // namespace
 
 // The names over the pawns of one view: where pawns stand close (side by side at home, or on one
@@ -549,6 +533,9 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
     engine::GameObject* pet = engine::GameObject::Create("Pet");
     pet->transform()->SetPosition({home.x - 0.065f, home.y + 0.18f, home.z});
     pet->SetActive(false);
+    auto* petBody = pet->AddComponent<engine::SpriteRenderer>();
+    petBody->size = {0.3f, 0.3f};
+    petBody->sortingOrder = kPawnOrder;
     c->playerPet = engine::Ref<engine::GameObject>(pet);
     c->_startPositionPet = pet->transform()->position();
     engine::GameObject* hud = engine::GameObject::Create("Hud");
@@ -612,9 +599,7 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
     face->myProfile = true;
     face->SetPic("BoyJean");
     c->playerFace = engine::Ref<PlayerFace>(face);
-    auto* look = pawn->AddComponent<LookSprite>();
-    look->face = engine::Ref<PlayerFace>(face);
-    look->body = engine::Ref<engine::SpriteRenderer>(body);
+    DressPawnLook(*body, petBody, *face);
     for (auto* d : {&c->diceObj1, &c->diceObj2, &c->diceObj1Profile, &c->diceObj2Profile}) {
         engine::GameObject* die = engine::GameObject::Create("Die", hud->transform());
         die->SetActive(false);

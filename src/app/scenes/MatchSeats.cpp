@@ -6,6 +6,7 @@
 #include "app/scenes/EventItemsScene.h"
 #include "app/scenes/MatchBoardView.h"
 #include "app/scenes/MatchSeatCalls.h"
+#include "app/scenes/PawnLook.h"
 #include "board/PlayerProfileInGame.h"
 #include "engine/Animation.h"
 #include "engine/AudioSource.h"
@@ -32,27 +33,6 @@ constexpr float kTapDepth = 0.05f;    // behind the tiles' tap areas
 // The sound slots' clips, by slot.
 constexpr const char* kSoundClips[] = {"step", "fastStep", "capture", "landing", "walkHome"};
 static_assert(std::size(kSoundClips) == MatchSeats::kSoundSlots);
-
-// Draws the seat look's body and pet layers on the pawn's and the pet's sprites.
-class SeatLookSprite : public engine::Behaviour {
-  public:
-    engine::Ref<PlayerFace> face;
-    engine::Ref<engine::SpriteRenderer> body, pet;
-    void Update() override {
-        PlayerFace* f = face.TryGet();
-        if (!f) return;
-        Show(body.TryGet(), f->renderer.sprite, shownBody_);
-        Show(pet.TryGet(), f->rendererPet.sprite, shownPet_);
-    }
-
-  private:
-    static void Show(engine::SpriteRenderer* r, const std::string& sprite, std::string& shown) {
-        if (!r || sprite.empty() || sprite == shown) return;
-        shown = sprite;
-        r->SetSpriteAddress(sprite);
-    }
-    std::string shownBody_, shownPet_;
-};
 
 // A tap on a seat's pawn opens its player's profile card. The tap area lies just behind the
 // tiles, so a tile under the pawn keeps its tap.
@@ -183,9 +163,6 @@ void MatchSeats::Build(MatchBoardView& view, BoardState& match, MatchTurnView& t
         auto* face = pawn->AddComponent<PlayerFace>();
         face->catalogue = view.looks.get();
         face->SetPic("BoyJean");
-        auto* look = pawn->AddComponent<SeatLookSprite>();
-        look->face = face;
-        look->body = body;
         // The party's voice items bind the indicators by the seat's username.
         RosterItemSub* indicator = SeatIndicator(*pawn, *face);
         if (auto* party = PartyManager::Instance()) party->rosterItemSubSub.emplace_back(indicator);
@@ -209,7 +186,7 @@ void MatchSeats::Build(MatchBoardView& view, BoardState& match, MatchTurnView& t
         auto* petBody = pet->AddComponent<engine::SpriteRenderer>();
         petBody->size = {0.3f, 0.3f};
         petBody->sortingOrder = 4;
-        look->pet = petBody;
+        DressPawnLook(*body, petBody, *face);
         client->petAnim = pet->AddComponent<engine::Animation>();
         GameObject* dice = GameObject::Create("SeatDice" + k, parent);
         client->dice1 = SeatDie("Die1", dice->transform());
