@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,13 +111,15 @@ void PromotionContents(std::vector<Use>& uses) {
 // lower case; an item prize there is read as its kind all the same.
 void EventPrize(const std::string& where, const std::string& spec, std::vector<Use>& uses) {
     const auto first = spec.find('-');
+    const std::string kind = spec.substr(0, first);
+    // The client reads the kind as written: "gold" would show no prize at all.
+    const std::set<std::string> known = {"Gold", "Spine", "Pet", "Dice", "Suit"};
+    EXPECT_TRUE(known.count(kind)) << where << ": prize " << spec;
     const auto second = first == std::string::npos ? first : spec.find('-', first + 1);
     if (second == std::string::npos) return;
-    std::string kind = spec.substr(0, first);
-    for (char& ch : kind) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     const std::string name = spec.substr(second + 1, spec.find('-', second + 1) - second - 1);
     const std::pair<const char*, Kind> kinds[] = {
-        {"dice", Kind::Dice}, {"pet", Kind::Pet}, {"suit", Kind::Suit}};
+        {"Dice", Kind::Dice}, {"Pet", Kind::Pet}, {"Suit", Kind::Suit}};
     for (const auto& [key, k] : kinds)
         if (kind == key) uses.push_back({where, k, name, ""});
 }
