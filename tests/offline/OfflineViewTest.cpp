@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "OfflineTable.h"
@@ -19,7 +20,9 @@
 #include "engine/Font.h"
 #include "engine/Localization.h"
 #include "engine/RectTransform.h"
+#include "engine/RtlText.h"
 #include "engine/Settings.h"
+#include "engine/Transform.h"
 #include "testkit/LocalSettings.h"
 #include "testkit/Screenshot.h"
 
@@ -199,6 +202,49 @@ TEST(OfflineView, LeavingTheGameClosesAnOpenTree) {
     w.h.RunFor(0.1);
     EXPECT_FALSE(w.view->reveal->activeSelf());
     EXPECT_FALSE(w.view->flyingCard->gameObject()->activeSelf());
+}
+
+// Each seated pawn carries its seat's name, white on the seat on turn and dimmed on the others
+// (the hand-over swaps them); at home the names of the pawns standing in a column lie clear of
+// each other, and off home a name rides over its pawn's head.
+TEST(OfflineView, EachPawnCarriesItsSeatsNameDimmedOffItsTurn) {
+    ViewWorld w;
+    ASSERT_NE(w.view, nullptr);
+    auto name = [&w](int seat) {
+        return w.Pawn(seat)->transform()->Find("Name/Text")->GetComponent<engine::RtlText>();
+    };
+    auto box = [&w](int seat) {
+        engine::Vector3 c[4];
+        w.Pawn(seat)
+            ->transform()
+            ->Find("Name")
+            ->GetComponent<engine::RectTransform>()
+            ->GetWorldCorners(c);
+        return std::pair{c[0], c[2]};
+    };
+    for (int seat : {0, 1}) {
+        SCOPED_TRACE(seat);
+        ASSERT_TRUE(w.Pawn(seat)->activeInHierarchy());
+        EXPECT_EQ(name(seat)->text(), engine::RtlText::EscapeTags(w.loop->SeatName(seat)));
+        EXPECT_FALSE(name(seat)->text().empty());
+    }
+    const auto a = box(0), b = box(1);
+    EXPECT_TRUE(a.second.y <= b.first.y || b.second.y <= a.first.y) << "the home names overlap";
+    const engine::Color white = engine::Color::White();
+    EXPECT_EQ(name(0)->color(), white);
+    EXPECT_NE(name(1)->color(), white);
+    w.loop->ChangeTurn();
+    w.h.RunFor(0.1);
+    EXPECT_NE(name(0)->color(), white);
+    EXPECT_EQ(name(1)->color(), white);
+
+    w.loop->players[1]->SetPlayerBackToGame(10);
+    w.h.RunFor(1.5);
+    const auto over = box(1);
+    engine::Vector3 pawn[4];
+    w.Pawn(1)->GetComponent<engine::RectTransform>()->GetWorldCorners(pawn);
+    EXPECT_GE(over.first.y, pawn[2].y - 1) << "the name covers the pawn";
+    EXPECT_NEAR((over.first.x + over.second.x) / 2, (pawn[0].x + pawn[2].x) / 2, 1);
 }
 
 // A right guess as the table sees it: the tree open in the middle on its picture, the won card

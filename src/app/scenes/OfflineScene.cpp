@@ -44,6 +44,10 @@ constexpr engine::Vector2 kBoardOrigin{0, -10};
 constexpr engine::Vector2 kRevealPoint{0, 10};        // the middle of the board
 constexpr engine::Vector2 kLiftedCardPoint{250, 40};  // where a won card is shown off
 constexpr float kRevealScale = 4.0f;
+constexpr engine::Color kDimmedName{0.5f, 0.5f, 0.5f, 1};  // a seat's look off its turn
+// A seat's name over its pawn's head; at home, where the pawns stand 14 apart in a column, left
+// of it.
+constexpr engine::Vector2 kNameOverHead{0, 26}, kNameBesideHome{-60, 0};
 constexpr engine::Vector2 kCardSize{40, 57};
 
 // The pawn's clips, on its body: hops for steps, a high arc for a jump, a look up at a tree, a
@@ -286,6 +290,16 @@ void OfflineView::Update() {
         if (!seat || !pawn) continue;
         pawn->SetActive(seat->shown);
         FollowGlide(s);
+        if (auto& n = names[static_cast<std::size_t>(s)]) {
+            const std::string name = engine::RtlText::EscapeTags(loop->SeatName(s));
+            if (n->text() != name) n->SetText(name);
+            // The turn start dims every seat's look but the one on turn.
+            const bool dimmed = loop->turnsStarted > 0 && s != loop->turn;
+            n->SetColor(dimmed ? kDimmedName : engine::Color::White());
+            auto* plate = n->transform()->parent()->GetComponent<engine::RectTransform>();
+            const bool home = seat->currentPosition() == loop->HomeTile();
+            if (plate) plate->SetAnchoredPosition(home ? kNameBesideHome : kNameOverHead);
+        }
         if (auto& c = cards[static_cast<std::size_t>(s)]) c->SetText(seat->sumTrueAnswer);
         for (int k = 0; k < kOfflineCardsToWin; ++k) {
             if (auto& mark = wonCards[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)])
@@ -397,6 +411,10 @@ OfflineSceneObjects BuildOfflineScene(engine::Transform* root, engine::GameObjec
         ArtImage(UiObject("Body", pawn->transform(), {0, 0}, {30, 38}), PawnSprite(s, 4))
             ->preserveAspect = true;
         AddPawnClips(pawn);
+        GameObject* plate = UiObject("Name", pawn->transform(), kNameOverHead, {84, 14});
+        plate->AddComponent<engine::Image>()->SetColor({0.1f, 0.08f, 0.06f, 0.75f});
+        view->names[static_cast<std::size_t>(s)] =
+            Label(plate->transform(), "Text", "", {0, 0}, {84, 22}, 11);
         pawn->SetActive(false);
         view->pawns[static_cast<std::size_t>(s)] = pawn;
         const engine::Vector2 counter{-380.f + 144.f * static_cast<float>(s), 262};

@@ -35,6 +35,9 @@ class OfflineView : public engine::Behaviour {
     std::vector<engine::Ref<engine::GameObject>> lit;  // a tile's highlight, by tile
     std::array<engine::Ref<engine::GameObject>, kOfflineSeats> pawns;
     std::array<engine::Ref<engine::RtlText>, kOfflineSeats> cards;
+    // The name over each seat's pawn (beside it at home, where the pawns stand in a column):
+    // white on the seat on turn, dimmed on the others.
+    std::array<engine::Ref<engine::RtlText>, kOfflineSeats> names;
     // Three won-card marks a seat, lit from the first.
     std::array<std::array<engine::Ref<engine::Image>, kOfflineCardsToWin>, kOfflineSeats> wonCards;
     // The pile and its sought card on top (hidden with the deck used up).
