@@ -160,7 +160,11 @@ bool Shown(const engine::GameObject* o) {
 TEST(ScoreBoard, TheButtonAsksOncePerFiveSecondsAndFollowsTheMatchScreen) {
     ScoreRig rig("English");
     ASSERT_NE(rig.objects.screen, nullptr) << "the online board did not load";
-    engine::GameObject* button = rig.Ui("ScoreBoardButton");
+    engine::GameObject* button =
+        rig.Board()->transform()->parent()->Find("ScoreBoardButton")->gameObject();
+    EXPECT_FALSE(Shown(button)) << "shown with no match to ask (the tutorial's screen)";
+    EXPECT_TRUE(Shown(rig.Switch()));
+    rig.Start("city1", R"(["me","Sara"])");
     ASSERT_TRUE(Shown(button));
     testkit::InputDriver input(rig.h);
     input.Tap(button);

@@ -221,7 +221,7 @@ MatchSceneObjects BuildMatchScene(NakamaManager& hub, GameManager& game, engine:
 
     hub.gameObject()->AddComponent<MatchSocketLink>();
     BuildInMatchChat(hub, root, world->transform());
-    BuildScoreBoard(view, root, world->transform());
+    BuildScoreBoard(hub, view, root, world->transform());
     WireMatchHub(hub, *picker, game);
     return o;
 }

@@ -79,21 +79,25 @@ class ScoreBoardArt : public engine::Behaviour {
     }
 };
 
-// The margin controls follow the match screen; the board closes with it.
+// The margin controls follow the match screen, the board's button only in an online match (the
+// tutorial plays on the same screen, with no server to ask); the board closes with the screen.
 class ShownWithMatch : public engine::Behaviour {
   public:
-    std::vector<engine::Ref<GameObject>> controls;
-    engine::Ref<GameObject> board;
-    void OnEnable() override { Show(true); }
-    void OnDisable() override {
-        Show(false);
-        if (GameObject* b = board.TryGet()) b->SetActive(false);
+    engine::Ref<NakamaManager> hub;
+    engine::Ref<GameObject> button, zoomSwitch, board;
+    void OnEnable() override {
+        if (GameObject* z = zoomSwitch.TryGet()) z->SetActive(true);
+        Update();
     }
-
-  private:
-    void Show(bool show) {
-        for (auto& c : controls) {
-            if (GameObject* o = c.TryGet()) o->SetActive(show);
+    void Update() override {
+        const NakamaManager* h = hub.TryGet();
+        GameObject* b = button.TryGet();
+        const bool online = h && h->imInGame;
+        if (b && b->activeSelf() != online) b->SetActive(online);
+    }
+    void OnDisable() override {
+        for (auto* o : {&button, &zoomSwitch, &board}) {
+            if (GameObject* g = o->TryGet()) g->SetActive(false);
         }
     }
 };
@@ -134,8 +138,8 @@ void AtRightMargin(GameObject* control, float y) {
 
 }  // namespace
 
-ScoreBoardObjects BuildScoreBoard(MatchBoardView& view, engine::Transform* uiRoot,
-                                  engine::Transform* world) {
+ScoreBoardObjects BuildScoreBoard(NakamaManager& hub, MatchBoardView& view,
+                                  engine::Transform* uiRoot, engine::Transform* world) {
     ScoreBoardObjects o;
     RankInGameManager* rank = view.rank;
     if (!rank) return o;
@@ -239,7 +243,9 @@ ScoreBoardObjects BuildScoreBoard(MatchBoardView& view, engine::Transform* uiRoo
     o.button->SetActive(false);
     o.zoomSwitch->SetActive(false);
     auto* shown = world->gameObject()->AddComponent<ShownWithMatch>();
-    shown->controls = {engine::Ref<GameObject>(o.button), engine::Ref<GameObject>(o.zoomSwitch)};
+    shown->hub = engine::Ref<NakamaManager>(&hub);
+    shown->button = engine::Ref<GameObject>(o.button);
+    shown->zoomSwitch = engine::Ref<GameObject>(o.zoomSwitch);
     shown->board = engine::Ref<GameObject>(panel);
     return o;
 }
