@@ -206,6 +206,47 @@ TEST_F(MatchSeatsTest, SeatedPanelsShowTheirPlayersAndAWonCardMarksTheWinnersPan
 
 // Each seated player's name rides over their pawn as their panel names them, and follows the
 // pawn's walk; a player who leaves gets the placement label over their pawn, the others none.
+// Whose pawn is dimmed: another seat's roll dims the own pawn and leaves the roller's bright;
+// the own turn dims the others, the lit tiles dim every pawn and their reset (the next turn
+// state's first step) brightens them again.
+// The drawn bodies carry the looks' tints.
+TEST_F(MatchSeatsTest, PawnsDimWhileAnotherRollsAndWhileTheOwnTilesAreLit) {
+    ASSERT_NO_FATAL_FAILURE(StartMeAndBob());
+    move& own = *objects.screen->view->controller;
+    engine::GameObject* bob = hub->allPlayer.at(1).TryGet();
+    ASSERT_NE(bob, nullptr);
+    const auto dimmed = [this](engine::GameObject* pawn) {
+        harness.RunFrames(1);
+        const float tint = pawn->GetComponent<PlayerFace>()->renderer.tint.r;
+        EXPECT_EQ(pawn->GetComponent<engine::SpriteRenderer>()->color.r, tint) << pawn->name();
+        return tint < 1.f;
+    };
+    Receive(MatchOpCode::Turn, R"({"Turn":"bob","Dice1":2,"Dice2":3,"Sender":"me",)"
+                               R"("TurnPass":3,"allTurnNumber":2})");
+    harness.RunFor(1.5);
+    EXPECT_TRUE(dimmed(own.gameObject()));
+    EXPECT_FALSE(dimmed(bob));
+
+    harness.RunFor(20);  // bob's walk and turn end
+    Receive(MatchOpCode::Turn, R"({"Turn":"me","Dice1":3,"Dice2":5,"Sender":"bob",)"
+                               R"("TurnPass":3,"allTurnNumber":3})");
+    harness.RunFrames(1);
+    EXPECT_TRUE(dimmed(bob));
+    own.DiceRoll();
+    harness.RunFor(3.1);
+    const BoardModel& b = Model();
+    int lit = kNoTile;
+    for (int i = 0; i < b.size() && lit == kNoTile; ++i)
+        if (b[i].pathActivate && b[i].dice1 && !b[i].keyLocation) lit = i;
+    ASSERT_NE(lit, kNoTile);
+    EXPECT_TRUE(dimmed(own.gameObject()));
+    EXPECT_TRUE(dimmed(bob));
+    own.Move(lit);
+    own.OffUi();
+    EXPECT_FALSE(dimmed(own.gameObject()));
+    EXPECT_FALSE(dimmed(bob));
+}
+
 TEST_F(MatchSeatsTest, ASeatsNameRidesOverItsPawnAndALeaversLabelAboveIt) {
     engine::Localization::SetLanguage("English");
     hub->core.GetUserAccount = [this](std::vector<std::string> names) {

@@ -494,7 +494,8 @@ CardManager* BuildBoardDeck(engine::Camera& camera, BoardState& match, const cha
     return deck;
 }
 
-MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnPeers& peers) {
+MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnPeers& peers,
+                                   PawnLooks* pawns) {
     MatchBoardView view;
     view.screen = BuildBoardScreen("online", 0, 0);
     PathManager* board = view.screen.board;
@@ -582,8 +583,8 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
              {3.4f, 0.9f},
              Say("با سه نوبت از دست رفته، از بازی بیرونی", "Miss three turns and you are out")},
             {&c->arrowDice,
-             {side * (hw - 1.6f), -hh + 2.19f, 0},
-             {2.9f, 0.6f},
+             {side * (hw - 2.05f), -hh + 2.19f, 0},
+             {3.8f, 0.6f},
              Say("برای ریختن تاس بزن", "Tap to roll the dice")},
         };
         for (const Notice& n : list) {
@@ -744,6 +745,7 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
     BoardServices services;
     services.match = &turn;
     services.camera = view.camera;
+    services.pawns = pawns;
     c->Bind(board, &match, services, &peers);
     board->services = c->services();
     return view;

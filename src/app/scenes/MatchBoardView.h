@@ -57,7 +57,9 @@ engine::GameObject* DressPawnName(MatchBoardView& view, engine::GameObject& pawn
 void DressResultBanners(Key& key, const engine::Camera& camera);
 
 // Builds the view over `match` (the shared match state, whose outbox sends) with the given turn
-// view and peers; an empty view (controller null) when the online board does not load.
-MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnPeers& peers);
+// view and peers, and `pawns` to dim the pawns while tiles are lit (none: nothing dims); an
+// empty view (controller null) when the online board does not load.
+MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnPeers& peers,
+                                   PawnLooks* pawns = nullptr);
 
 }  // namespace forest

@@ -167,7 +167,7 @@ MatchSceneObjects BuildMatchScene(NakamaManager& hub, GameManager& game, engine:
     MatchSeats* seatsRaw = seats.get();
     screen->peers = std::move(seats);
     screen->view = std::make_unique<MatchBoardView>(
-        BuildMatchBoardView(game.state(), *screen->turn, *screen->peers));
+        BuildMatchBoardView(game.state(), *screen->turn, *screen->peers, seatsRaw));
     hub.game = world;
     MatchBoardView& view = *screen->view;
     if (!view.controller) {

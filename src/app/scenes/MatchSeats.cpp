@@ -224,6 +224,32 @@ void MatchSeats::Build(MatchBoardView& view, BoardState& match, MatchTurnView& t
     }
 }
 
+// Dims (HidePlayer) or undims (ShowPlayer) a pawn's look.
+static void Look(GameObject* pawn, bool shown) {
+    PlayerFace* face = pawn ? pawn->GetComponent<PlayerFace>() : nullptr;
+    if (!face) return;
+    if (shown) {
+        face->ShowPlayer();
+    } else {
+        face->HidePlayer();
+    }
+}
+
+void MatchSeats::LookSeats(bool shown) {
+    NakamaManager* hub = hub_.TryGet();
+    if (!hub) return;
+    for (const auto& pawn : hub->allPlayerFace) Look(pawn.TryGet(), shown);
+}
+
+void MatchSeats::LookOwn(bool shown) {
+    move* own = view_ ? view_->controller : nullptr;
+    if (own) Look(own->gameObject(), shown);
+}
+
+void MatchSeats::UndimSeat(int seat) {
+    Look(Pawn(seat), true);
+}
+
 GameObject* MatchSeats::Pawn(int seat) const {
     NakamaManager* hub = hub_.TryGet();
     const auto index = static_cast<std::size_t>(seat);

@@ -28,7 +28,7 @@ class AiManager;
 
 namespace forest::scenes {
 
-class MatchSeats final : public TurnPeers, public RemoteMoveLinks {
+class MatchSeats final : public TurnPeers, public RemoteMoveLinks, public PawnLooks {
   public:
     static constexpr int kPoolSize = 5;
     static constexpr int kSoundSlots = 5;  // step, fast step, capture, landing, walk home
@@ -46,9 +46,15 @@ class MatchSeats final : public TurnPeers, public RemoteMoveLinks {
     void FillSeatMemories() override;
     void DropSeat(int seat) override;
     void ShowSeatPets() override;
-    void DimSeats() override {}
-    void DimOwnPawn() override {}
-    void UndimSeat(int) override {}
+    void DimSeats() override { LookSeats(false); }
+    void DimOwnPawn() override { LookOwn(false); }
+    void UndimSeat(int seat) override;
+
+    // PawnLooks: the lit-tile search dims every pawn and undims them when it resets.
+    void HideSeatPawns() override { LookSeats(false); }
+    void HideOwnPawn() override { LookOwn(false); }
+    void ShowSeatPawns() override { LookSeats(true); }
+    void ShowOwnPawn() override { LookOwn(true); }
     std::optional<DiceSkin> SeatDiceSkin(int seat) const override;
     bool SeatGuessArmed(int seat) const override;
     void SeatPlayIdle(int seat) override;
@@ -75,6 +81,8 @@ class MatchSeats final : public TurnPeers, public RemoteMoveLinks {
     void CollectItem(int tile, Profile* panel) override;
 
   private:
+    void LookSeats(bool shown);
+    void LookOwn(bool shown);
     engine::GameObject* Pawn(int seat) const;
     ClientMove* Client(int seat) const;
     Ai::AiManager* Brain(int seat) const;
