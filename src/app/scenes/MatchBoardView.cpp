@@ -583,8 +583,8 @@ MatchBoardView BuildMatchBoardView(BoardState& match, MatchTurnView& turn, TurnP
              {3.4f, 0.9f},
              Say("با سه نوبت از دست رفته، از بازی بیرونی", "Miss three turns and you are out")},
             {&c->arrowDice,
-             {side * (hw - 2.05f), -hh + 2.19f, 0},
-             {3.8f, 0.6f},
+             {side * (hw - 1.6f), -hh + 2.34f, 0},
+             {2.9f, 0.9f},
              Say("برای ریختن تاس بزن", "Tap to roll the dice")},
         };
         for (const Notice& n : list) {
