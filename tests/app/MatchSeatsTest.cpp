@@ -32,6 +32,7 @@
 #include "social/ReportManager.h"
 #include "testkit/Harness.h"
 #include "testkit/InputDriver.h"
+#include "testkit/SentMatchStates.h"
 
 namespace forest {
 namespace {
@@ -64,6 +65,28 @@ class MatchSeatsTest : public ::testing::Test {
         harness.RunFor(14);  // the board starts 2 s later, then its intro drops the seats
         engine::GameObject* pawn = hub->allPlayer.at(1).TryGet();
         ASSERT_TRUE(pawn && pawn->activeInHierarchy()) << other << "'s pawn was not dropped";
+    }
+
+    // A running three-seat match of "me", "bob" and "cat" (shown as "Player <name>"), bob's
+    // turn, the intro over.
+    void StartThreeSeats() {
+        hub->core.GetUserAccount = [this](std::vector<std::string> names) {
+            backend::Users users;
+            for (const std::string& name : names) {
+                backend::User user;
+                user.id = "id-" + name;
+                user.username = name;
+                user.displayName = "Player " + name;
+                users.users.push_back(user);
+            }
+            hub->PlaceSeats(users);
+        };
+        Receive(MatchOpCode::Start,
+                R"({"Table":"city3","Coin":0,"Image":[4,0,1,2,3,5,6,7,8,9,10,11,12],)"
+                R"("Box":[0,1,2,3,4,5,6,7,8,9,10,11,12],"Pos":["me","bob","cat"],"Turn":"bob",)"
+                R"("CurrentImageNumber":0,"BotUserHandle":"","allTurnNumber":1})");
+        ASSERT_TRUE(hub->imInGame);
+        harness.RunFor(14);
     }
 
     void Receive(std::int64_t op, const std::string& body) {
@@ -151,23 +174,7 @@ TEST_F(MatchSeatsTest, AnotherSeatsEchoWalksItsPawnAndItsCaptureSendsTheOwnPawnH
 // stay hidden; a right guess of another seat marks the won card and its count on that seat's
 // panel only.
 TEST_F(MatchSeatsTest, SeatedPanelsShowTheirPlayersAndAWonCardMarksTheWinnersPanel) {
-    hub->core.GetUserAccount = [this](std::vector<std::string> names) {
-        backend::Users users;
-        for (const std::string& name : names) {
-            backend::User user;
-            user.id = "id-" + name;
-            user.username = name;
-            user.displayName = "Player " + name;
-            users.users.push_back(user);
-        }
-        hub->PlaceSeats(users);
-    };
-    Receive(MatchOpCode::Start,
-            R"({"Table":"city3","Coin":0,"Image":[4,0,1,2,3,5,6,7,8,9,10,11,12],)"
-            R"("Box":[0,1,2,3,4,5,6,7,8,9,10,11,12],"Pos":["me","bob","cat"],"Turn":"bob",)"
-            R"("CurrentImageNumber":0,"BotUserHandle":"","allTurnNumber":1})");
-    ASSERT_TRUE(hub->imInGame);
-    harness.RunFor(14);
+    ASSERT_NO_FATAL_FAILURE(StartThreeSeats());
     MatchBoardView& view = *objects.screen->view;
     ASSERT_EQ(hub->avatarInGame.size(), 3u);
     auto panelOf = [this](std::size_t seat) {
@@ -249,23 +256,7 @@ TEST_F(MatchSeatsTest, PawnsDimWhileAnotherRollsAndWhileTheOwnTilesAreLit) {
 
 TEST_F(MatchSeatsTest, ASeatsNameRidesOverItsPawnAndALeaversLabelAboveIt) {
     engine::Localization::SetLanguage("English");
-    hub->core.GetUserAccount = [this](std::vector<std::string> names) {
-        backend::Users users;
-        for (const std::string& name : names) {
-            backend::User user;
-            user.id = "id-" + name;
-            user.username = name;
-            user.displayName = "Player " + name;
-            users.users.push_back(user);
-        }
-        hub->PlaceSeats(users);
-    };
-    Receive(MatchOpCode::Start,
-            R"({"Table":"city3","Coin":0,"Image":[4,0,1,2,3,5,6,7,8,9,10,11,12],)"
-            R"("Box":[0,1,2,3,4,5,6,7,8,9,10,11,12],"Pos":["me","bob","cat"],"Turn":"bob",)"
-            R"("CurrentImageNumber":0,"BotUserHandle":"","allTurnNumber":1})");
-    ASSERT_TRUE(hub->imInGame);
-    harness.RunFor(14);
+    ASSERT_NO_FATAL_FAILURE(StartThreeSeats());
     auto words = [](engine::GameObject* pawn, const char* path) -> engine::RtlText* {
         engine::Transform* t = pawn->transform()->Find(path);
         t = t ? t->Find("Text") : nullptr;
@@ -393,24 +384,7 @@ TEST_F(MatchSeatsTest, ATapOnASeatsPawnOpensItsPlayersCardWhileTilesKeepTheirTap
     EXPECT_TRUE(card->username.empty()) << "a tap on a tile opened a card";
 }
 
-// The hub's sends, by op code and body.
-class SentStates final : public MatchStateSocket {
-  public:
-    std::vector<std::pair<std::int64_t, std::string>> sent;
-    engine::Task<void> SendMatchStateAsync(std::string, std::int64_t opCode,
-                                           std::string body) override {
-        sent.emplace_back(opCode, std::move(body));
-        return engine::CompletedTask();
-    }
-    engine::Event<const backend::MatchState&>& ReceivedMatchState() override { return received; }
-    engine::Task<backend::Match> JoinMatchAsync(std::string id) override {
-        backend::Match m;
-        m.matchId = std::move(id);
-        return engine::FromResult(std::move(m));
-    }
-    engine::Task<void> LeaveMatchAsync(std::string) override { return engine::CompletedTask(); }
-    engine::Event<const backend::MatchState&> received;
-};
+using SentStates = testkit::SentMatchStates;
 
 struct BotTurnCase {
     const char* name;

@@ -36,34 +36,14 @@
 #include "testkit/Harness.h"
 #include "testkit/InputDriver.h"
 #include "testkit/Screenshot.h"
+#include "testkit/SentMatchStates.h"
 
 namespace forest {
 namespace {
 
 constexpr int kWidth = 960, kHeight = 540;
 
-// The hub's sends, by op code.
-class SentStates final : public MatchStateSocket {
-  public:
-    std::vector<std::int64_t> sent;
-    engine::Task<void> SendMatchStateAsync(std::string, std::int64_t opCode, std::string) override {
-        sent.push_back(opCode);
-        return engine::CompletedTask();
-    }
-    engine::Event<const backend::MatchState&>& ReceivedMatchState() override { return received; }
-    engine::Task<backend::Match> JoinMatchAsync(std::string id) override {
-        backend::Match m;
-        m.matchId = std::move(id);
-        return engine::FromResult(std::move(m));
-    }
-    engine::Task<void> LeaveMatchAsync(std::string) override { return engine::CompletedTask(); }
-    engine::Event<const backend::MatchState&> received;
-    int Count(std::int64_t op) const {
-        int n = 0;
-        for (std::int64_t o : sent) n += o == op ? 1 : 0;
-        return n;
-    }
-};
+using SentStates = testkit::SentMatchStates;
 
 // The login scene's interface canvas with the match scene built on it, the match world shown.
 struct ScoreRig {
