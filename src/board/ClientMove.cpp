@@ -111,7 +111,8 @@ void ClientMove::ClientMoveFun(const MoveEcho& m) {
     const int mover = m.Sender ? match_->SeatOf(*m.Sender) : -1;
     if (mover < 0) return Refuse("mover " + m.Sender.value_or("(none)") + " not seated");
     int captured = -1;
-    if (m.KickName) {
+    // The captive's name is read only with a capture: without one it may be empty or stale.
+    if (m.Kick && m.KickName) {
         captured = match_->SeatOf(*m.KickName);
         if (captured < 0) return Refuse("captive " + *m.KickName + " not seated");
     }

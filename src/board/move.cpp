@@ -461,7 +461,8 @@ void move::InstanceServerMove(const MoveEcho& m) {
     const int mover = m.Sender ? match_->SeatOf(*m.Sender) : -1;
     if (mover < 0) return bad("mover not seated");
     int captured = -1;
-    if (m.KickName) {
+    // The captive's name is read only with a capture: without one it may be empty or stale.
+    if (m.Kick && m.KickName) {
         captured = match_->SeatOf(*m.KickName);
         if (captured < 0) return bad("captive " + *m.KickName + " not seated");
     }

@@ -177,7 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReplayCase{"CaptureOtherJump", true, "bot1", false, {"Arrive 5", "SeatHome 2"}, 1.3, 1.3},
         ReplayCase{
             "KickWithoutNameCapturesNobody", true, std::nullopt, true, {"Arrive 5"}, 0.78, -1},
-        ReplayCase{"NameWithoutKickCapturesNobody", false, "me", true, {"Arrive 5"}, 0.78, -1}),
+        ReplayCase{"NameWithoutKickCapturesNobody", false, "me", true, {"Arrive 5"}, 0.78, -1},
+        // Without a capture the name is not read: an empty or unknown one still walks.
+        ReplayCase{"EmptyNameWithoutKickWalks", false, "", true, {"Arrive 5"}, 0.78, -1},
+        ReplayCase{
+            "UnseatedNameWithoutKickWalks", false, "stranger", true, {"Arrive 5"}, 0.78, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClientMoveEcho, DiceAndTimerFollowTheEcho) {

@@ -112,6 +112,22 @@ struct BadEchoCase {
     MoveEcho echo;
 };
 
+// Without a capture the echo's captive name is not read: an empty one (as a server may write for
+// none) still walks the own pawn.
+TEST(OwnEcho, AnEmptyCaptiveNameWithoutACaptureStillWalks) {
+    TurnRig rig;
+    rig.RollMine(2, 4);
+    rig.board->Tile(2)->OnMouseDown();
+    rig.outbox.sends.clear();
+    MoveEcho echo = EchoOf(3, {2, 3});
+    echo.Kick = false;
+    echo.KickName = "";
+    rig.controller->InstanceServerMove(echo);
+    rig.harness.RunFor(3);
+    EXPECT_TRUE(rig.outbox.sends.empty());
+    EXPECT_EQ(rig.Here(), 3);
+}
+
 TEST(OwnEcho, BadEchoChangesNothingAndAsksForOneResync) {
     MoveEcho offBoard = EchoOf(40, {2, 3});
     MoveEcho unseatedMover = EchoOf(3, {2, 3});
