@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Behaviour::Behaviour() = default;
+Behaviour::Behaviour() {
+    behaviour_ = this;
+}
 Behaviour::~Behaviour() = default;
 
 void Behaviour::SetEnabled(bool enabled) {

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -55,7 +56,10 @@ class Component : public Object {
   private:
     friend class Runtime;
     friend class GameObject;
+    friend class Behaviour;
     GameObject* gameObject_ = nullptr;
+    // Set by Behaviour's constructor: the runtime's per-component type test without a cast.
+    Behaviour* behaviour_ = nullptr;
     bool awoken_ = false;
     bool enabledState_ = false;
     bool lastHierarchyActive_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Object: the base of everything that lives in a scene (GameObjects and their components).
 // Objects are owned by their scene; game code holds them through Ref<T>.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,11 @@ class Object {
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects and components come from per-thread free lists by size: a screen built again
+    // and again reuses the blocks the last one gave back instead of going through the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     std::uint64_t GetInstanceID() const { return handle_->id; }
     // True from the moment Destroy is called on it (or on an object that owns it).

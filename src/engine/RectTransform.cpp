@@ -4,15 +4,21 @@
 
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "engine/Transform.h"
 #include "engine/UIBehaviour.h"
 
 namespace engine {
 
 RectTransform* RectTransform::parentRect() const {
+    if (parentRectKnown_ && parentRectVersion_ == Runtime::structureVersion)
+        return cachedParentRect_;
     Transform* t = transform();
     Transform* p = t ? t->parent() : nullptr;
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    cachedParentRect_ = p ? p->GetComponent<RectTransform>() : nullptr;
+    parentRectVersion_ = Runtime::structureVersion;
+    parentRectKnown_ = true;
+    return cachedParentRect_;
 }
 
 Vector2 RectTransform::AnchorReference() const {

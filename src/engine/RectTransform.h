@@ -87,6 +87,11 @@ class RectTransform : public Component {
 
     static inline std::uint64_t sizeEpoch_ = 1;
     static inline std::uint64_t cacheEpoch_ = 1;
+    // The parent's rectangle as of a structure version: objects, components and parent links
+    // change only with a new version.
+    mutable RectTransform* cachedParentRect_ = nullptr;
+    mutable std::uint64_t parentRectVersion_ = 0;
+    mutable bool parentRectKnown_ = false;
     mutable std::uint64_t cachedSizeEpoch_ = 0;
     mutable Vector2 cachedSize_{};
     Rect laidOut_{};

@@ -65,6 +65,8 @@ GameObject* Runtime::CreateObject(std::string name, Transform* parent, bool buil
     GameObject* go = owned.get();
     go->scene_ = scene;
     go->building_ = building;
+    // Most objects carry a few components: one allocation for the first four.
+    go->components_.reserve(4);
     auto transform = std::make_unique<Transform>();
     transform->gameObject_ = go;
     go->transform_ = transform.get();
@@ -99,7 +101,7 @@ void Runtime::Attach(GameObject* go, std::unique_ptr<Component> component) {
     if (!go->transform_->children_.empty() && detail::ComponentCast<RectTransform>(c) != nullptr) {
         RectTransform::InvalidateSizes();
     }
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = c->behaviour_) {
         behaviours.push_back(b);
         updaters.push_back(b);
         fixedUpdaters.push_back(b);
@@ -119,19 +121,35 @@ bool Runtime::Suppressed(const GameObject* go) const {
     return go->scene_ && go->scene_ == buildingScene;
 }
 
+bool Runtime::ObjectLive(const GameObject* go) const {
+    // Active in the hierarchy and not suppressed, in one walk to the root.
+    for (const Transform* t = go->transform_; t != nullptr; t = t->parent_) {
+        const GameObject* g = t->gameObject_;
+        if (!g->activeSelf_ || g->building_) return false;
+    }
+    return !(go->scene_ && go->scene_ == buildingScene);
+}
+
 bool Runtime::LiveActive(const Component* c) const {
     const GameObject* go = c->gameObject_;
-    return go && !c->IsDestroyed() && go->activeInHierarchy() && !Suppressed(go);
+    return go && !c->IsDestroyed() && ObjectLive(go);
 }
 
 void Runtime::Refresh(GameObject* root) {
     StructureChanged();
     root->transform_->MarkLayoutDirty();
+    // Under a dead root every component reads as not live, and one that never saw itself live
+    // has nothing to do; once any hook has run, each component is refreshed in full.
+    bool dead = !ObjectLive(root);
+    std::vector<Component*> snapshot;
     for (GameObject* go : root->Hierarchy(true)) {
-        std::vector<Component*> snapshot;
-        snapshot.reserve(go->components_.size());
+        snapshot.clear();
         for (auto& c : go->components_) snapshot.push_back(c.get());
-        for (Component* c : snapshot) RefreshComponent(c);
+        for (Component* c : snapshot) {
+            if (dead && !c->enabledState_ && !c->lastHierarchyActive_) continue;
+            dead = false;
+            RefreshComponent(c);
+        }
     }
 }
 
@@ -156,7 +174,7 @@ void Runtime::RefreshComponent(Component* c) {
     if (active != c->lastHierarchyActive_ && (!active || c->awoken_)) {
         c->lastHierarchyActive_ = active;
         if (!active) {
-            if (auto* b = dynamic_cast<Behaviour*>(c)) StopRoutinesOf(b);
+            if (auto* b = c->behaviour_) StopRoutinesOf(b);
         }
         Guard("OnHierarchyActiveChanged", c, [&] { c->OnHierarchyActiveChanged(active); });
         live = LiveActive(c);
@@ -164,7 +182,7 @@ void Runtime::RefreshComponent(Component* c) {
     if (!c->enabledState_ && c->awoken_ && live && c->IsEnabledFlag()) {
         c->enabledState_ = true;
         StructureChanged();
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->started_ && !b->startQueued_) {
+        if (auto* b = c->behaviour_; b && !b->started_ && !b->startQueued_) {
             b->startQueued_ = true;
             startQueue.push_back(b);
         }
@@ -216,7 +234,7 @@ void Runtime::FinalizeComponent(Component* c) {
         c->lastHierarchyActive_ = false;
         Guard("OnHierarchyActiveChanged", c, [&] { c->OnHierarchyActiveChanged(false); });
     }
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = c->behaviour_) {
         StopRoutinesOf(b);
         CancelTimersOf(b);
     }
@@ -299,6 +317,8 @@ void Runtime::ProcessDestruction() {
         objs.erase(keep, objs.end());
         freed.clear();
     }
+    // Lookups cached by structure version must not keep what a destructor read meanwhile.
+    StructureChanged();
 }
 
 void Runtime::Reparent(Transform* child, Transform* parent, bool worldPositionStays) {

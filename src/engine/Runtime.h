@@ -66,6 +66,7 @@ class Runtime {
     void Attach(GameObject* go, std::unique_ptr<Component> component);
     void Refresh(GameObject* root);
     void RefreshComponent(Component* c);
+    bool ObjectLive(const GameObject* go) const;
     bool LiveActive(const Component* c) const;
     bool Suppressed(const GameObject* go) const;
     void Destroy(Object* object, double delay);
