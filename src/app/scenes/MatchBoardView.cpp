@@ -17,6 +17,7 @@
 #include "engine/RtlText.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "items/AvatarSet.h"
 
@@ -291,7 +292,12 @@ class PawnNameArt;
 class PawnNames {
   public:
     std::vector<engine::Ref<PawnNameArt>> arts;
+    // Once a frame, from whichever name updates first: every name drawn, then stacked.
+    void Tick();
+
+  private:
     void Arrange();
+    int tickedFrame_ = -1;
 };
 
 // The name over a pawn and the placement label above it, drawn each frame from the seat's
@@ -324,12 +330,13 @@ class PawnNameArt : public engine::Behaviour {
     }
 
     void Update() override {
-        Draw();
-        if (group) group->Arrange();
+        if (group) {
+            group->Tick();
+        } else {
+            Draw();
+        }
     }
 
-  private:
-    int level_ = 0;
     void Draw() {
         PlayerFace* f = face.TryGet();
         if (!f) return;
@@ -355,6 +362,9 @@ class PawnNameArt : public engine::Behaviour {
             l->SetColor(f->textColor);
         }
     }
+
+  private:
+    int level_ = 0;
 };
 
 namespace {
@@ -386,13 +396,24 @@ engine::RtlText* PawnText(engine::GameObject* holder, engine::Vector2 size, int 
 
 }  // namespace
 
+void PawnNames::Tick() {
+    const int frame = engine::Time::frameCount();
+    if (frame == tickedFrame_) return;
+    tickedFrame_ = frame;
+    std::erase_if(arts, [](const engine::Ref<PawnNameArt>& a) { return !a.TryGet(); });
+    for (const auto& ref : arts) {
+        PawnNameArt* a = ref.TryGet();
+        if (a->gameObject()->activeInHierarchy()) a->Draw();
+    }
+    Arrange();
+}
+
 void PawnNames::Arrange() {
     struct Placed {
         float x, y, half;
         int level;
     };
     std::vector<Placed> placed;
-    std::erase_if(arts, [](const engine::Ref<PawnNameArt>& a) { return !a.TryGet(); });
     for (const auto& ref : arts) {
         PawnNameArt* a = ref.TryGet();
         const float half = a->HalfWidth();

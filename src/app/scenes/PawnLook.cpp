@@ -7,19 +7,14 @@ namespace forest {
 namespace {
 
 // Gives `r` the layer's sprite (only when it changed: loading a sprite is not free), tint and
-// facing; an empty or hidden layer draws nothing.
-void Draw(engine::SpriteRenderer* r, const SpriteLayer& layer, bool shown, bool mirrored,
-          std::string& last) {
-    if (!r) return;
-    const bool drawn = shown && layer.shown && !layer.sprite.empty();
-    if (r->gameObject()->activeSelf() != drawn) r->gameObject()->SetActive(drawn);
-    if (!drawn) return;
+// facing.
+void Paint(engine::SpriteRenderer& r, const SpriteLayer& layer, bool mirrored, std::string& last) {
     if (layer.sprite != last) {
         last = layer.sprite;
-        r->SetSpriteAddress(last);
+        r.SetSpriteAddress(last);
     }
-    r->color = layer.tint;
-    r->flipX = mirrored;
+    r.color = layer.tint;
+    r.flipX = mirrored;
 }
 
 }  // namespace
@@ -28,28 +23,22 @@ void PawnLookArt::Update() {
     PlayerFace* f = face.TryGet();
     if (!f) return;
     const bool mirrored = f->allSpriteScale.x < 0;
-    // The body keeps its object active (it carries the pawn); it only changes picture.
-    if (engine::SpriteRenderer* b = body.TryGet(); b && !f->renderer.sprite.empty()) {
-        if (f->renderer.sprite != shown_[0]) {
-            shown_[0] = f->renderer.sprite;
-            b->SetSpriteAddress(shown_[0]);
-        }
-        b->color = f->renderer.tint;
-        b->flipX = mirrored;
-    }
-    if (engine::SpriteRenderer* p = pet.TryGet(); p && !f->rendererPet.sprite.empty()) {
-        if (f->rendererPet.sprite != shown_[1]) {
-            shown_[1] = f->rendererPet.sprite;
-            p->SetSpriteAddress(shown_[1]);
-        }
-        p->color = f->rendererPet.tint;
-        p->flipX = f->rendererPet.mirrored;
-    }
+    // The body keeps its object active (it carries the pawn) and its last picture while the
+    // look has none; so does the pet.
+    if (engine::SpriteRenderer* b = body.TryGet(); b && !f->renderer.sprite.empty())
+        Paint(*b, f->renderer, mirrored, shown_[0]);
+    if (engine::SpriteRenderer* p = pet.TryGet(); p && !f->rendererPet.sprite.empty())
+        Paint(*p, f->rendererPet, f->rendererPet.mirrored, shown_[1]);
+    // An empty or hidden accessory draws nothing.
     const SpriteLayer* layers[] = {&f->hat, &f->glasses, &f->mask, &f->mustache};
     for (std::size_t i = 0; i < accessories.size(); ++i) {
+        engine::SpriteRenderer* r = accessories[i].TryGet();
+        if (!r) continue;
+        const SpriteLayer& layer = *layers[i];
         const bool frontOnly = i != 0;
-        Draw(accessories[i].TryGet(), *layers[i], !frontOnly || f->allSkinShown, mirrored,
-             shown_[i + 2]);
+        const bool drawn = (!frontOnly || f->allSkinShown) && layer.shown && !layer.sprite.empty();
+        if (r->gameObject()->activeSelf() != drawn) r->gameObject()->SetActive(drawn);
+        if (drawn) Paint(*r, layer, mirrored, shown_[i + 2]);
     }
 }
 
